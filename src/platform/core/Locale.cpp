@@ -1,0 +1,62 @@
+#include "platform/core/Locale.h"
+
+#include <SDL.h>
+
+#include <map>
+
+namespace lh::locale {
+namespace {
+
+const std::map<std::string, NumberFormat>& table() {
+  static const std::map<std::string, NumberFormat> formats = {
+      {"en", {",", "."}},
+      {"de", {".", ","}},
+      {"fr", {"\u202F", ","}},
+      {"it", {".", ","}},
+      {"es", {".", ","}},
+      {"nl", {".", ","}},
+      {"pt", {".", ","}},
+      {"tr", {".", ","}},
+      {"pl", {"\u00A0", ","}},
+      {"cs", {"\u00A0", ","}},
+      {"ru", {"\u00A0", ","}},
+      {"sv", {"\u00A0", ","}},
+      {"ja", {",", "."}},
+      {"zh", {",", "."}},
+  };
+  return formats;
+}
+
+std::string& current() {
+  static std::string code = "en";
+  return code;
+}
+
+}  // namespace
+
+std::string language() { return current(); }
+
+void setLanguage(const std::string& code) {
+  current() = table().count(code) ? code : "en";
+}
+
+void detectFromSystem() {
+  SDL_Locale* locales = SDL_GetPreferredLocales();
+  if (!locales) return;
+  for (SDL_Locale* entry = locales; entry->language; ++entry) {
+    if (table().count(entry->language)) {
+      setLanguage(entry->language);
+      break;
+    }
+  }
+  SDL_free(locales);
+}
+
+const NumberFormat& numberFormat() { return numberFormatFor(current()); }
+
+const NumberFormat& numberFormatFor(const std::string& code) {
+  auto found = table().find(code);
+  return found != table().end() ? found->second : table().at("en");
+}
+
+}  // namespace lh::locale

@@ -1,0 +1,62 @@
+#pragma once
+// The persistent key-value store every saved value lives in, on SQLite.
+// Each set is committed at once; a value read with another kind than it was stored with reads as
+// the caller's default. Bad files never stop the game: see open().
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace lh {
+
+class PreferenceStore {
+ public:
+  // The store the game uses, opened on first use at paths::dataFolder() + "/prefs.db".
+  static PreferenceStore& current();
+  // Replaces the current store by one at this file (tests, --profile). Never throws.
+  static void openCurrent(const std::string& file);
+
+  // Opens or creates the store at `file`. A file that is not a database or fails its integrity
+  // check is moved aside as "<file>.damaged-<timestamp>" and a fresh store is created. If no
+  // store can be written at all, the store keeps values in memory and logs once that progress
+  // is not being saved.
+  explicit PreferenceStore(const std::string& file);
+  ~PreferenceStore();
+  PreferenceStore(const PreferenceStore&) = delete;
+  PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+  int getInt(const std::string& key, int fallback = 0) const;
+  std::int64_t getLong(const std::string& key, std::int64_t fallback = 0) const;
+  float getFloat(const std::string& key, float fallback = 0) const;
+  std::string getString(const std::string& key, const std::string& fallback = "") const;
+  bool getBool(const std::string& key, bool fallback = false) const;
+  glm::vec3 getVector3(const std::string& key, glm::vec3 fallback = {}) const;
+  glm::quat getRotation(const std::string& key, glm::quat fallback = glm::quat(1, 0, 0, 0)) const;
+
+  void setInt(const std::string& key, int value);
+  void setLong(const std::string& key, std::int64_t value);
+  void setFloat(const std::string& key, float value);
+  void setString(const std::string& key, const std::string& value);
+  void setBool(const std::string& key, bool value);
+  void setVector3(const std::string& key, glm::vec3 value);
+  void setRotation(const std::string& key, glm::quat value);
+
+  bool hasKey(const std::string& key) const;
+  void deleteKey(const std::string& key);
+  void deleteAll();
+
+  // Forces everything committed onto the disk (the app going to the background or quitting).
+  void sync();
+
+  // False once a write has failed (read-only or full disk): values then live in memory only.
+  bool isPersisting() const;
+  const std::string& file() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace lh
