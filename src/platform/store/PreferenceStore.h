@@ -1,7 +1,9 @@
 #pragma once
 // The persistent key-value store every saved value lives in, on SQLite.
-// Each set is committed at once; a value read with another kind than it was stored with reads as
-// the caller's default. Bad files never stop the game: see open().
+// One row per key with its kind; each set is committed at once (WAL journal, synchronous NORMAL,
+// so an app crash loses nothing whose set has returned). A value read with another kind than it
+// was stored with reads as the caller's default. Keys and texts are kept byte for byte.
+// Bad files never stop the game: see the constructor.
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
@@ -13,20 +15,25 @@ namespace lh {
 
 class PreferenceStore {
  public:
+  // The kinds a value can be stored with; the number is what the file records per row.
+  enum class Kind { Int = 1, Long = 2, Float = 3, Text = 4, Bool = 5, Vector3 = 6, Rotation = 7 };
+
   // The store the game uses, opened on first use at paths::dataFolder() + "/prefs.db".
   static PreferenceStore& current();
-  // Replaces the current store by one at this file (tests, --profile). Never throws.
+  // Replaces the current store by one at this file (tests, --profile); ":memory:" gives a store
+  // that lives in memory only. The previous store is closed first. Never throws.
   static void openCurrent(const std::string& file);
 
-  // Opens or creates the store at `file`. A file that is not a database or fails its integrity
-  // check is moved aside as "<file>.damaged-<timestamp>" and a fresh store is created. If no
-  // store can be written at all, the store keeps values in memory and logs once that progress
-  // is not being saved.
+  // Opens or creates the store at `file`. A file that is not a database, fails its integrity
+  // check or holds a table of another shape is moved aside as "<file>.damaged-<timestamp>"
+  // (one log line says so) and a fresh store is created. If no store can be written at all,
+  // the store keeps values in memory and logs once that progress is not being saved.
   explicit PreferenceStore(const std::string& file);
   ~PreferenceStore();
   PreferenceStore(const PreferenceStore&) = delete;
   PreferenceStore& operator=(const PreferenceStore&) = delete;
 
+  // Each get returns `fallback` when the key is absent or stored with another kind.
   int getInt(const std::string& key, int fallback = 0) const;
   std::int64_t getLong(const std::string& key, std::int64_t fallback = 0) const;
   float getFloat(const std::string& key, float fallback = 0) const;
@@ -35,6 +42,7 @@ class PreferenceStore {
   glm::vec3 getVector3(const std::string& key, glm::vec3 fallback = {}) const;
   glm::quat getRotation(const std::string& key, glm::quat fallback = glm::quat(1, 0, 0, 0)) const;
 
+  // Each set replaces the key's row (value and kind) and is committed before it returns.
   void setInt(const std::string& key, int value);
   void setLong(const std::string& key, std::int64_t value);
   void setFloat(const std::string& key, float value);
@@ -47,10 +55,12 @@ class PreferenceStore {
   void deleteKey(const std::string& key);
   void deleteAll();
 
-  // Forces everything committed onto the disk (the app going to the background or quitting).
+  // Forces everything committed onto the disk; call when the app goes to the background or
+  // quits, so that a power cut afterwards loses nothing either.
   void sync();
 
-  // False once a write has failed (read-only or full disk): values then live in memory only.
+  // False once the file could not be opened or a write failed (read-only or full disk): values
+  // then live in memory only, starting from what the file held.
   bool isPersisting() const;
   const std::string& file() const;
 
