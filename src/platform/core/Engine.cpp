@@ -1,0 +1,75 @@
+#include "platform/core/Engine.h"
+
+#include "platform/core/Time.h"
+
+#include <algorithm>
+
+namespace lh {
+
+Engine& Engine::instance() {
+  static Engine engine;
+  return engine;
+}
+
+Engine::Engine() : scene_(std::make_unique<Scene>()) {}
+
+void Engine::loadScene(std::unique_ptr<Scene> next) {
+  pendingScene_ = std::move(next);
+  if (!inFrame_) applyPendingScene();
+}
+
+void Engine::applyPendingScene() {
+  if (!pendingScene_) return;
+  for (EngineSystem* system : systems_) system->sceneUnloading(*scene_);
+  // The old scene must be gone before the new one is visible: its onDestroy hooks may still look
+  // things up, and must find their own scene.
+  scene_.reset();
+  scene_ = std::move(pendingScene_);
+}
+
+void Engine::addSystem(EngineSystem& system) {
+  if (std::find(systems_.begin(), systems_.end(), &system) == systems_.end()) systems_.push_back(&system);
+}
+
+void Engine::removeSystem(EngineSystem& system) { std::erase(systems_, &system); }
+
+void Engine::frame(double realSeconds) {
+  inFrame_ = true;
+  const int fixedSteps = Time::beginFrame(realSeconds);
+  // Systems may be removed while they run (a scene change), so walk a copy.
+  const std::vector<EngineSystem*> systems = systems_;
+  for (EngineSystem* system : systems) system->beginFrame();
+  scene_->runStarts();
+  for (int step = 0; step < fixedSteps; ++step) {
+    Time::beginFixedStep();
+    scene_->runFixedUpdate();
+    for (EngineSystem* system : systems) system->fixedStep(Time::fixedDeltaTime());
+    Time::endFixedStep();
+    scene_->runStarts();
+  }
+  scene_->runUpdate();
+  scene_->runRoutines();
+  scene_->runLateUpdate();
+  for (EngineSystem* system : systems) system->render();
+  for (EngineSystem* system : systems) system->endFrame();
+  freeDestroyed();
+  inFrame_ = false;
+  applyPendingScene();
+}
+
+void Engine::applicationPause(bool paused) { scene_->sendApplicationPause(paused); }
+
+void Engine::applicationQuit() { scene_->sendApplicationQuit(); }
+
+void Engine::reset() {
+  systems_.clear();
+  pendingScene_.reset();
+  scene_ = std::make_unique<Scene>();
+  freeDestroyed();
+  Time::reset();
+  quitRequested_ = false;
+}
+
+GameObject* find(std::string_view path) { return Engine::instance().scene().find(path); }
+
+}  // namespace lh

@@ -1,0 +1,81 @@
+#pragma once
+// A scene: the tree of objects the engine runs, and the list of live components it calls.
+#include "platform/core/GameObject.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lh {
+
+class Scene {
+ public:
+  explicit Scene(std::string name = "Untitled");
+  // Destroys every object (onDisable and onDestroy run) before the scene goes.
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& name() const { return name_; }
+
+  // Invisible holder of the top-level objects; paths start below it.
+  GameObject& root() { return *root_; }
+  const GameObject& root() const { return *root_; }
+
+  // Creates a shown object at the top level or under `parent`.
+  GameObject& createObject(std::string objectName, GameObject* parent = nullptr);
+  // Moves a detached tree into the scene (its components wake up).
+  GameObject& adopt(std::unique_ptr<GameObject> object, GameObject* parent = nullptr);
+
+  // Object by path from the top ("UI/DashBoard/Fuel/Radial"); hidden objects are found too.
+  GameObject* find(std::string_view path) const { return root_->find(path); }
+  // First shown object with this tag, depth first; nullptr when none.
+  GameObject* findWithTag(std::string_view tag) const;
+  std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag) const;
+  template <class T>
+  T* findObjectOfType(bool includeHidden = false) const {
+    return root_->getComponentInChildren<T>(includeHidden);
+  }
+  template <class T>
+  std::vector<T*> findObjectsOfType(bool includeHidden = false) const {
+    return root_->getComponentsInChildren<T>(includeHidden);
+  }
+
+  // Frame phases, called by the Engine in its order.
+  void runStarts();
+  void runFixedUpdate();
+  void runUpdate();
+  void runRoutines();
+  void runLateUpdate();
+  void sendApplicationPause(bool paused);
+  void sendApplicationQuit();
+
+  // Calls `visit` for every live component (enabled, on a shown object).
+  template <class Visit>
+  void forEachLive(Visit&& visit) {
+    ++iterating_;
+    for (std::size_t i = 0; i < live_.size(); ++i) {
+      if (Component* component = live_[i]) visit(*component);
+    }
+    --iterating_;
+    compactLive();
+  }
+  std::size_t liveCount() const;
+
+ private:
+  friend class Component;
+  void addLive(Component& component);
+  void removeLive(Component& component);
+  void compactLive();
+
+  std::string name_;
+  std::unique_ptr<GameObject> root_;
+  // Slots of components that left while the list was walked are nulled and compacted later.
+  std::vector<Component*> live_;
+  bool liveHasHoles_ = false;
+  int iterating_ = 0;
+  std::vector<Component*> pendingStart_;
+};
+
+}  // namespace lh
