@@ -14,12 +14,12 @@ namespace lh {
 
 // Everything a backend applies to one voice, as the engine computed it.
 struct VoiceParams {
-  float gain = 1.0f;  // volume with mute already applied, 0 to 1
+  float gain = 1.0f;   // volume with mute already applied, 0 to 1
   float pitch = 1.0f;  // playback rate, 0 stands still
   bool loop = false;
   bool spatial = false;  // false: heard at the listener, unattenuated (UI, music)
   glm::vec3 position{0.0f};
-  float minDistance = 1.0f;  // metres of full volume before the roll-off starts
+  float minDistance = 1.0f;    // metres of full volume before the roll-off starts
   float maxDistance = 500.0f;  // metres beyond which it gets no quieter
 };
 

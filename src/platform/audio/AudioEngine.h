@@ -26,10 +26,10 @@ struct VoiceId {
 // The settings of a voice, as the game sets them.
 struct VoiceSettings {
   float volume = 1.0f;  // 0 to 1
-  float pitch = 1.0f;  // playback rate, 0 to 8
+  float pitch = 1.0f;   // playback rate, 0 to 8
   bool loop = false;
   bool mute = false;
-  bool spatial = false;  // false: 2D, heard as if at the listener (UI, music)
+  bool spatial = false;      // false: 2D, heard as if at the listener (UI, music)
   glm::vec3 position{0.0f};  // world metres, used when spatial
   float minDistance = 1.0f;
   float maxDistance = 500.0f;
@@ -37,7 +37,7 @@ struct VoiceSettings {
 
 enum class AudioBackendChoice {
   Automatic,  // OpenAL on a real device, else null
-  OpenAl,  // OpenAL on any device that opens, even a silent one; null when none opens
+  OpenAl,     // OpenAL on any device that opens, even a silent one; null when none opens
   Null,
 };
 

@@ -41,24 +41,27 @@ void addBurst(std::vector<float>& out, double position, Biquad filter, float amp
 
 void addFiring(std::vector<float>& out, double position, const EngineMoment& m, int cylinder,
                bool wrap, Noise& noise) {
-  float strength = kCylinderGain[std::size_t(cylinder)] * (0.35f + 0.65f * m.load) * m.fuel;
+  float s = kCylinderGain[std::size_t(cylinder)] * m.fuel;
   float compression = 0.16f * (1.0f - 0.5f * m.fuel);
-  float a = strength + compression;
   double at = position + noise.range(-6.0f, 6.0f);  // combustion never comes exactly on time
-  addRing(out, at, 52.0f * noise.range(0.97f, 1.03f), 0.9f * a, 0.020f, wrap, 0.75f);
-  addRing(out, at, 148.0f * noise.range(0.95f, 1.05f), 0.55f * a, 0.012f, wrap, 0.75f);
-  addRing(out, at, 390.0f, 0.30f * a, 0.006f, wrap, 0.75f);
-  float roar = a * (0.25f + 0.55f * m.load);
-  addBurst(out, at, Biquad::bandPass(650.0f, 0.7f), roar * 1.6f, 0.006f + 0.008f * m.load, wrap,
+  // The block's low thump changes little with load; the exhaust's roar is what load adds.
+  addRing(out, at, 52.0f * noise.range(0.97f, 1.03f),
+          0.9f * (s * (0.7f + 0.3f * m.load) + compression), 0.020f, wrap);
+  addRing(out, at, 148.0f * noise.range(0.95f, 1.05f),
+          0.55f * s * (0.6f + 0.4f * m.load) + 0.3f * compression, 0.012f, wrap);
+  addRing(out, at, 390.0f, 0.3f * s * (0.5f + 0.8f * m.load), 0.006f, wrap);
+  float roar = (s + compression) * (0.15f + 1.0f * m.load);
+  addBurst(out, at, Biquad::bandPass(650.0f, 0.7f), roar * 1.6f, 0.006f + 0.01f * m.load, wrap,
            noise);
-  float knock = m.fuel * kCylinderGain[std::size_t(cylinder)] * (0.22f + 0.12f * (1.0f - m.load));
+  // Diesel knock: the sharp rattle of fuel igniting by compression, loudest at idle.
+  float knock = s * (0.22f + 0.12f * (1.0f - m.load));
   addBurst(out, at + 40.0, Biquad::bandPass(2300.0f, 1.8f), knock * 3.0f, 0.0025f, wrap, noise);
   addRing(out, at + 40.0, 3150.0f * noise.range(0.97f, 1.03f), knock * 0.25f, 0.0015f, wrap);
 }
 
 // Lays the firings of an engine whose state follows `at(t)` over the buffer.
-void renderFirings(std::vector<float>& out, const std::function<EngineMoment(float)>& at,
-                   bool wrap, Noise& noise) {
+void renderFirings(std::vector<float>& out, const std::function<EngineMoment(float)>& at, bool wrap,
+                   Noise& noise) {
   double phase = 0.0;
   int cylinder = 0;
   for (std::size_t i = 0; i < out.size(); ++i) {
@@ -96,22 +99,27 @@ std::vector<float> synthEngineLoop(const EngineToneParams& params) {
   int n = samplesFor(cycles * cycleSeconds);
   rpm = 6.0f * float(cycles) * kSampleRate / float(n) * 20.0f;  // what the rounding left
   std::vector<float> out(std::size_t(n), 0.0f);
-  renderFirings(out, [&](float) { return EngineMoment{rpm, load, 1.0f}; }, true, noise);
+  renderFirings(
+      out,
+      [&](float) {
+        return EngineMoment{rpm, load, 1.0f};
+      },
+      true, noise);
 
   // Turbo whistle and intake hiss rise with load; a whole number of cycles per loop keeps them
   // periodic too.
   float loopSeconds = float(n) / kSampleRate;
   float whistleHz = std::round(2600.0f * rpm / 1500.0f * loopSeconds) / loopSeconds;
   float wobbleHz = std::round(3.0f * loopSeconds) / loopSeconds;
-  std::vector<float> hiss = loopNoise(n, Biquad::highPass(1800.0f), 0.05f + 0.10f * load, noise);
+  std::vector<float> hiss = loopNoise(n, Biquad::highPass(1800.0f), 0.05f + 0.2f * load, noise);
   std::vector<float> rumble = loopNoise(n, Biquad::lowPass(110.0f), 0.35f + 0.25f * load, noise);
   float firingHz = firingsPerSecond(rpm);
   for (int i = 0; i < n; ++i) {
     float t = float(i) / kSampleRate;
     float pulse = 0.6f + 0.4f * sine(firingHz * t);
     float whistle = 0.025f * load * load * (1.0f + 0.2f * sine(wobbleHz * t));
-    out[std::size_t(i)] += hiss[std::size_t(i)] * pulse + rumble[std::size_t(i)] +
-                           whistle * sine(whistleHz * t);
+    out[std::size_t(i)] +=
+        hiss[std::size_t(i)] * pulse + rumble[std::size_t(i)] + whistle * sine(whistleHz * t);
   }
   for (float& s : out) s *= 0.55f;
   softLimit(out);
@@ -169,10 +177,9 @@ std::vector<float> synthEngineStop() {
   renderFirings(out, moment, false, noise);
   // The engine rocks back on its mounts as it stops.
   double end = samplesFor(kRunDown);
-  addRing(out, end, 42.0f, 0.9f, 0.06f, false, 0.75f);
-  addRing(out, end, 130.0f, 0.35f, 0.03f, false, 0.75f);
-  addBurst(out, end + samplesFor(0.03f), Biquad::bandPass(900.0f, 1.2f), 0.3f, 0.02f, false,
-           noise);
+  addRing(out, end, 42.0f, 0.9f, 0.06f, false);
+  addRing(out, end, 130.0f, 0.35f, 0.03f, false);
+  addBurst(out, end + samplesFor(0.03f), Biquad::bandPass(900.0f, 1.2f), 0.3f, 0.02f, false, noise);
   for (float& s : out) s *= 0.55f;
   softLimit(out);
   fadeIn(out, 0.003f);

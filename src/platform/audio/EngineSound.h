@@ -9,7 +9,7 @@ inline constexpr float kEngineIdleClipRpm = 600.0f;
 inline constexpr float kEngineLoadClipRpm = 1500.0f;
 
 struct EngineSoundSettings {
-  float idleRpm = 600.0f;  // the running engine never turns slower
+  float idleRpm = 600.0f;    // the running engine never turns slower
   float ratedRpm = 2200.0f;  // full power; the loaded loop dominates up here even off the throttle
 };
 

@@ -17,7 +17,8 @@ using namespace synth;
 
 constexpr float kBeatsPerMinute = 80.0f;
 constexpr int kBars = 8;
-constexpr int kBeatSamples = 33075;  // 0.75 s: a whole number of samples keeps every note on the grid
+constexpr int kBeatSamples =
+    33075;  // 0.75 s: a whole number of samples keeps every note on the grid
 
 struct Chord {
   std::array<int, 4> voicing;  // MIDI notes of the pad, around middle C
@@ -44,14 +45,13 @@ struct MelodyNote {
 
 // Two four-bar phrases; the last note (D) leads back up to the first (E).
 constexpr std::array<MelodyNote, 32> kMelody = {{
-    {0, 1.5f, 76}, {1.5f, 0.5f, 74}, {2, 1, 72}, {3, 1, 67},
-    {4, 1.5f, 69}, {5.5f, 0.5f, 72}, {6, 1.5f, 76}, {7.5f, 0.5f, 74},
-    {8, 1.5f, 77}, {9.5f, 0.5f, 76}, {10, 1, 74}, {11, 1, 69},
-    {12, 2, 74}, {14, 1, 72}, {15, 1, 71}, {16, 1.5f, 76},
-    {17.5f, 0.5f, 79}, {18, 1, 76}, {19, 1, 72}, {20, 1.5f, 71},
-    {21.5f, 0.5f, 74}, {22, 1, 79}, {23, 1, 76}, {24, 1.5f, 77},
-    {25.5f, 0.5f, 76}, {26, 1, 72}, {27, 1, 69}, {28, 1.5f, 74},
-    {29.5f, 0.5f, 72}, {30, 1, 71}, {31, 0.5f, 74}, {31.5f, 0.5f, 74},
+    {0, 1.5f, 76},     {1.5f, 0.5f, 74},  {2, 1, 72},       {3, 1, 67},        {4, 1.5f, 69},
+    {5.5f, 0.5f, 72},  {6, 1.5f, 76},     {7.5f, 0.5f, 74}, {8, 1.5f, 77},     {9.5f, 0.5f, 76},
+    {10, 1, 74},       {11, 1, 69},       {12, 2, 74},      {14, 1, 72},       {15, 1, 71},
+    {16, 1.5f, 76},    {17.5f, 0.5f, 79}, {18, 1, 76},      {19, 1, 72},       {20, 1.5f, 71},
+    {21.5f, 0.5f, 74}, {22, 1, 79},       {23, 1, 76},      {24, 1.5f, 77},    {25.5f, 0.5f, 76},
+    {26, 1, 72},       {27, 1, 69},       {28, 1.5f, 74},   {29.5f, 0.5f, 72}, {30, 1, 71},
+    {31, 0.5f, 74},    {31.5f, 0.5f, 74},
 }};
 
 // Renders `seconds` of a voice from `start`, wrapping around the loop.
@@ -85,7 +85,8 @@ void addPiano(std::vector<float>& out, int start, int midi, float velocity) {
     // Two-operator FM: the bright strike mellows as the modulation dies away.
     float index = 1.3f * std::exp(-t / 0.25f) + 0.15f;
     float tone = sine(hz * t + index * sine(hz * t) / kTwoPi);
-    float envelope = std::min(1.0f, t / 0.003f) * std::exp(-t / 0.9f) * std::min(1.0f, (2.4f - t) / 0.1f);
+    float envelope =
+        std::min(1.0f, t / 0.003f) * std::exp(-t / 0.9f) * std::min(1.0f, (2.4f - t) / 0.1f);
     return 0.09f * velocity * envelope * tone;
   });
 }
@@ -158,7 +159,8 @@ std::vector<float> synthUiClick() {
   addRing(out, 0.0, 1650.0f, 0.5f, 0.005f, false);
   addRing(out, 0.0, 3300.0f, 0.2f, 0.002f, false);
   Biquad bright = Biquad::highPass(3000.0f);
-  for (int i = 0; i < samplesFor(0.001f); ++i) out[std::size_t(i)] += 0.3f * bright.process(noise.bipolar());
+  for (int i = 0; i < samplesFor(0.001f); ++i)
+    out[std::size_t(i)] += 0.3f * bright.process(noise.bipolar());
   normalize(out, 0.6f);
   fadeIn(out, 0.0005f);
   fadeOut(out, 0.01f);

@@ -14,8 +14,8 @@ using namespace synth;
 // Air rushing from a valve: noise through a resonance that may glide, under an envelope.
 struct HissShape {
   float seconds;
-  float attack;  // seconds to full strength
-  float decay;  // seconds per e-fold after the peak
+  float attack;          // seconds to full strength
+  float decay;           // seconds per e-fold after the peak
   float startHz, endHz;  // the resonance glides between these
   float q;
   std::uint64_t seed;
@@ -57,7 +57,8 @@ void addClick(std::vector<float>& out, double at, std::initializer_list<std::arr
   for (int i = 0; i < tick; ++i) {
     int index = int(at) + i;
     if (index < int(out.size())) {
-      out[std::size_t(index)] += noiseLevel * bright.process(noise.bipolar()) * (1.0f - float(i) / tick);
+      out[std::size_t(index)] +=
+          noiseLevel * bright.process(noise.bipolar()) * (1.0f - float(i) / tick);
     }
   }
   for (const auto& [hz, amplitude, decay] : rings) addRing(out, at, hz, amplitude, decay, false);
@@ -158,8 +159,7 @@ std::vector<float> synthStalkClick() {
   std::vector<float> out(std::size_t(samplesFor(0.09f)), 0.0f);
   // A plastic lever over its detent: a light click, then the latch.
   addClick(out, 0.0, {{3400.0f, 0.2f, 0.002f}, {1300.0f, 0.2f, 0.004f}}, 0.3f, noise);
-  addClick(out, samplesFor(0.018f), {{2700.0f, 0.4f, 0.003f}, {950.0f, 0.4f, 0.006f}}, 0.5f,
-           noise);
+  addClick(out, samplesFor(0.018f), {{2700.0f, 0.4f, 0.003f}, {950.0f, 0.4f, 0.006f}}, 0.5f, noise);
   return finished(std::move(out), 0.6f, 0.01f);
 }
 
@@ -190,7 +190,8 @@ std::vector<float> synthWiperMotor() {
     float t = float(i) / kSampleRate;
     // The motor strains mid-stroke and eases at each end where the arm turns.
     float strain = 0.55f + 0.45f * std::abs(sine(t / kSeconds * 0.5f * 2.0f));
-    float hum = sine(motorHz * t) + 0.5f * sine(2.0f * motorHz * t) + 0.3f * sine(4.0f * motorHz * t);
+    float hum =
+        sine(motorHz * t) + 0.5f * sine(2.0f * motorHz * t) + 0.3f * sine(4.0f * motorHz * t);
     out[std::size_t(i)] = strain * (0.35f * hum + 0.5f * brushes[std::size_t(i)]);
   }
   // The linkage knocks softly where the arm turns round, at both ends of the sweep.

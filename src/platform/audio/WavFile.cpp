@@ -81,7 +81,8 @@ ClipRef readWav(const std::string& path) {
       if (channels == 0 || bits != 16 || rate == 0) return fail(path, "expected 16-bit PCM");
       std::size_t frames = std::min<std::size_t>(size, available) / (2u * channels);
       std::vector<std::int16_t> pcm(frames);
-      for (std::size_t f = 0; f < frames; ++f) pcm[f] = std::int16_t(get16(body + f * 2 * channels));
+      for (std::size_t f = 0; f < frames; ++f)
+        pcm[f] = std::int16_t(get16(body + f * 2 * channels));
       return AudioClip::fromInt16(path, int(rate), pcm);
     }
     at += 8 + size + (size & 1);  // chunks are padded to even sizes

@@ -14,7 +14,7 @@ using namespace synth;
 // parts of the bolt.
 struct ThunderShape {
   float seconds;
-  float swell;  // seconds to the first peak
+  float swell;   // seconds to the first peak
   float length;  // seconds per e-fold of the whole roll
   int gusts;
   float rumbleHz;
@@ -39,13 +39,16 @@ std::vector<float> thunder(const ThunderShape& shape) {
   std::vector<float> out(std::size_t(n), 0.0f);
   for (int i = 0; i < n; ++i) {
     float t = float(i) / kSampleRate;
-    float roll = smoothstep(t / shape.swell) * std::exp(-std::max(0.0f, t - shape.swell) / shape.length);
+    float roll =
+        smoothstep(t / shape.swell) * std::exp(-std::max(0.0f, t - shape.swell) / shape.length);
     float gust = 0.35f;
     for (int g = 0; g < shape.gusts; ++g) {
       float d = t - gustAt[std::size_t(g)];
-      if (d > 0.0f) gust += gustSize[std::size_t(g)] * std::min(1.0f, d / 0.06f) * std::exp(-d / 0.45f);
+      if (d > 0.0f)
+        gust += gustSize[std::size_t(g)] * std::min(1.0f, d / 0.06f) * std::exp(-d / 0.45f);
     }
-    out[std::size_t(i)] = roll * gust * (rumble[std::size_t(i)] * 6.0f + grit[std::size_t(i)] * 0.5f);
+    out[std::size_t(i)] =
+        roll * gust * (rumble[std::size_t(i)] * 6.0f + grit[std::size_t(i)] * 0.5f);
   }
   if (shape.crack > 0.0f) {
     // The near crack: a bright tearing burst before the roll.

@@ -137,7 +137,8 @@ TEST(NullAudio, RunningOutOfVoicesReturnsAnInvalidIdAndWarnsOnce) {
   EXPECT_FALSE(engine.createVoice().valid());
   EXPECT_FALSE(engine.playOneShot(toneClip(1.0f), {}).valid());
   int warnings = 0;
-  for (const auto& line : log.lines) warnings += line.find("voices are in use") != std::string::npos;
+  for (const auto& line : log.lines)
+    warnings += line.find("voices are in use") != std::string::npos;
   EXPECT_EQ(warnings, 1);
   runFrames(engine, 1.1f);
   EXPECT_TRUE(engine.createVoice().valid()) << "the finished one-shot's voice is free again";

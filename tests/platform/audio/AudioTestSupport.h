@@ -76,3 +76,18 @@ inline int beatLag(std::span<const float> s, int minLag, int maxLag) {
 }
 
 }  // namespace lh::audiotest
+
+namespace lh::audiotest {
+
+// Energy of one frequency over a stretch (Goertzel).
+inline double toneEnergy(std::span<const float> s, int rate, double hz) {
+  double coefficient = 2.0 * std::cos(2.0 * M_PI * hz / rate), a = 0, b = 0;
+  for (float x : s) {
+    double next = x + coefficient * a - b;
+    b = a;
+    a = next;
+  }
+  return (a * a + b * b - coefficient * a * b) / double(s.size());
+}
+
+}  // namespace lh::audiotest
