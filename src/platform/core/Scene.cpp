@@ -21,6 +21,16 @@ GameObject& Scene::adopt(std::unique_ptr<GameObject> object, GameObject* parent)
   return (parent ? *parent : *root_).adoptChild(std::move(object));
 }
 
+void Scene::adoptChildrenOf(std::unique_ptr<GameObject> holder) {
+  for (auto& child : holder->children_) {
+    child->parent_ = root_.get();
+    child->setSceneRecursively(this);
+    root_->children_.push_back(std::move(child));
+  }
+  holder->children_.clear();
+  root_->refreshSubtree();
+}
+
 namespace {
 
 void collectTagged(const GameObject& at, std::string_view tag, std::vector<GameObject*>& found,

@@ -27,6 +27,9 @@ class Scene {
   GameObject& createObject(std::string objectName, GameObject* parent = nullptr);
   // Moves a detached tree into the scene (its components wake up).
   GameObject& adopt(std::unique_ptr<GameObject> object, GameObject* parent = nullptr);
+  // Moves all children of `holder` to the top level first and wakes them after, so that every
+  // awake finds every other object of the batch.
+  void adoptChildrenOf(std::unique_ptr<GameObject> holder);
 
   // Object by path from the top ("UI/DashBoard/Fuel/Radial"); hidden objects are found too.
   GameObject* find(std::string_view path) const { return root_->find(path); }
