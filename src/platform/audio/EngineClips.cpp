@@ -83,6 +83,17 @@ std::vector<float> loopNoise(int n, Biquad filter, float amplitude, Noise& noise
   return out;
 }
 
+// A ring that starts at zero pushes one way first; many of them add up to an offset that would
+// pop whenever a voice starts or stops, so what lies below the engine's lowest note goes.
+void removeOffset(std::vector<float>& samples, bool loop) {
+  Biquad filter = Biquad::highPass(30.0f);
+  if (loop) {
+    filter.runCircular(samples);
+  } else {
+    filter.run(samples);
+  }
+}
+
 // A gentle limiter: keeps full-throttle peaks inside [-1, 1] without a hard edge.
 void softLimit(std::vector<float>& samples) {
   for (float& s : samples) s = std::tanh(s);
@@ -111,7 +122,8 @@ std::vector<float> synthEngineLoop(const EngineToneParams& params) {
   float loopSeconds = float(n) / kSampleRate;
   float whistleHz = std::round(2600.0f * rpm / 1500.0f * loopSeconds) / loopSeconds;
   float wobbleHz = std::round(3.0f * loopSeconds) / loopSeconds;
-  std::vector<float> hiss = loopNoise(n, Biquad::highPass(1800.0f), 0.05f + 0.2f * load, noise);
+  std::vector<float> hiss =
+      loopNoise(n, Biquad::bandPass(2400.0f, 0.9f), 0.04f + 0.08f * load, noise);
   std::vector<float> rumble = loopNoise(n, Biquad::lowPass(110.0f), 0.35f + 0.25f * load, noise);
   float firingHz = firingsPerSecond(rpm);
   for (int i = 0; i < n; ++i) {
@@ -122,6 +134,7 @@ std::vector<float> synthEngineLoop(const EngineToneParams& params) {
         hiss[std::size_t(i)] * pulse + rumble[std::size_t(i)] + whistle * sine(whistleHz * t);
   }
   for (float& s : out) s *= 0.55f;
+  removeOffset(out, true);
   softLimit(out);
   return out;
 }
@@ -159,6 +172,7 @@ std::vector<float> synthEngineStart() {
   addRing(out, samplesFor(0.02f), 1800.0f, 0.35f, 0.01f, false);  // pinion engages
   addRing(out, samplesFor(0.02f), 620.0f, 0.3f, 0.02f, false);
   for (float& s : out) s *= 0.55f;
+  removeOffset(out, false);
   softLimit(out);
   fadeIn(out, 0.003f);
   fadeOut(out, 0.35f);
@@ -181,6 +195,7 @@ std::vector<float> synthEngineStop() {
   addRing(out, end, 130.0f, 0.35f, 0.03f, false);
   addBurst(out, end + samplesFor(0.03f), Biquad::bandPass(900.0f, 1.2f), 0.3f, 0.02f, false, noise);
   for (float& s : out) s *= 0.55f;
+  removeOffset(out, false);
   softLimit(out);
   fadeIn(out, 0.003f);
   fadeOut(out, 0.2f);

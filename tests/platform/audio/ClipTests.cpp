@@ -73,6 +73,9 @@ TEST(ClipLibrary, EveryClipHasItsLengthIsAudibleAndStaysInRange) {
     EXPECT_LE(peak, 1.0f) << "clips";
     EXPECT_GT(peak, 0.2f) << "too quiet to be heard over the engine";
     EXPECT_GT(audiotest::rmsOf(s), 0.02) << "nearly silent";
+    double mean = 0;
+    for (float x : s) mean += x;
+    EXPECT_LT(std::abs(mean / double(s.size())), 0.01) << "an offset pops when a voice starts";
     if (!d.loops) {
       EXPECT_LT(std::abs(s.front()), 0.02f) << "a one-shot must start at silence";
       EXPECT_LT(std::abs(s.back()), 0.02f) << "a one-shot must end at silence";
