@@ -39,7 +39,8 @@ std::vector<float> roundedSteps(float half, float radius, int bandSteps) {
   const float inner = half - radius;
   std::vector<float> band;  // from the flat part outward, ending exactly at `half`
   for (int k = 1; k < bandSteps; ++k) {
-    const float angle = glm::quarter_pi<float>() * static_cast<float>(k) / static_cast<float>(bandSteps);
+    const float angle =
+        glm::quarter_pi<float>() * static_cast<float>(k) / static_cast<float>(bandSteps);
     band.push_back(inner + radius * std::tan(angle));
   }
   band.push_back(half);
@@ -63,7 +64,8 @@ void addRoundedFace(MeshBuilder& builder, const BoxFace& face, const glm::vec3& 
     for (const float column : columns) {
       // Every point of the box's surface is pushed onto the rounded shell around the inner box;
       // the same input point on two faces gives the same output bit for bit.
-      const glm::vec3 onBox = face.normal * along(face.normal, half) + face.right * column + face.up * row;
+      const glm::vec3 onBox =
+          face.normal * along(face.normal, half) + face.right * column + face.up * row;
       const glm::vec3 core = glm::clamp(onBox, -inner, inner);
       const glm::vec3 normal = glm::normalize(onBox - core);
       const glm::vec2 uv(0.5f + 0.5f * column / halfRight, 0.5f + 0.5f * row / halfUp);
@@ -114,7 +116,8 @@ MeshData buildRoundedBox(const RoundedBoxDef& def) {
 
 MeshData buildPlane(const PlaneDef& def) {
   meshdetail::requirePositive("plane", "size", glm::min(def.size.x, def.size.y));
-  meshdetail::requireAtLeast("plane", "subdivisions", glm::min(def.subdivisions.x, def.subdivisions.y), 1);
+  meshdetail::requireAtLeast("plane", "subdivisions",
+                             glm::min(def.subdivisions.x, def.subdivisions.y), 1);
   const BoxFace& face = def.facing == PlaneFacing::Up ? kFaces[2] : kFaces[5];
   MeshBuilder builder;
   const std::uint32_t first = builder.vertexCount();

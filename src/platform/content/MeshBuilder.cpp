@@ -24,8 +24,8 @@ void MeshBuilder::triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
   mesh_.indices.insert(mesh_.indices.end(), {a, b, c});
 }
 
-void MeshBuilder::quad(std::uint32_t bottomLeft, std::uint32_t bottomRight,
-                       std::uint32_t topRight, std::uint32_t topLeft) {
+void MeshBuilder::quad(std::uint32_t bottomLeft, std::uint32_t bottomRight, std::uint32_t topRight,
+                       std::uint32_t topLeft) {
   // Front normal = cross(up edge, right edge) in a left-handed space.
   triangle(bottomLeft, topLeft, topRight);
   triangle(bottomLeft, topRight, bottomRight);
@@ -35,8 +35,8 @@ void MeshBuilder::grid(std::uint32_t first, int columns, int rows) {
   const auto stride = static_cast<std::uint32_t>(columns + 1);
   for (int row = 0; row < rows; ++row) {
     for (int column = 0; column < columns; ++column) {
-      const std::uint32_t bottomLeft = first + static_cast<std::uint32_t>(row) * stride +
-                                       static_cast<std::uint32_t>(column);
+      const std::uint32_t bottomLeft =
+          first + static_cast<std::uint32_t>(row) * stride + static_cast<std::uint32_t>(column);
       quad(bottomLeft, bottomLeft + 1, bottomLeft + 1 + stride, bottomLeft + stride);
     }
   }

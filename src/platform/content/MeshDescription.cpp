@@ -75,17 +75,24 @@ void parse(const json& j, glm::vec4& out) {
 
 void parse(const json& j, Axis& out) {
   const std::string name = j.is_string() ? j.get<std::string>() : "";
-  if (name == "x") out = Axis::X;
-  else if (name == "y") out = Axis::Y;
-  else if (name == "z") out = Axis::Z;
-  else throw Unexpected{"", "\"x\", \"y\" or \"z\""};
+  if (name == "x")
+    out = Axis::X;
+  else if (name == "y")
+    out = Axis::Y;
+  else if (name == "z")
+    out = Axis::Z;
+  else
+    throw Unexpected{"", "\"x\", \"y\" or \"z\""};
 }
 
 void parse(const json& j, PlaneFacing& out) {
   const std::string name = j.is_string() ? j.get<std::string>() : "";
-  if (name == "up") out = PlaneFacing::Up;
-  else if (name == "back") out = PlaneFacing::Back;
-  else throw Unexpected{"", "\"up\" or \"back\""};
+  if (name == "up")
+    out = PlaneFacing::Up;
+  else if (name == "back")
+    out = PlaneFacing::Back;
+  else
+    throw Unexpected{"", "\"up\" or \"back\""};
 }
 
 void parse(const json& j, UvRect& out) {
@@ -96,7 +103,8 @@ void parse(const json& j, UvRect& out) {
 
 void parse(const json& j, PathPoint& out) {
   if (j.is_array()) return parse(j, out.position);
-  if (!j.is_object()) throw Unexpected{"", "[x, y, z] or {\"position\": [x, y, z], \"up\": [x, y, z]}"};
+  if (!j.is_object())
+    throw Unexpected{"", "[x, y, z] or {\"position\": [x, y, z], \"up\": [x, y, z]}"};
   for (const auto& [key, value] : j.items()) {
     glm::vec3* target = key == "position" ? &out.position : key == "up" ? &out.up : nullptr;
     if (target == nullptr) throw Unexpected{"." + key, "no such field (position, up)"};
@@ -111,7 +119,8 @@ void parse(const json& j, PathPoint& out) {
 template <typename T>
 void parseList(const json& j, T& out, std::size_t fixedSize) {
   if (!j.is_array() || (fixedSize != 0 && j.size() != fixedSize)) {
-    throw Unexpected{"", fixedSize != 0 ? "an array of " + std::to_string(fixedSize) + " entries" : "an array"};
+    throw Unexpected{
+        "", fixedSize != 0 ? "an array of " + std::to_string(fixedSize) + " entries" : "an array"};
   }
   if constexpr (requires { out.resize(0); }) out.resize(j.size());
   for (std::size_t i = 0; i < j.size(); ++i) {
@@ -157,7 +166,9 @@ class Fields {
     }
   }
 
-  std::string path(const std::string& field) const { return where_.empty() ? field : where_ + "." + field; }
+  std::string path(const std::string& field) const {
+    return where_.empty() ? field : where_ + "." + field;
+  }
 
   [[noreturn]] void fail(const std::string& field, const std::string& what) const {
     const std::string location = path(field);
@@ -277,7 +288,8 @@ HeightFunction terrainHeight(Fields& f) {
     const float level = value.get<float>();
     return [level](float, float) { return level; };
   }
-  if (!value.is_object()) f.fail("height", "expected a number or an object of noise fields, got " + shown(value));
+  if (!value.is_object())
+    f.fail("height", "expected a number or an object of noise fields, got " + shown(value));
   Fields noise(value, f.path("height"));
   NoiseHeightDef def;
   noise.read("base", def.base);
@@ -303,7 +315,8 @@ MeshData terrain(Fields& f) {
 MeshData group(Fields& f) {
   if (!f.has("parts")) f.fail("parts", "is missing: a group needs an array of part descriptions");
   const json& parts = f.raw("parts");
-  if (!parts.is_array()) f.fail("parts", "expected an array of part descriptions, got " + shown(parts));
+  if (!parts.is_array())
+    f.fail("parts", "expected an array of part descriptions, got " + shown(parts));
   f.finish();
   MeshData merged;
   for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -324,8 +337,10 @@ MeshData buildShape(Fields& f, const std::string& shape) {
   if (shape == "extrusion") return extrusion(f);
   if (shape == "terrain") return terrain(f);
   if (shape == "group") return group(f);
-  f.fail("shape", "expected one of box, roundedBox, cylinder, cone, sphere, wheel, plane, quad, "
-                  "extrusion, terrain, group, got \"" + shape + "\"");
+  f.fail("shape",
+         "expected one of box, roundedBox, cylinder, cone, sphere, wheel, plane, quad, "
+         "extrusion, terrain, group, got \"" +
+             shape + "\"");
 }
 
 // Reads position, rotation (Euler degrees: yaw about up, then pitch, then roll) and scale.
@@ -364,9 +379,11 @@ MeshData describe(const json& description, const std::string& where) {
     const std::string message = error.what();
     if (message.rfind("mesh description", 0) == 0) throw;
     // The builders name the member; add where in the description it sits.
-    throw std::invalid_argument("mesh description" + (where.empty() ? "" : " " + where) + ": " + message);
+    throw std::invalid_argument("mesh description" + (where.empty() ? "" : " " + where) + ": " +
+                                message);
   }
   if (tinted) shaped.colors.assign(shaped.positions.size(), color);
+  if (place == glm::mat4(1.0f)) return shaped;
   MeshData placed;
   appendMesh(placed, shaped, place);
   return placed;

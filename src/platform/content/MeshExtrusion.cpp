@@ -18,8 +18,8 @@ struct Frame {
   glm::vec3 forward;
   glm::vec3 right;
   glm::vec3 up;
-  glm::vec3 bend;     // unit direction the path turns toward, or zero on a straight
-  float mitre = 1.0f; // stretch along `bend` that keeps offsets true on both segments
+  glm::vec3 bend;      // unit direction the path turns toward, or zero on a straight
+  float mitre = 1.0f;  // stretch along `bend` that keeps offsets true on both segments
   float distance = 0.0f;
 };
 
@@ -49,28 +49,33 @@ bool isConvex(const std::vector<glm::vec2>& outline) {
 void validate(const ExtrusionDef& def) {
   const std::size_t minimum = def.closed ? 3 : 2;
   if (def.profile.size() < minimum) {
-    meshdetail::fail("extrusion", "profile", "needs at least " + std::to_string(minimum) +
-                                                 " points, got " + std::to_string(def.profile.size()));
+    meshdetail::fail("extrusion", "profile",
+                     "needs at least " + std::to_string(minimum) + " points, got " +
+                         std::to_string(def.profile.size()));
   }
   const std::size_t uCount = def.profile.size() + (def.closed ? 1 : 0);
   if (!def.profileU.empty() && def.profileU.size() != uCount) {
-    meshdetail::fail("extrusion", "profileU", "needs one value per profile point (" +
-                                                  std::to_string(uCount) + "), got " +
-                                                  std::to_string(def.profileU.size()));
+    meshdetail::fail("extrusion", "profileU",
+                     "needs one value per profile point (" + std::to_string(uCount) + "), got " +
+                         std::to_string(def.profileU.size()));
   }
   for (std::size_t i = 0; i + 1 < uCount; ++i) {
     const auto& a = def.profile[i];
     const auto& b = def.profile[(i + 1) % def.profile.size()];
-    if (glm::distance(a, b) <= 1e-6f) meshdetail::fail("extrusion", indexed("profile", i + 1).c_str(), "repeats the point before it");
+    if (glm::distance(a, b) <= 1e-6f)
+      meshdetail::fail("extrusion", indexed("profile", i + 1).c_str(),
+                       "repeats the point before it");
   }
   if (def.closed && signedArea(def.profile) >= 0.0f) {
-    meshdetail::fail("extrusion", "profile", "must run clockwise when closed (x right, y up), or its faces point inward");
+    meshdetail::fail("extrusion", "profile",
+                     "must run clockwise when closed (x right, y up), or its faces point inward");
   }
   if (def.caps && (!def.closed || !isConvex(def.profile))) {
     meshdetail::fail("extrusion", "caps", "needs a closed, convex profile");
   }
   if (def.path.size() < 2) {
-    meshdetail::fail("extrusion", "path", "needs at least 2 points, got " + std::to_string(def.path.size()));
+    meshdetail::fail("extrusion", "path",
+                     "needs at least 2 points, got " + std::to_string(def.path.size()));
   }
   for (std::size_t i = 1; i < def.path.size(); ++i) {
     if (glm::distance(def.path[i - 1].position, def.path[i].position) <= 1e-6f) {
@@ -82,12 +87,17 @@ void validate(const ExtrusionDef& def) {
 Frame frameAt(const ExtrusionDef& def, std::size_t i) {
   const auto& path = def.path;
   const std::size_t last = path.size() - 1;
-  const glm::vec3 before = glm::normalize(path[std::max<std::size_t>(i, 1)].position - path[std::max<std::size_t>(i, 1) - 1].position);
-  const glm::vec3 after = glm::normalize(path[std::min(i + 1, last)].position - path[std::min(i + 1, last) - 1].position);
+  const glm::vec3 before = glm::normalize(path[std::max<std::size_t>(i, 1)].position -
+                                          path[std::max<std::size_t>(i, 1) - 1].position);
+  const glm::vec3 after = glm::normalize(path[std::min(i + 1, last)].position -
+                                         path[std::min(i + 1, last) - 1].position);
   Frame frame{path[i].position, glm::normalize(before + after)};
-  if (!std::isfinite(frame.forward.x)) meshdetail::fail("extrusion", indexed("path", i).c_str(), "turns fully back on itself");
-  const glm::vec3 side = glm::cross(path[i].up, frame.forward);  // right = up x forward, left-handed
-  if (glm::length(side) <= 1e-6f) meshdetail::fail("extrusion", indexed("path", i).c_str(), "has an up vector along the path");
+  if (!std::isfinite(frame.forward.x))
+    meshdetail::fail("extrusion", indexed("path", i).c_str(), "turns fully back on itself");
+  const glm::vec3 side =
+      glm::cross(path[i].up, frame.forward);  // right = up x forward, left-handed
+  if (glm::length(side) <= 1e-6f)
+    meshdetail::fail("extrusion", indexed("path", i).c_str(), "has an up vector along the path");
   frame.right = glm::normalize(side);
   frame.up = glm::cross(frame.forward, frame.right);
   const glm::vec3 turn = after - before;
@@ -164,11 +174,14 @@ void addCap(MeshBuilder& builder, const ExtrusionDef& def, const Frame& frame, b
   const glm::vec3 normal = atEnd ? frame.forward : -frame.forward;
   const float side = atEnd ? -1.0f : 1.0f;  // seen from ahead, the profile's x runs to the left
   const std::uint32_t first = builder.vertexCount();
-  for (const auto& point : def.profile) builder.vertex(place(frame, point), normal, {side * point.x, point.y});
+  for (const auto& point : def.profile)
+    builder.vertex(place(frame, point), normal, {side * point.x, point.y});
   for (std::uint32_t k = 1; k + 1 < def.profile.size(); ++k) {
     // The clockwise outline faces backward as seen down the path.
-    if (atEnd) builder.triangle(first, first + k + 1, first + k);
-    else builder.triangle(first, first + k, first + k + 1);
+    if (atEnd)
+      builder.triangle(first, first + k + 1, first + k);
+    else
+      builder.triangle(first, first + k, first + k + 1);
   }
 }
 
@@ -182,7 +195,8 @@ MeshData buildExtrusion(const ExtrusionDef& def) {
     const std::uint32_t first = builder.vertexCount();
     for (const Frame& frame : frames) {
       for (const Column& column : strip) {
-        const glm::vec3 normal = glm::normalize(frame.right * column.normal.x + frame.up * column.normal.y);
+        const glm::vec3 normal =
+            glm::normalize(frame.right * column.normal.x + frame.up * column.normal.y);
         builder.vertex(place(frame, def.profile[column.point]), normal, {column.u, frame.distance});
       }
     }

@@ -21,7 +21,7 @@ struct ProfilePoint {
   glm::vec2 point{0.0f};   // (distance from the axis, height)
   glm::vec2 normal{0.0f};  // (outward from the axis, up), unit length
   float v = 0.0f;
-  float groove = 0.0f;     // how much of the column's groove depth cuts into this point
+  float groove = 0.0f;  // how much of the column's groove depth cuts into this point
 };
 
 enum class RevolveUv {

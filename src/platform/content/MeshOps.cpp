@@ -45,7 +45,7 @@ void splitVertices(MeshData& mesh) {
 
 void appendMesh(MeshData& target, const MeshData& source, const glm::mat4& transform) {
   matchColorLists(target, source);
-  const bool colored = !target.colors.empty();
+  const bool colored = !target.colors.empty() || !source.colors.empty();
   const auto base = static_cast<std::uint32_t>(target.positions.size());
   const glm::mat3 linear(transform);
   const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
@@ -53,7 +53,8 @@ void appendMesh(MeshData& target, const MeshData& source, const glm::mat4& trans
     target.positions.push_back(glm::vec3(transform * glm::vec4(source.positions[i], 1.0f)));
     target.normals.push_back(safeNormalize(normalMatrix * source.normals[i]));
     target.uvs.push_back(source.uvs[i]);
-    if (colored) target.colors.push_back(source.colors.empty() ? glm::vec4(1.0f) : source.colors[i]);
+    if (colored)
+      target.colors.push_back(source.colors.empty() ? glm::vec4(1.0f) : source.colors[i]);
   }
   const bool mirrored = glm::determinant(linear) < 0.0f;
   for (std::size_t i = 0; i + 2 < source.indices.size(); i += 3) {
@@ -81,7 +82,8 @@ void recomputeNormals(MeshData& mesh, NormalMode mode) {
     splitVertices(mesh);
     for (std::size_t t = 0; t < mesh.triangleCount(); ++t) {
       const glm::vec3 normal = safeNormalize(faceNormal(mesh, t));
-      for (int corner = 0; corner < 3; ++corner) mesh.normals[mesh.indices[t * 3 + corner]] = normal;
+      for (int corner = 0; corner < 3; ++corner)
+        mesh.normals[mesh.indices[t * 3 + corner]] = normal;
     }
     return;
   }
@@ -99,7 +101,8 @@ void recomputeNormals(MeshData& mesh, NormalMode mode) {
   for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
     const glm::vec3& p = mesh.positions[i];
     const auto found = sums.find(Key(p.x, p.y, p.z));
-    mesh.normals[i] = found == sums.end() ? glm::vec3(0.0f, 1.0f, 0.0f) : safeNormalize(found->second);
+    mesh.normals[i] =
+        found == sums.end() ? glm::vec3(0.0f, 1.0f, 0.0f) : safeNormalize(found->second);
   }
 }
 

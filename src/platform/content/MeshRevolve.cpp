@@ -8,7 +8,6 @@
 #include <sstream>
 #include <stdexcept>
 
-
 namespace lh::meshdetail {
 namespace {
 
@@ -37,8 +36,9 @@ glm::vec2 capUv(const glm::vec3& position, const ProfilePoint& point, float plan
   return {0.5f + 0.5f * side * position.x / planarRadius, 0.5f + 0.5f * position.z / planarRadius};
 }
 
-std::uint32_t addRing(MeshBuilder& builder, const RevolveSection& section, const ProfilePoint& point,
-                      int segments, const std::vector<float>& grooveDepth, bool onAxis) {
+std::uint32_t addRing(MeshBuilder& builder, const RevolveSection& section,
+                      const ProfilePoint& point, int segments,
+                      const std::vector<float>& grooveDepth, bool onAxis) {
   const std::uint32_t first = builder.vertexCount();
   const int count = onAxis ? segments : segments + 1;
   for (int j = 0; j < count; ++j) {

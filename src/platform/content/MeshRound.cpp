@@ -19,12 +19,13 @@ RevolveSection capSection(float radius, float height, bool top, float planarRadi
   // Bottom caps run outward and top caps inward, so both face away from the solid.
   const ProfilePoint centre{{0.0f, height}, normal};
   const ProfilePoint rim{{radius, height}, normal};
-  cap.points = top ? std::vector<ProfilePoint>{rim, centre} : std::vector<ProfilePoint>{centre, rim};
+  cap.points =
+      top ? std::vector<ProfilePoint>{rim, centre} : std::vector<ProfilePoint>{centre, rim};
   return cap;
 }
 
-MeshData buildFrustum(float bottomRadius, float topRadius, float height,
-                      int segments, bool caps, Axis axis) {
+MeshData buildFrustum(float bottomRadius, float topRadius, float height, int segments, bool caps,
+                      Axis axis) {
   const float half = height * 0.5f;
   // The side's outward normal is the profile direction (dr, dy) turned to (dy, -dr).
   const glm::vec2 sideNormal = glm::normalize(glm::vec2(height, bottomRadius - topRadius));
@@ -33,7 +34,8 @@ MeshData buildFrustum(float bottomRadius, float topRadius, float height,
   if (caps && bottomRadius > 0.0f) {
     meshdetail::revolve(builder, capSection(bottomRadius, -half, false, planarRadius), segments);
   }
-  RevolveSection side{{{{bottomRadius, -half}, sideNormal, 0.0f}, {{topRadius, half}, sideNormal, 1.0f}}};
+  RevolveSection side{
+      {{{bottomRadius, -half}, sideNormal, 0.0f}, {{topRadius, half}, sideNormal, 1.0f}}};
   meshdetail::revolve(builder, side, segments);
   if (caps && topRadius > 0.0f) {
     meshdetail::revolve(builder, capSection(topRadius, half, true, planarRadius), segments);
@@ -49,8 +51,7 @@ MeshData buildCylinder(const CylinderDef& def) {
   meshdetail::requirePositive("cylinder", "radius", def.radius);
   meshdetail::requirePositive("cylinder", "height", def.height);
   meshdetail::requireAtLeast("cylinder", "segments", def.segments, 3);
-  return buildFrustum(def.radius, def.radius, def.height, def.segments, def.caps,
-                      def.axis);
+  return buildFrustum(def.radius, def.radius, def.height, def.segments, def.caps, def.axis);
 }
 
 MeshData buildCone(const ConeDef& def) {
@@ -74,7 +75,8 @@ MeshData buildSphere(const SphereDef& def) {
     const float polar = glm::pi<float>() * static_cast<float>(k) / static_cast<float>(def.rings);
     // sin(pi) is not exactly 0 in floats; the poles must sit on the axis to close the surface.
     const bool pole = k == 0 || k == def.rings;
-    const glm::vec2 normal(pole ? 0.0f : std::sin(polar), pole ? (k == 0 ? -1.0f : 1.0f) : -std::cos(polar));
+    const glm::vec2 normal(pole ? 0.0f : std::sin(polar),
+                           pole ? (k == 0 ? -1.0f : 1.0f) : -std::cos(polar));
     const float v = static_cast<float>(k) / static_cast<float>(def.rings);
     surface.points.push_back({normal * def.radius, normal, v});
   }

@@ -70,13 +70,13 @@ MeshData buildSphere(const SphereDef& def);
 // origin. The tyre is a closed rounded band with tread grooves; the rim is a closed dish with a
 // hub and raised spokes.
 struct WheelDef {
-  float radius = 0.5f;       // outside of the tread
+  float radius = 0.5f;  // outside of the tread
   float width = 0.3f;
-  float rimRadius = 0.32f;   // where the tyre sits on the rim
-  float shoulder = 0.05f;    // rounding of the tyre's edges
+  float rimRadius = 0.32f;  // where the tyre sits on the rim
+  float shoulder = 0.05f;   // rounding of the tyre's edges
   float treadDepth = 0.012f;
-  int treadBlocks = 20;      // grooves around; each block takes four steps around
-  int segments = 48;         // steps around when the tyre has no tread (treadBlocks 0)
+  int treadBlocks = 20;  // grooves around; each block takes four steps around
+  int segments = 48;     // steps around when the tyre has no tread (treadBlocks 0)
   int spokes = 5;
   float hubRadius = 0.08f;
   glm::vec4 tyreColor{0.09f, 0.09f, 0.1f, 1.0f};
@@ -115,9 +115,9 @@ struct ExtrusionDef {
   std::vector<glm::vec2> profile{{-0.5f, 0.0f}, {0.5f, 0.0f}};
   std::vector<float> profileU;
   std::vector<PathPoint> path{{{0.0f, 0.0f, 0.0f}}, {{0.0f, 0.0f, 1.0f}}};
-  bool closed = false;        // the profile's last point joins its first
-  bool smooth = false;        // shared normals across profile corners (rails) or hard ones (kerbs)
-  bool caps = false;          // close both ends of a closed, convex profile
+  bool closed = false;  // the profile's last point joins its first
+  bool smooth = false;  // shared normals across profile corners (rails) or hard ones (kerbs)
+  bool caps = false;    // close both ends of a closed, convex profile
 };
 MeshData buildExtrusion(const ExtrusionDef& def);
 
@@ -129,9 +129,9 @@ using HeightFunction = std::function<float(float x, float z)>;
 struct TerrainTileDef {
   glm::ivec2 tile{0, 0};
   float tileSize = 64.0f;
-  int resolution = 32;       // quads along each edge
-  float uvSize = 8.0f;       // metres per repeat of the ground texture
-  HeightFunction height;     // empty: flat ground at 0
+  int resolution = 32;    // quads along each edge
+  float uvSize = 8.0f;    // metres per repeat of the ground texture
+  HeightFunction height;  // empty: flat ground at 0
 };
 MeshData buildTerrainTile(const TerrainTileDef& def);
 

@@ -35,7 +35,9 @@ std::uint32_t hashLattice(std::int32_t x, std::int32_t z, std::uint32_t seed) {
 }
 
 float latticeValue(std::int32_t x, std::int32_t z, std::uint32_t seed) {
-  return static_cast<float>(hashLattice(x, z, seed) & 0xFFFFFFu) / static_cast<float>(0xFFFFFF) * 2.0f - 1.0f;
+  return static_cast<float>(hashLattice(x, z, seed) & 0xFFFFFFu) / static_cast<float>(0xFFFFFF) *
+             2.0f -
+         1.0f;
 }
 
 // Quintic fade: its slope is continuous, so slope normals have no creases along lattice lines.
@@ -49,7 +51,8 @@ float valueNoise(float x, float z, std::uint32_t seed) {
   const float tx = fade(x - fx);
   const float tz = fade(z - fz);
   const float bottom = glm::mix(latticeValue(ix, iz, seed), latticeValue(ix + 1, iz, seed), tx);
-  const float top = glm::mix(latticeValue(ix, iz + 1, seed), latticeValue(ix + 1, iz + 1, seed), tx);
+  const float top =
+      glm::mix(latticeValue(ix, iz + 1, seed), latticeValue(ix + 1, iz + 1, seed), tx);
   return glm::mix(bottom, top, tz);
 }
 
@@ -85,7 +88,8 @@ HeightFunction makeNoiseHeight(const NoiseHeightDef& def) {
     float amplitude = def.amplitude;
     float frequency = 1.0f / def.wavelength;
     for (int octave = 0; octave < def.octaves; ++octave) {
-      const auto seed = static_cast<std::uint32_t>(def.seed) + static_cast<std::uint32_t>(octave) * 101u;
+      const auto seed =
+          static_cast<std::uint32_t>(def.seed) + static_cast<std::uint32_t>(octave) * 101u;
       sum += amplitude * valueNoise(x * frequency, z * frequency, seed);
       amplitude *= 0.5f;
       frequency *= 2.0f;

@@ -152,7 +152,8 @@ MeshData buildRim(const WheelDef& def) {
   MeshData spoke = buildBox(spokeBox);
   spoke.colors.assign(spoke.positions.size(), def.rimColor);
   for (int s = 0; s < def.spokes; ++s) {
-    const float angle = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(def.spokes);
+    const float angle =
+        glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(def.spokes);
     const glm::vec3 outward(std::cos(angle), 0.0f, std::sin(angle));
     glm::mat4 place(1.0f);
     place[0] = glm::vec4(outward, 0.0f);

@@ -51,7 +51,8 @@ glm::dvec3 rawNormal(const MeshData& mesh, std::size_t t) {
 
 ::testing::AssertionResult isWellFormed(const MeshData& mesh) {
   const auto n = mesh.positions.size();
-  if (mesh.normals.size() != n || mesh.uvs.size() != n || (!mesh.colors.empty() && mesh.colors.size() != n)) {
+  if (mesh.normals.size() != n || mesh.uvs.size() != n ||
+      (!mesh.colors.empty() && mesh.colors.size() != n)) {
     return ::testing::AssertionFailure() << "list sizes differ from " << n << " positions";
   }
   if (mesh.indices.empty() || mesh.indices.size() % 3 != 0) {
@@ -107,7 +108,8 @@ double signedVolume(const MeshData& mesh) {
 
 double surfaceArea(const MeshData& mesh) {
   double area = 0.0;
-  for (std::size_t t = 0; t < mesh.triangleCount(); ++t) area += glm::length(rawNormal(mesh, t)) * 0.5;
+  for (std::size_t t = 0; t < mesh.triangleCount(); ++t)
+    area += glm::length(rawNormal(mesh, t)) * 0.5;
   return area;
 }
 
