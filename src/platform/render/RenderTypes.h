@@ -156,9 +156,9 @@ struct SunDesc {
   bool enabled = true;
   glm::vec3 direction{-0.4f, -0.8f, 0.45f};
   glm::vec3 color{1.0f, 0.96f, 0.88f};
-  float intensity = 1.0f;
+  float intensity = 1.2f;
   ShadowMode shadows = ShadowMode::Hard;
-  float shadowStrength = 0.85f;  // 1: fully dark shadows, 0: none
+  float shadowStrength = 0.9f;  // 1: fully dark shadows, 0: none
 };
 
 // A spot projector, e.g. a headlight: lights a cone on whatever it reaches.
@@ -177,8 +177,8 @@ struct SceneSettings {
   glm::vec3 fogColor{0.7f, 0.75f, 0.8f};
   float fogStart = 50.0f;  // linear fog, metres from the camera
   float fogEnd = 400.0f;
-  glm::vec3 ambientColor{0.45f, 0.5f, 0.58f};  // from above (the sky side of the hemisphere)
-  glm::vec3 ambientGroundColor{0.28f, 0.26f, 0.24f};
+  glm::vec3 ambientColor{0.40f, 0.45f, 0.53f};  // from above (the sky side of the hemisphere)
+  glm::vec3 ambientGroundColor{0.22f, 0.20f, 0.18f};
   float ambientIntensity = 1.0f;
   TextureHandle reflectionCubeMap;
   float reflectionIntensity = 1.0f;
