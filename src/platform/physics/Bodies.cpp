@@ -1,5 +1,6 @@
 // Rigid bodies: one Bullet rigid body per body, whose compound shape holds the solid colliders.
 // Bullet places a body at its centre of mass; the handle-facing pose is the body's own frame.
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>

@@ -144,7 +144,7 @@ class PhysicsWorld {
   // Every collider the ray crosses, nearest first.
   std::vector<RayHit> rayCastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                  const QueryFilter& filter = {}) const;
-  // Colliders touching the sphere (in order of creation).
+  // Colliders touching the sphere, each once, ordered by handle index.
   std::vector<ColliderId> overlapSphere(glm::vec3 center, float radius,
                                         const QueryFilter& filter = {}) const;
   // The first collider a moving sphere meets; point and normal are on that collider.
