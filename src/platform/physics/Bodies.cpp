@@ -12,7 +12,9 @@ namespace lh {
 
 namespace {
 
-bool isFinite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool isFinite(glm::vec3 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 bool isUsablePose(const Pose& p) {
   const glm::quat& q = p.rotation;

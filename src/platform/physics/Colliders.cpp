@@ -15,7 +15,9 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-bool isFinite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool isFinite(glm::vec3 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 bool positive(glm::vec3 v) { return v.x > 0.0f && v.y > 0.0f && v.z > 0.0f && isFinite(v); }
 
@@ -104,8 +106,8 @@ bool buildHeightField(ColliderRecord& c, const ColliderDef& def) {
                                                            *hi, 1, false);
   field->setLocalScaling(btVector3(def.heightSpacing.x, 1.0f, def.heightSpacing.y));
   // Bullet centres the field on its bounds; ours starts at sample (0, 0) and height 0.
-  c.shapeOffset.setOrigin(btVector3(0.5f * (columns - 1) * def.heightSpacing.x,
-                                    0.5f * (*lo + *hi), 0.5f * (rows - 1) * def.heightSpacing.y));
+  c.shapeOffset.setOrigin(btVector3(0.5f * (columns - 1) * def.heightSpacing.x, 0.5f * (*lo + *hi),
+                                    0.5f * (rows - 1) * def.heightSpacing.y));
   c.shape = std::move(field);
   return true;
 }
@@ -114,12 +116,18 @@ bool buildHeightField(ColliderRecord& c, const ColliderDef& def) {
 
 bool PhysicsWorld::Impl::buildShape(ColliderRecord& c, const ColliderDef& def) {
   switch (def.kind) {
-    case ShapeKind::Box: return buildBox(c, def);
-    case ShapeKind::Sphere: return buildSphere(c, def);
-    case ShapeKind::Capsule: return buildCapsule(c, def);
-    case ShapeKind::ConvexHull: return buildHull(c, def);
-    case ShapeKind::TriangleMesh: return buildMesh(c, def);
-    case ShapeKind::HeightField: return buildHeightField(c, def);
+    case ShapeKind::Box:
+      return buildBox(c, def);
+    case ShapeKind::Sphere:
+      return buildSphere(c, def);
+    case ShapeKind::Capsule:
+      return buildCapsule(c, def);
+    case ShapeKind::ConvexHull:
+      return buildHull(c, def);
+    case ShapeKind::TriangleMesh:
+      return buildMesh(c, def);
+    case ShapeKind::HeightField:
+      return buildHeightField(c, def);
   }
   return false;
 }

@@ -110,8 +110,8 @@ void PhysicsWorld::Impl::gatherEvents() {
       uint64_t key = pairKey(c0->slot, c1->slot);
       if (triggerPair) {
         bool firstIsTrigger = c0->isTrigger;
-        TouchState touch{firstIsTrigger ? c0->slot : c1->slot,
-                         firstIsTrigger ? c1->slot : c0->slot, true};
+        TouchState touch{firstIsTrigger ? c0->slot : c1->slot, firstIsTrigger ? c1->slot : c0->slot,
+                         true};
         auto known = triggerTouches.find(key);
         if (known != triggerTouches.end()) {
           known->second.seen = true;
@@ -128,8 +128,8 @@ void PhysicsWorld::Impl::gatherEvents() {
       auto [entry, isNew] = enteredContacts.try_emplace(key);
       if (isNew) {
         entry->second.key = key;
-        entry->second.event = makeCollisionEvent(CollisionEventKind::Enter,
-                                                 TouchState{c0->slot, c1->slot, true});
+        entry->second.event =
+            makeCollisionEvent(CollisionEventKind::Enter, TouchState{c0->slot, c1->slot, true});
       }
       bool flipped = entry->second.event.colliderA.index != c0->slot;
       addContact(entry->second.event, point, flipped);

@@ -13,9 +13,17 @@ constexpr float kDegrees = 3.14159265f / 180.0f;
 // Bullet's convention per axis: lower == upper locks, lower > upper frees, otherwise limits.
 void axisLimits(JointMotion motion, float lower, float upper, float& lo, float& hi) {
   switch (motion) {
-    case JointMotion::Locked: lo = hi = 0.0f; break;
-    case JointMotion::Limited: lo = std::min(lower, upper); hi = std::max(lower, upper); break;
-    case JointMotion::Free: lo = 1.0f; hi = -1.0f; break;
+    case JointMotion::Locked:
+      lo = hi = 0.0f;
+      break;
+    case JointMotion::Limited:
+      lo = std::min(lower, upper);
+      hi = std::max(lower, upper);
+      break;
+    case JointMotion::Free:
+      lo = 1.0f;
+      hi = -1.0f;
+      break;
   }
 }
 
@@ -37,9 +45,8 @@ void PhysicsWorld::Impl::buildConstraint(JointRecord& j) {
   // Frames are given in the bodies' own frames; Bullet's are at the centres of mass.
   Pose poseA = readPose(a);
   Pose jointWorld = composePose(poseA, Pose{j.def.anchor, glm::normalize(j.def.axes)});
-  btTransform frameA =
-      btTransform(btQuaternion::getIdentity(), toBt(-a.centerOfMass)) *
-      toBt(Pose{j.def.anchor, glm::normalize(j.def.axes)});
+  btTransform frameA = btTransform(btQuaternion::getIdentity(), toBt(-a.centerOfMass)) *
+                       toBt(Pose{j.def.anchor, glm::normalize(j.def.axes)});
   btTransform frameB;
   if (b != nullptr) {
     Pose poseB = readPose(*b);
@@ -88,9 +95,9 @@ void PhysicsWorld::Impl::syncJointPresence(JointRecord& j) {
   bool wanted = aIn && bIn;
   if (wanted && !j.inWorld) {
     world->addConstraint(j.constraint.get(), !j.def.collideConnected);
-    for (BodyRecord* b : {&bodies[j.def.body.index],
-                          j.def.connectedBody.isNull() ? nullptr
-                                                       : &bodies[j.def.connectedBody.index]}) {
+    for (BodyRecord* b :
+         {&bodies[j.def.body.index],
+          j.def.connectedBody.isNull() ? nullptr : &bodies[j.def.connectedBody.index]}) {
       if (b != nullptr && b->type == BodyType::Dynamic) b->rigid->activate(true);
     }
   } else if (!wanted && j.inWorld) {
@@ -109,7 +116,8 @@ void PhysicsWorld::Impl::prepareJointsForStep() {
   for (JointRecord& j : joints) {
     if (!j.alive || !j.inWorld || j.broken) continue;
     bool capped = false;
-    for (const JointDrive& d : j.def.angularDrives) capped |= hasDrive(d) && std::isfinite(d.maxForce);
+    for (const JointDrive& d : j.def.angularDrives)
+      capped |= hasDrive(d) && std::isfinite(d.maxForce);
     if (!capped) continue;
     // Bullet's spring has no force cap; soften it for this step so its torque stays at the cap.
     j.constraint->calculateTransforms();
@@ -156,7 +164,8 @@ void PhysicsWorld::destroyJoint(JointId id) {
   if (j == nullptr) return;
   w.releaseConstraint(*j);
   std::erase(w.bodies[j->def.body.index].joints, id.index);
-  if (!j->def.connectedBody.isNull()) std::erase(w.bodies[j->def.connectedBody.index].joints, id.index);
+  if (!j->def.connectedBody.isNull())
+    std::erase(w.bodies[j->def.connectedBody.index].joints, id.index);
   freeSlot(w.joints, w.freeJoints, id.index);
 }
 
@@ -169,7 +178,8 @@ void PhysicsWorld::setJointConnection(JointId id, BodyId connectedBody, glm::vec
   BodyRecord* b = connectedBody.isNull() ? nullptr : w.body(connectedBody);
   if ((!connectedBody.isNull() && b == nullptr) || (b && b->slot == j->def.body.index)) return;
   w.releaseConstraint(*j);
-  if (!j->def.connectedBody.isNull()) std::erase(w.bodies[j->def.connectedBody.index].joints, id.index);
+  if (!j->def.connectedBody.isNull())
+    std::erase(w.bodies[j->def.connectedBody.index].joints, id.index);
   j->def.connectedBody = connectedBody;
   j->def.connectedAnchor = connectedAnchor;
   if (b != nullptr) b->joints.push_back(id.index);
@@ -192,10 +202,12 @@ void PhysicsWorld::setJointDriveTarget(JointId id, const glm::quat& targetRotati
   j->def.targetRotation = glm::normalize(targetRotation);
   btVector3 target = targetAngles(j->def.targetRotation);
   for (int axis = 0; axis < 3; ++axis) {
-    if (hasDrive(j->def.angularDrives[axis])) j->constraint->setEquilibriumPoint(3 + axis, target[axis]);
+    if (hasDrive(j->def.angularDrives[axis]))
+      j->constraint->setEquilibriumPoint(3 + axis, target[axis]);
   }
   for (BodyId body : {j->def.body, j->def.connectedBody}) {
-    if (BodyRecord* b = impl_->body(body); b && b->type == BodyType::Dynamic) b->rigid->activate(true);
+    if (BodyRecord* b = impl_->body(body); b && b->type == BodyType::Dynamic)
+      b->rigid->activate(true);
   }
 }
 

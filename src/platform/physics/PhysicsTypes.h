@@ -73,13 +73,13 @@ enum class ShapeKind { Box, Sphere, Capsule, ConvexHull, TriangleMesh, HeightFie
 
 struct ColliderDef {
   ShapeKind kind = ShapeKind::Box;
-  Pose localPose;  // in the body's frame; the world pose for a collider without a body
+  Pose localPose;               // in the body's frame; the world pose for a collider without a body
   glm::vec3 halfExtents{0.5f};  // box
   float radius = 0.5f;          // sphere, capsule
   float height = 2.0f;          // capsule, end to end including both caps
   int capsuleAxis = 1;          // 0 x, 1 y, 2 z
-  std::vector<glm::vec3> points;     // convex hull points; triangle mesh vertices
-  std::vector<uint32_t> indices;     // triangle mesh, three per triangle
+  std::vector<glm::vec3> points;  // convex hull points; triangle mesh vertices
+  std::vector<uint32_t> indices;  // triangle mesh, three per triangle
   // Height field: rows along z, columns along x, heights row by row; sample (0, 0) sits at the
   // collider's local origin and the field extends towards +x and +z.
   int heightRows = 0;
@@ -149,9 +149,9 @@ struct TriggerEvent {
 enum class CollisionEventKind { Enter, Exit };
 
 struct ContactPoint {
-  glm::vec3 point{0.0f};   // world position, halfway between the surfaces
-  glm::vec3 normal{0.0f};  // world direction from collider B towards collider A
-  float separation = 0.0f; // negative when the surfaces overlap
+  glm::vec3 point{0.0f};    // world position, halfway between the surfaces
+  glm::vec3 normal{0.0f};   // world direction from collider B towards collider A
+  float separation = 0.0f;  // negative when the surfaces overlap
 };
 
 // Two solid colliders began or stopped touching. relativeVelocity is A's velocity minus B's

@@ -18,10 +18,14 @@ enum Category : int { kSolid = 1, kStatic = 2, kWorldGeometry = 4, kTrigger = 8 
 
 int categoryMask(int category) {
   switch (category) {
-    case kStatic: return kSolid | kTrigger;
-    case kWorldGeometry: return kSolid;
-    case kTrigger: return kSolid | kStatic;
-    default: return kSolid | kStatic | kWorldGeometry | kTrigger;
+    case kStatic:
+      return kSolid | kTrigger;
+    case kWorldGeometry:
+      return kSolid;
+    case kTrigger:
+      return kSolid | kStatic;
+    default:
+      return kSolid | kStatic | kWorldGeometry | kTrigger;
   }
 }
 
@@ -151,7 +155,7 @@ PhysicsWorld::Impl::Impl(const WorldDef& worldDef) : def(worldDef) {
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
-                                                     solver.get(), configuration.get());
+                                                    solver.get(), configuration.get());
   world->setGravity(toBt(def.gravity));
   world->getSolverInfo().m_numIterations = std::max(1, def.solverIterations);
   // Bodies refresh their own bounds after each step; sleeping and static ones need none.

@@ -34,8 +34,8 @@ class PhysicsWorld {
 
   // ---- layers ----
   void setLayerName(int layer, std::string_view name);  // ignored outside 0..31
-  const std::string& layerName(int layer) const;          // empty when unnamed or out of range
-  int layerIndex(std::string_view name) const;           // -1 when no layer has this name
+  const std::string& layerName(int layer) const;        // empty when unnamed or out of range
+  int layerIndex(std::string_view name) const;          // -1 when no layer has this name
   // Whether colliders of the two layers touch (symmetric; all pairs do at first). Changing it
   // takes effect from the next step, with exits for pairs it separates.
   void setLayersCollide(int layerA, int layerB, bool collide);
@@ -62,8 +62,8 @@ class PhysicsWorld {
   // Between the last two steps: alpha 0 is the previous step's pose, 1 the latest.
   Pose interpolatedPose(BodyId body, float alpha) const;
 
-  float mass(BodyId body) const;  // 0 for static and kinematic bodies
-  void setMass(BodyId body, float mass);  // dynamic only; ignored unless mass > 0
+  float mass(BodyId body) const;              // 0 for static and kinematic bodies
+  void setMass(BodyId body, float mass);      // dynamic only; ignored unless mass > 0
   glm::vec3 centerOfMass(BodyId body) const;  // in the body's frame
   void setCenterOfMass(BodyId body, glm::vec3 local);
   glm::vec3 worldCenterOfMass(BodyId body) const;

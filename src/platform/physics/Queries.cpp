@@ -54,16 +54,16 @@ class RayCollector : public btCollisionWorld::RayResultCallback {
       : w_(w), filter_(f), from_(from), to_(to), all_(all) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return objectMayPass(w_, static_cast<const btCollisionObject*>(proxy->m_clientObject),
-                         filter_);
+    return objectMayPass(w_, static_cast<const btCollisionObject*>(proxy->m_clientObject), filter_);
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
     const ColliderRecord* c = w_.colliderOf(r.m_collisionObject, childOf(r.m_localShapeInfo));
     if (c == nullptr || !w_.passesQuery(*c, filter_)) return m_closestHitFraction;
-    glm::vec3 normal = normalInWorld ? toGlm(r.m_hitNormalLocal)
-                                     : toGlm(r.m_collisionObject->getWorldTransform().getBasis() *
-                                             r.m_hitNormalLocal);
+    glm::vec3 normal =
+        normalInWorld
+            ? toGlm(r.m_hitNormalLocal)
+            : toGlm(r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal);
     float fraction = r.m_hitFraction;
     RayHit hit = makeHit(w_, *c, glm::mix(from_, to_, fraction), normal,
                          fraction * glm::length(to_ - from_));
@@ -92,15 +92,15 @@ class OverlapCollector : public btCollisionWorld::ContactResultCallback {
       : w_(w), filter_(f), probe_(probe) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return objectMayPass(w_, static_cast<const btCollisionObject*>(proxy->m_clientObject),
-                         filter_);
+    return objectMayPass(w_, static_cast<const btCollisionObject*>(proxy->m_clientObject), filter_);
   }
 
   btScalar addSingleResult(btManifoldPoint& p, const btCollisionObjectWrapper* w0, int, int index0,
                            const btCollisionObjectWrapper* w1, int, int index1) override {
     if (p.getDistance() > 0.0f) return 0;
     bool probeFirst = w0->getCollisionObject() == probe_;
-    const btCollisionObject* other = probeFirst ? w1->getCollisionObject() : w0->getCollisionObject();
+    const btCollisionObject* other =
+        probeFirst ? w1->getCollisionObject() : w0->getCollisionObject();
     const ColliderRecord* c = w_.colliderOf(other, probeFirst ? index1 : index0);
     if (c != nullptr && w_.passesQuery(*c, filter_)) found.push_back(c->slot);
     return 0;
@@ -119,18 +119,16 @@ class SweepCollector : public btCollisionWorld::ConvexResultCallback {
   SweepCollector(const Impl& w, const QueryFilter& f) : w_(w), filter_(f) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return objectMayPass(w_, static_cast<const btCollisionObject*>(proxy->m_clientObject),
-                         filter_);
+    return objectMayPass(w_, static_cast<const btCollisionObject*>(proxy->m_clientObject), filter_);
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
-    const ColliderRecord* c =
-        w_.colliderOf(r.m_hitCollisionObject, childOf(r.m_localShapeInfo));
+    const ColliderRecord* c = w_.colliderOf(r.m_hitCollisionObject, childOf(r.m_localShapeInfo));
     if (c == nullptr || !w_.passesQuery(*c, filter_)) return m_closestHitFraction;
-    glm::vec3 normal = normalInWorld
-                           ? toGlm(r.m_hitNormalLocal)
-                           : toGlm(r.m_hitCollisionObject->getWorldTransform().getBasis() *
-                                   r.m_hitNormalLocal);
+    glm::vec3 normal =
+        normalInWorld
+            ? toGlm(r.m_hitNormalLocal)
+            : toGlm(r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal);
     m_closestHitFraction = r.m_hitFraction;
     hit = makeHit(w_, *c, toGlm(r.m_hitPointLocal), normal, 0.0f);
     fraction = r.m_hitFraction;
@@ -190,9 +188,8 @@ std::vector<ColliderId> PhysicsWorld::overlapSphere(glm::vec3 center, float radi
   return result;
 }
 
-std::optional<RayHit> PhysicsWorld::sphereCast(glm::vec3 origin, float radius,
-                                               glm::vec3 direction, float maxDistance,
-                                               const QueryFilter& filter) const {
+std::optional<RayHit> PhysicsWorld::sphereCast(glm::vec3 origin, float radius, glm::vec3 direction,
+                                               float maxDistance, const QueryFilter& filter) const {
   if (!usableRay(origin, direction, maxDistance) || !(radius > 0.0f)) return std::nullopt;
   glm::vec3 to = origin + glm::normalize(direction) * maxDistance;
   btSphereShape sphere(radius);

@@ -20,7 +20,9 @@ inline glm::vec3 toGlm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z(
 inline btQuaternion toBt(const glm::quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
 inline glm::quat toGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
 inline btTransform toBt(const Pose& p) { return btTransform(toBt(p.rotation), toBt(p.position)); }
-inline Pose toPose(const btTransform& t) { return Pose{toGlm(t.getOrigin()), toGlm(t.getRotation())}; }
+inline Pose toPose(const btTransform& t) {
+  return Pose{toGlm(t.getOrigin()), toGlm(t.getRotation())};
+}
 
 constexpr uint32_t kNoSlot = 0xffffffffu;
 
@@ -83,7 +85,7 @@ struct BodyRecord {
   std::vector<uint32_t> children;   // collider slot per compound child index
   std::vector<uint32_t> followers;  // trigger colliders that ride along
   std::vector<uint32_t> joints;
-  uint32_t layers = 0;       // layers of the solid colliders, for the broad phase
+  uint32_t layers = 0;  // layers of the solid colliders, for the broad phase
   Pose previousPose, currentPose;
   glm::vec3 velocityBeforeStep{0.0f};
   bool hasKinematicTarget = false;

@@ -12,7 +12,9 @@ std::string triggerTrace(const PhysicsWorld& world, ColliderId trigger) {
   std::string letters;
   for (const TriggerEvent& e : world.triggerEvents()) {
     if (e.trigger != trigger) continue;
-    letters += e.kind == TriggerEventKind::Enter ? 'E' : e.kind == TriggerEventKind::Stay ? 'S' : 'X';
+    letters += e.kind == TriggerEventKind::Enter  ? 'E'
+               : e.kind == TriggerEventKind::Stay ? 'S'
+                                                  : 'X';
   }
   return letters.empty() ? "." : letters;
 }
@@ -95,7 +97,8 @@ TEST(PhysicsTrigger, LeavingByRemovalOrDisablingStillExitsOnce) {
   const Case cases[] = {
       {"destroy body", [](TriggerScene& s) { s.world.destroyBody(s.ball); }},
       {"destroy collider", [](TriggerScene& s) { s.world.destroyCollider(s.ballCollider); }},
-      {"disable collider", [](TriggerScene& s) { s.world.setColliderEnabled(s.ballCollider, false); }},
+      {"disable collider",
+       [](TriggerScene& s) { s.world.setColliderEnabled(s.ballCollider, false); }},
       {"disable body", [](TriggerScene& s) { s.world.setBodyEnabled(s.ball, false); }},
       {"disable trigger", [](TriggerScene& s) { s.world.setColliderEnabled(s.trigger, false); }},
   };
@@ -168,9 +171,10 @@ TEST(PhysicsTrigger, WorldGeometryIsInvisibleToTriggersButStillSolid) {
     ColliderDef road = flatMesh(20, 40.0f);
     road.worldGeometry = worldGeometry;
     ColliderId roadId = world.createCollider(BodyId{}, road);
-    ColliderId zone = world.createCollider(BodyId{}, triggerBox({0, 0, 0}, {2.0f, 1.0f, 2.0f}));
+    // A box carrying a trigger larger than itself, like the zone a truck carries around it.
     BodyId box = world.createBody(bodyAt({8.0f, 2.0f, 0.0f}));
     world.createCollider(box, boxShape({0.5f, 0.5f, 0.5f}));
+    ColliderId zone = world.createCollider(box, triggerBox({0, 0, 0}, {2.0f, 1.0f, 2.0f}));
     int roadReports = 0;
     for (int i = 0; i < 120; ++i) {
       world.step();

@@ -11,16 +11,14 @@ glm::vec3 anchorInWorld(const PhysicsWorld& world, BodyId body, glm::vec3 local)
   return p.position + p.rotation * local;
 }
 
-float degreesAbout(const glm::quat& q, int axis) {
-  return glm::degrees(glm::eulerAngles(q)[axis]);
-}
+float degreesAbout(const glm::quat& q, int axis) { return glm::degrees(glm::eulerAngles(q)[axis]); }
 
 struct Hitch {
   PhysicsWorld world;
   BodyId truck, trailer;
   JointId joint;
-  glm::vec3 kingPin{0.0f, 0.0f, 5.0f};     // on the trailer, its front
-  glm::vec3 fifthWheel{0.0f, 0.0f, -2.0f}; // on the truck, its rear
+  glm::vec3 kingPin{0.0f, 0.0f, 5.0f};      // on the trailer, its front
+  glm::vec3 fifthWheel{0.0f, 0.0f, -2.0f};  // on the truck, its rear
 
   // A kinematic truck carrying the front of a 2 t trailer whose rear hangs free.
   Hitch() {
@@ -73,8 +71,8 @@ TEST(PhysicsJoint, RehitchingMovesTheJointToTheNewBody) {
   h.world.destroyBody(h.truck);
   EXPECT_TRUE(h.world.isValid(h.joint)) << "the old truck no longer holds the joint";
   stepFor(h.world, 1.0f);
-  glm::vec3 gap = anchorInWorld(h.world, h.trailer, h.kingPin) -
-                  anchorInWorld(h.world, other, h.fifthWheel);
+  glm::vec3 gap =
+      anchorInWorld(h.world, h.trailer, h.kingPin) - anchorInWorld(h.world, other, h.fifthWheel);
   EXPECT_LT(glm::length(gap), 0.05f);
 }
 
@@ -119,13 +117,14 @@ TEST(PhysicsJoint, AngularDriveReturnsToItsTargetAndFollowsANewOne) {
 }
 
 TEST(PhysicsJoint, DriveForceCapLetsALoadSagThatAnUncappedDriveHolds) {
-  // Gravity pulls the 10 kg arm with about 98 N m at the pin.
-  Arm uncapped(JointDrive{20000.0f, 2000.0f}, true);
-  Arm capped(JointDrive{20000.0f, 2000.0f, 40.0f}, true);
+  // Gravity pulls the 10 kg arm with about 98 N m at the pin; a 40 N m drive gives way until
+  // the arm hangs steeply enough (cos a = 40 / 98, about 66 degrees).
+  Arm uncapped(JointDrive{20000.0f, 50.0f}, true);
+  Arm capped(JointDrive{20000.0f, 50.0f, 40.0f}, true);
   stepFor(uncapped.world, 3.0f);
   stepFor(capped.world, 3.0f);
-  EXPECT_GT(uncapped.angle(), -5.0f);
-  EXPECT_LT(capped.angle(), -30.0f);
+  EXPECT_LT(std::abs(uncapped.angle()), 2.0f);
+  EXPECT_NEAR(std::abs(capped.angle()), 66.0f, 6.0f);
 }
 
 TEST(PhysicsJoint, JointBreaksAboveItsBreakForceAndReportsItOnce) {

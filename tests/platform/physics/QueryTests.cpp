@@ -77,7 +77,8 @@ TEST(PhysicsQuery, RayCastAllListsEveryCrossingNearestFirst) {
   QueryScene s;
   QueryFilter withTriggers;
   withTriggers.hitTriggers = true;
-  std::vector<RayHit> hits = s.world.rayCastAll({-5.0f, 1.0f, 0.0f}, {1, 0, 0}, 50.0f, withTriggers);
+  std::vector<RayHit> hits =
+      s.world.rayCastAll({-5.0f, 1.0f, 0.0f}, {1, 0, 0}, 50.0f, withTriggers);
   std::vector<ColliderId> order;
   for (const RayHit& h : hits) order.push_back(h.collider);
   EXPECT_EQ(order, (std::vector<ColliderId>{s.carBody, s.zone, s.wall}));
@@ -144,8 +145,8 @@ TEST(PhysicsQuery, BoxBoundsAndContainmentFollowTheBody) {
   ColliderDef area = triggerBox({0.0f, 0.0f, 5.0f}, {1.0f, 1.0f, 5.0f});
   ColliderId box = world.createCollider(body, area);
   // Turned a quarter about y: the box's length now lies along x.
-  world.setPose(body, Pose{{100.0f, 0.0f, 0.0f},
-                           glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0))});
+  world.setPose(
+      body, Pose{{100.0f, 0.0f, 0.0f}, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0))});
   Bounds b = world.colliderBounds(box);
   EXPECT_NEAR(b.max.x - b.min.x, 10.0f, 0.1f);
   EXPECT_NEAR(b.max.z - b.min.z, 2.0f, 0.1f);
