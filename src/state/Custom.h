@@ -14,8 +14,17 @@ class Custom {
   Custom() = delete;
 
   // Stored and compared as the member's name ("Berlin" ... "Vienna"), never as the number.
-  enum class Cities { Berlin = 0, Bremen = 1, Leipzig = 2, Frankfurt = 3, Prague = 4,
-                      Munich = 5, Milan = 6, Venice = 7, Vienna = 8 };
+  enum class Cities {
+    Berlin = 0,
+    Bremen = 1,
+    Leipzig = 2,
+    Frankfurt = 3,
+    Prague = 4,
+    Munich = 5,
+    Milan = 6,
+    Venice = 7,
+    Vienna = 8
+  };
 
   // Placement of one accessory on one truck model, under the slot's holder object.
   struct UpgradePos {

@@ -47,7 +47,10 @@ std::string formatted(float val, int decimals) {
     fraction = format.decimalSeparator + digits.substr(digits.size() - 2);
     digits.erase(digits.size() - 2);
   }
-  return (val < 0 ? "-" : "") + grouped(digits, format) + fraction;
+  std::string text(val < 0 ? "-" : "");
+  text += grouped(digits, format);
+  text += fraction;
+  return text;
 }
 
 }  // namespace

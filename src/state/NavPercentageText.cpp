@@ -48,7 +48,8 @@ std::string_view withoutLastCharacter(std::string_view text) {
 
 std::string NavPercentageText::formatLength(float length) {
   char digits[64];
-  const auto result = std::to_chars(digits, digits + sizeof digits, length, std::chars_format::fixed);
+  const auto result =
+      std::to_chars(digits, digits + sizeof digits, length, std::chars_format::fixed);
   std::string text(digits, result.ptr);
   const std::size_t point = text.find('.');
   if (point != std::string::npos) {

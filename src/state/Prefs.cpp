@@ -41,9 +41,7 @@ void Prefs::Money(float value) { store().setFloat(keys::Money, value); }
 bool Prefs::FirstRun() { return store().getBool(keys::FirstRun, true); }
 void Prefs::FirstRun(bool value) { store().setBool(keys::FirstRun, value); }
 std::string Prefs::CurrentTruck() { return store().getString(keys::CurrentTruck, "Renault"); }
-void Prefs::CurrentTruck(const std::string& value) {
-  store().setString(keys::CurrentTruck, value);
-}
+void Prefs::CurrentTruck(const std::string& value) { store().setString(keys::CurrentTruck, value); }
 
 glm::vec3 Prefs::LastPosition() { return store().getVector3(keys::LastPosition, glm::vec3(0)); }
 void Prefs::LastPosition(glm::vec3 value) { store().setVector3(keys::LastPosition, value); }
@@ -71,9 +69,7 @@ void Prefs::NavPercentage(const std::string& value) {
 float Prefs::Fuel() { return store().getFloat(truckKey(keys::FuelPrefix), 1); }
 void Prefs::Fuel(float value) { store().setFloat(truckKey(keys::FuelPrefix), value); }
 float Prefs::TruckDamage() { return store().getFloat(truckKey(keys::TruckDamagePrefix), 1); }
-void Prefs::TruckDamage(float value) {
-  store().setFloat(truckKey(keys::TruckDamagePrefix), value);
-}
+void Prefs::TruckDamage(float value) { store().setFloat(truckKey(keys::TruckDamagePrefix), value); }
 std::string Prefs::TruckTopColor() {
   return store().getString(truckKey(keys::TruckTopColorPrefix), "Red");
 }

@@ -106,8 +106,13 @@ OpenResult openChecked(const std::string& file) {
     return fail(db, Problem::Unavailable, lastError(db));
   }
   sqlite3_extended_result_codes(db, 1);
-  // Another copy of the game holding the file gets a moment before we call the file unavailable.
-  sqlite3_busy_timeout(db, 1000);
+  // The game is the file's only user: holding its lock for the whole run spares every get the
+  // shared-memory locking of WAL (about five times faster), and a second copy of the game
+  // running on the same folder is refused instead of overwriting this one's progress.
+  sqlite3_busy_timeout(db, 250);
+  if (sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    return fail(db, Problem::Unavailable, lastError(db));
+  }
 
   // The first read of the file is where a file that is not a database shows itself.
   std::string verdict;

@@ -152,17 +152,34 @@ TEST(PreferenceStore, ARowOfTheRightKindButWrongShapeReadsAsTheDefault) {
   EXPECT_TRUE(store.isPersisting());
 }
 
-TEST(PreferenceStore, ASetIsVisibleToAnotherConnectionAtOnce) {
+TEST(PreferenceStore, OneRowPerKeyWithTheKindOfTheLastSetInAWalFile) {
   TempDir dir;
   const std::string file = dir.file("prefs.db");
-  PreferenceStore store(file);
-  store.setString("player", "Ayla");
-  EXPECT_EQ(rawText(file, "SELECT value FROM prefs WHERE key = 'player'"), "Ayla");
+  {
+    PreferenceStore store(file);
+    store.setString("player", "Ayla");
+    store.setInt("player", 3);
+    store.setString("name", "Ayla");
+  }
+  EXPECT_EQ(rawText(file, "SELECT count(*) FROM prefs WHERE key = 'player'"), "1");
   EXPECT_EQ(rawText(file, "SELECT kind FROM prefs WHERE key = 'player'"),
-            std::to_string(int(PreferenceStore::Kind::Text)));
+            std::to_string(int(PreferenceStore::Kind::Int)));
+  EXPECT_EQ(rawText(file, "SELECT value FROM prefs WHERE key = 'name'"), "Ayla");
   EXPECT_EQ(rawText(file, "PRAGMA journal_mode"), "wal");
-  store.setInt("player", 3);  // one row per key: the kind follows the last set
-  EXPECT_EQ(rawText(file, "SELECT count(*) FROM prefs"), "1");
+}
+
+TEST(PreferenceStore, ASecondStoreOnAnOpenFileIsRefusedAndSaysSo) {
+  TempDir dir;
+  const std::string file = dir.file("prefs.db");
+  PreferenceStore first(file);
+  first.setInt("level", 5);
+  testing::LogCapture log;
+  PreferenceStore second(file);
+  EXPECT_FALSE(second.isPersisting());
+  EXPECT_EQ(log.count("not being saved"), 1);
+  second.setInt("level", 9);  // lands in the second one's memory only
+  EXPECT_EQ(first.getInt("level"), 5);
+  EXPECT_TRUE(first.isPersisting());
 }
 
 TEST(PreferenceStore, SyncPutsCommittedValuesIntoTheDatabaseFileItself) {
