@@ -4,6 +4,7 @@
 // so an app crash loses nothing whose set has returned). A value read with another kind than it
 // was stored with reads as the caller's default. Keys and texts are kept byte for byte.
 // Bad files never stop the game: see the constructor.
+// Main thread only, like the rest of the game: a store is not shared between threads.
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
