@@ -33,6 +33,7 @@ struct VoiceSettings {
   glm::vec3 position{0.0f};  // world metres, used when spatial
   float minDistance = 1.0f;
   float maxDistance = 500.0f;
+  friend bool operator==(const VoiceSettings&, const VoiceSettings&) = default;
 };
 
 enum class AudioBackendChoice {
