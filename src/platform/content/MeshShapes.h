@@ -124,8 +124,9 @@ MeshData buildExtrusion(const ExtrusionDef& def);
 using HeightFunction = std::function<float(float x, float z)>;
 // A square of ground at world coordinates: tile (i, j) covers x in [i, i + 1] * tileSize and z in
 // [j, j + 1] * tileSize. Vertices come from a global grid, so neighbouring tiles share their edge
-// vertices bit for bit, and normals come from the height function's slope (not from the tile's
-// own triangles), so the shading runs across tile edges without a seam.
+// vertices bit for bit, and normals come from the height function's slope one grid step either
+// side (sampled past the tile's edge, not taken from its own triangles), so the shading runs
+// across tile edges without a seam. The function is called (resolution + 3)^2 times.
 struct TerrainTileDef {
   glm::ivec2 tile{0, 0};
   float tileSize = 64.0f;

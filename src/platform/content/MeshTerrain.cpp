@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace lh {
 namespace {
@@ -15,14 +16,6 @@ namespace {
 float gridCoordinate(std::int64_t line, float tileSize, int resolution) {
   return static_cast<float>(static_cast<double>(line) * static_cast<double>(tileSize) /
                             static_cast<double>(resolution));
-}
-
-// The slope by central differences over half a cell: it depends only on (x, z), never on which
-// tile asks, so the edge vertices of neighbours get equal normals.
-glm::vec3 slopeNormal(const HeightFunction& height, float x, float z, float step) {
-  const float dx = (height(x + step, z) - height(x - step, z)) / (2.0f * step);
-  const float dz = (height(x, z + step) - height(x, z - step)) / (2.0f * step);
-  return glm::normalize(glm::vec3(-dx, 1.0f, -dz));
 }
 
 std::uint32_t hashLattice(std::int32_t x, std::int32_t z, std::uint32_t seed) {
@@ -63,16 +56,33 @@ MeshData buildTerrainTile(const TerrainTileDef& def) {
   meshdetail::requireAtLeast("terrain", "resolution", def.resolution, 1);
   meshdetail::requirePositive("terrain", "uvSize", def.uvSize);
   const HeightFunction height = def.height ? def.height : [](float, float) { return 0.0f; };
-  const float step = 0.5f * def.tileSize / static_cast<float>(def.resolution);
-  const std::int64_t firstColumn = static_cast<std::int64_t>(def.tile.x) * def.resolution;
-  const std::int64_t firstRow = static_cast<std::int64_t>(def.tile.y) * def.resolution;
+  // Heights on the tile's grid lines plus one line beyond each edge: the slope at a vertex is the
+  // central difference of its grid neighbours, which a neighbouring tile samples at the very same
+  // coordinates, so both tiles get equal normals along their shared edge.
+  const int lines = def.resolution + 3;
+  std::vector<float> coordinateX(lines), coordinateZ(lines), heights(lines * lines);
+  for (int k = 0; k < lines; ++k) {
+    coordinateX[k] = gridCoordinate(std::int64_t{def.tile.x} * def.resolution + k - 1, def.tileSize,
+                                    def.resolution);
+    coordinateZ[k] = gridCoordinate(std::int64_t{def.tile.y} * def.resolution + k - 1, def.tileSize,
+                                    def.resolution);
+  }
+  for (int row = 0; row < lines; ++row) {
+    for (int column = 0; column < lines; ++column) {
+      heights[row * lines + column] = height(coordinateX[column], coordinateZ[row]);
+    }
+  }
   MeshBuilder builder;
-  for (int row = 0; row <= def.resolution; ++row) {
-    const float z = gridCoordinate(firstRow + row, def.tileSize, def.resolution);
-    for (int column = 0; column <= def.resolution; ++column) {
-      const float x = gridCoordinate(firstColumn + column, def.tileSize, def.resolution);
-      const float y = height(x, z);
-      builder.vertex({x, y, z}, slopeNormal(height, x, z, step), glm::vec2(x, z) / def.uvSize);
+  for (int row = 1; row <= def.resolution + 1; ++row) {
+    for (int column = 1; column <= def.resolution + 1; ++column) {
+      const auto at = [&](int r, int c) { return heights[r * lines + c]; };
+      const float dx = (at(row, column + 1) - at(row, column - 1)) /
+                       (coordinateX[column + 1] - coordinateX[column - 1]);
+      const float dz = (at(row + 1, column) - at(row - 1, column)) /
+                       (coordinateZ[row + 1] - coordinateZ[row - 1]);
+      const glm::vec3 position(coordinateX[column], at(row, column), coordinateZ[row]);
+      builder.vertex(position, glm::normalize(glm::vec3(-dx, 1.0f, -dz)),
+                     glm::vec2(position.x, position.z) / def.uvSize);
     }
   }
   // Seen from above, x runs right and z up the screen: columns along x, rows along z.

@@ -30,6 +30,8 @@ struct SeamCase {
   int resolution;
 };
 
+void PrintTo(const SeamCase& c, std::ostream* os) { *os << c.name; }
+
 class TerrainSeam : public ::testing::TestWithParam<SeamCase> {};
 
 TEST_P(TerrainSeam, NeighboursShareEdgeVerticesBitForBit) {
@@ -53,9 +55,11 @@ INSTANTIATE_TEST_SUITE_P(
                       SeamCase{"North", {0, 0}, false, 64.0f, 16},
                       SeamCase{"AcrossTheOrigin", {-1, -1}, true, 50.0f, 7},
                       SeamCase{"NorthAcrossTheOrigin", {3, -1}, false, 50.0f, 7},
-                      // Far from the origin, with a cell size floats cannot hold exactly.
-                      SeamCase{"FarEast", {731, -412}, true, 100.0f / 3.0f, 13},
-                      SeamCase{"FarNorth", {-904, 655}, false, 100.0f / 3.0f, 13}),
+                      // Far out, with a cell size floats cannot hold exactly: tiles where
+                      // tile * size + resolution * cell rounds differently from the next tile's
+                      // own corner, so only a shared global grid keeps the edge together.
+                      SeamCase{"FarEast", {603, -412}, true, 100.0f / 3.0f, 13},
+                      SeamCase{"FarNorth", {-904, -697}, false, 100.0f / 3.0f, 13}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Terrain, NormalsFollowTheSlopeOfTheHeightFunction) {
