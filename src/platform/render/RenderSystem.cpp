@@ -1,0 +1,112 @@
+#include "platform/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace lh {
+
+namespace {
+RenderSystem* currentSystem = nullptr;
+}  // namespace
+
+RenderSystem::RenderSystem(Renderer& renderer, std::function<glm::ivec2()> drawableSize)
+    : renderer_(renderer), drawableSize_(std::move(drawableSize)) {
+  if (currentSystem) log::warning("RenderSystem: a second render system replaces the first");
+  currentSystem = this;
+  Engine::instance().addSystem(*this);
+}
+
+RenderSystem::~RenderSystem() {
+  Engine::instance().removeSystem(*this);
+  // Components that outlive the system keep stale handles, which read as null: harmless.
+  for (MeshRenderer* meshRenderer : meshRenderers_) meshRenderer->item_ = {};
+  for (Camera* camera : cameras_) camera->handle_ = {};
+  for (Light* light : lights_) light->projector_ = {};
+  if (currentSystem == this) currentSystem = nullptr;
+}
+
+RenderSystem* RenderSystem::current() { return currentSystem; }
+
+void RenderSystem::sync() {
+  // Lights first: several directional lights may be listed, and the first shown one is the sun.
+  bool sunTaken = false;
+  bool anyDirectional = false;
+  for (Light* light : lights_) {
+    anyDirectional |= light->type == LightType::Directional;
+    light->syncTo(renderer_, sunTaken);
+  }
+  if (anyDirectional && !sunTaken) renderer_.sun().enabled = false;
+  for (MeshRenderer* meshRenderer : meshRenderers_) meshRenderer->syncTo(renderer_);
+  for (Camera* camera : cameras_) camera->syncTo(renderer_);
+}
+
+void RenderSystem::render() {
+  sync();
+  renderer_.renderFrame(drawableSize_ ? drawableSize_() : glm::ivec2(1280, 720));
+}
+
+void RenderSystem::sceneUnloading(Scene&) {
+  for (MaterialHandle material : privateMaterials_) renderer_.destroyMaterial(material);
+  privateMaterials_.clear();
+}
+
+MaterialHandle RenderSystem::makePrivateCopy(MaterialHandle source) {
+  MaterialHandle copy = renderer_.copyMaterial(source);
+  if (copy) privateMaterials_.push_back(copy);
+  return copy;
+}
+
+// ---- loading and copying -------------------------------------------------------------------------
+
+// Handles are runtime names: in a listing or a copy they read as [index, generation]. Content
+// files name meshes and materials by resource path, which the content loader resolves.
+template <class Tag>
+void to_json(nlohmann::json& json, const Handle<Tag>& handle) {
+  json = nlohmann::json::array({handle.index, handle.generation});
+}
+
+template <class Tag>
+void from_json(const nlohmann::json& json, Handle<Tag>& handle) {
+  if (!json.is_array() || json.size() != 2) throw std::invalid_argument("expected [index, generation]");
+  handle = {json[0].get<std::uint32_t>(), json[1].get<std::uint32_t>()};
+}
+
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(PostEffectsDesc, colorGrading, postExposure, contrast,
+                                                saturation, colorFilter, tonemapping, bloom,
+                                                bloomThreshold, bloomIntensity)
+
+void registerRenderComponents(ComponentRegistry& registry) {
+  registry.add<MeshRenderer>("MeshRenderer")
+      .field("mesh", &MeshRenderer::mesh)
+      .field("sharedMaterials", &MeshRenderer::sharedMaterials)
+      .field("castShadows", &MeshRenderer::castShadows);
+  registry.add<Camera>("Camera")
+      .field("fieldOfView", &Camera::fieldOfView)
+      .field("nearClipPlane", &Camera::nearClipPlane)
+      .field("farClipPlane", &Camera::farClipPlane)
+      .field("orthographic", &Camera::orthographic)
+      .field("orthographicSize", &Camera::orthographicSize)
+      .field("cullingMask", &Camera::cullingMask)
+      .field("clearFlags", &Camera::clearFlags)
+      .field("backgroundColor", &Camera::backgroundColor)
+      .field("rect", &Camera::rect)
+      .field("depth", &Camera::depth)
+      .field("targetTexture", &Camera::targetTexture)
+      .field("shadows", &Camera::shadows);
+  registry.add<Light>("Light")
+      .field("type", &Light::type)
+      .field("color", &Light::color)
+      .field("intensity", &Light::intensity)
+      .field("shadows", &Light::shadows)
+      .field("shadowStrength", &Light::shadowStrength)
+      .field("range", &Light::range)
+      .field("spotAngle", &Light::spotAngle);
+  registry.add<PostEffects>("PostEffects").field("settings", &PostEffects::settings);
+}
+
+}  // namespace lh
