@@ -57,9 +57,17 @@ void Engine::frame(double realSeconds) {
   applyPendingScene();
 }
 
-void Engine::applicationPause(bool paused) { scene_->sendApplicationPause(paused); }
+void Engine::applicationPause(bool paused) {
+  scene_->sendApplicationPause(paused);
+  const std::vector<EngineSystem*> systems = systems_;
+  for (EngineSystem* system : systems) system->applicationPause(paused);
+}
 
-void Engine::applicationQuit() { scene_->sendApplicationQuit(); }
+void Engine::applicationQuit() {
+  scene_->sendApplicationQuit();
+  const std::vector<EngineSystem*> systems = systems_;
+  for (EngineSystem* system : systems) system->applicationQuit();
+}
 
 void Engine::reset() {
   systems_.clear();

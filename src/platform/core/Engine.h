@@ -24,6 +24,9 @@ class EngineSystem {
   virtual void endFrame() {}
   // The active scene is about to be replaced: drop everything that belongs to it.
   virtual void sceneUnloading(Scene&) {}
+  // The app lifecycle, after the components have heard of it.
+  virtual void applicationPause(bool /*paused*/) {}
+  virtual void applicationQuit() {}
 };
 
 class Engine {

@@ -26,6 +26,7 @@ class Stepper : public EngineSystem {
   void beginFrame() override { journal_.lines.push_back("input"); }
   void fixedStep(float) override { journal_.lines.push_back("physics"); }
   void render() override { journal_.lines.push_back("render"); }
+  void applicationPause(bool paused) override { journal_.lines.push_back(paused ? "system.pause" : "system.resume"); }
 
  private:
   Journal& journal_;
@@ -106,9 +107,12 @@ TEST_F(Lifecycle, PauseAndQuitReachLiveComponents) {
   hidden.addComponent<Recorder>(journal, "h");
   hidden.setActive(false);
   journal.clear();
+  Stepper system(journal);
+  Engine::instance().addSystem(system);
   Engine::instance().applicationPause(true);
   Engine::instance().applicationPause(false);
-  EXPECT_EQ(journal.lines, (Lines{"a.pause", "a.resume"}));
+  EXPECT_EQ(journal.lines, (Lines{"a.pause", "system.pause", "a.resume", "system.resume"}))
+      << "components save first, then systems flush (the store syncs to disk)";
 }
 
 TEST_F(Lifecycle, LoadingASceneDestroysTheOldOneAtTheEndOfTheFrame) {
