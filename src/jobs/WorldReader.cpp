@@ -167,7 +167,8 @@ bool WorldReader::zone(const json& object, const std::string& path, const char* 
   const json* center = member(*value, field, "center");
   const json* size = member(*value, field, "size");
   if (!center || !size) return false;
-  bool ok = vec3(*center, field + ".center", out.center) & vec3(*size, field + ".size", out.size);
+  const bool centerOk = vec3(*center, field + ".center", out.center);  // both report
+  bool ok = vec3(*size, field + ".size", out.size) && centerOk;
   if (ok && !(out.size.x > 0.0f && out.size.y > 0.0f && out.size.z > 0.0f)) {
     error(field + ".size", "every side must be above 0");
     ok = false;

@@ -382,7 +382,10 @@ std::vector<SplineSample> Spline::divide(int intervals) const {
     samples.push_back(sampleAt(static_cast<float>(step) / static_cast<float>(intervals)));
   }
   // A closed curve's last sample is its first place again; keep it at the end of the run.
-  if (closed_) samples.back().relative = 1.0f, samples.back().distance = length_;
+  if (closed_) {
+    samples.back().relative = 1.0f;
+    samples.back().distance = length_;
+  }
   return samples;
 }
 
