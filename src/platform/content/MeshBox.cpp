@@ -99,7 +99,7 @@ MeshData buildBox(const BoxDef& def) {
 MeshData buildRoundedBox(const RoundedBoxDef& def) {
   requireSize("roundedBox", def.size);
   meshdetail::requirePositive("roundedBox", "radius", def.radius);
-  meshdetail::requireAtLeast("roundedBox", "segments", def.segments, 1);
+  meshdetail::requireCount("roundedBox", "segments", def.segments, 1);
   const glm::vec3 half = def.size * 0.5f;
   const float smallestHalf = glm::min(half.x, glm::min(half.y, half.z));
   if (def.radius > smallestHalf) {
@@ -116,8 +116,8 @@ MeshData buildRoundedBox(const RoundedBoxDef& def) {
 
 MeshData buildPlane(const PlaneDef& def) {
   meshdetail::requirePositive("plane", "size", glm::min(def.size.x, def.size.y));
-  meshdetail::requireAtLeast("plane", "subdivisions",
-                             glm::min(def.subdivisions.x, def.subdivisions.y), 1);
+  meshdetail::requireCount("plane", "subdivisions", def.subdivisions.x, 1);
+  meshdetail::requireCount("plane", "subdivisions", def.subdivisions.y, 1);
   const BoxFace& face = def.facing == PlaneFacing::Up ? kFaces[2] : kFaces[5];
   MeshBuilder builder;
   const std::uint32_t first = builder.vertexCount();

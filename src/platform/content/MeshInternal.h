@@ -13,7 +13,11 @@ namespace lh::meshdetail {
 // Each throws std::invalid_argument: "<shape>: "<field>" must be ..., got <value>".
 void requirePositive(const char* shape, const char* field, float value);
 void requireNonNegative(const char* shape, const char* field, float value);
-void requireAtLeast(const char* shape, const char* field, int value, int minimum);
+// Counts of steps are capped so a typing slip in a content file cannot ask for a mesh that
+// exhausts a phone's memory.
+constexpr int kMaxSteps = 1024;
+void requireCount(const char* shape, const char* field, int value, int minimum,
+                  int maximum = kMaxSteps);
 [[noreturn]] void fail(const char* shape, const char* field, const std::string& expected);
 
 // A point of a profile in the (radius, height) half plane, revolved about the y axis.

@@ -90,9 +90,12 @@ void requireNonNegative(const char* shape, const char* field, float value) {
   }
 }
 
-void requireAtLeast(const char* shape, const char* field, int value, int minimum) {
+void requireCount(const char* shape, const char* field, int value, int minimum, int maximum) {
   if (value < minimum) {
     failWithValue(shape, field, ("must be at least " + std::to_string(minimum)).c_str(), value);
+  }
+  if (value > maximum) {
+    failWithValue(shape, field, ("must be at most " + std::to_string(maximum)).c_str(), value);
   }
 }
 

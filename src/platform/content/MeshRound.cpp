@@ -50,7 +50,7 @@ MeshData buildFrustum(float bottomRadius, float topRadius, float height, int seg
 MeshData buildCylinder(const CylinderDef& def) {
   meshdetail::requirePositive("cylinder", "radius", def.radius);
   meshdetail::requirePositive("cylinder", "height", def.height);
-  meshdetail::requireAtLeast("cylinder", "segments", def.segments, 3);
+  meshdetail::requireCount("cylinder", "segments", def.segments, 3);
   return buildFrustum(def.radius, def.radius, def.height, def.segments, def.caps, def.axis);
 }
 
@@ -61,15 +61,15 @@ MeshData buildCone(const ConeDef& def) {
     meshdetail::fail("cone", "bottomRadius", "and \"topRadius\" must not both be 0");
   }
   meshdetail::requirePositive("cone", "height", def.height);
-  meshdetail::requireAtLeast("cone", "segments", def.segments, 3);
+  meshdetail::requireCount("cone", "segments", def.segments, 3);
   return buildFrustum(def.bottomRadius, def.topRadius, def.height, def.segments, def.caps,
                       def.axis);
 }
 
 MeshData buildSphere(const SphereDef& def) {
   meshdetail::requirePositive("sphere", "radius", def.radius);
-  meshdetail::requireAtLeast("sphere", "segments", def.segments, 3);
-  meshdetail::requireAtLeast("sphere", "rings", def.rings, 2);
+  meshdetail::requireCount("sphere", "segments", def.segments, 3);
+  meshdetail::requireCount("sphere", "rings", def.rings, 2);
   RevolveSection surface;
   for (int k = 0; k <= def.rings; ++k) {
     const float polar = glm::pi<float>() * static_cast<float>(k) / static_cast<float>(def.rings);

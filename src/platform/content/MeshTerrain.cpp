@@ -53,7 +53,7 @@ float valueNoise(float x, float z, std::uint32_t seed) {
 
 MeshData buildTerrainTile(const TerrainTileDef& def) {
   meshdetail::requirePositive("terrain", "tileSize", def.tileSize);
-  meshdetail::requireAtLeast("terrain", "resolution", def.resolution, 1);
+  meshdetail::requireCount("terrain", "resolution", def.resolution, 1);
   meshdetail::requirePositive("terrain", "uvSize", def.uvSize);
   const HeightFunction height = def.height ? def.height : [](float, float) { return 0.0f; };
   // Heights on the tile's grid lines plus one line beyond each edge: the slope at a vertex is the
@@ -92,7 +92,7 @@ MeshData buildTerrainTile(const TerrainTileDef& def) {
 
 HeightFunction makeNoiseHeight(const NoiseHeightDef& def) {
   meshdetail::requirePositive("height", "wavelength", def.wavelength);
-  meshdetail::requireAtLeast("height", "octaves", def.octaves, 1);
+  meshdetail::requireCount("height", "octaves", def.octaves, 1, 16);
   return [def](float x, float z) {
     float sum = def.base;
     float amplitude = def.amplitude;

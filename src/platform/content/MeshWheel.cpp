@@ -21,9 +21,9 @@ void validate(const WheelDef& def) {
   meshdetail::requirePositive("wheel", "hubRadius", def.hubRadius);
   meshdetail::requirePositive("wheel", "shoulder", def.shoulder);
   meshdetail::requireNonNegative("wheel", "treadDepth", def.treadDepth);
-  meshdetail::requireAtLeast("wheel", "treadBlocks", def.treadBlocks, 0);
-  meshdetail::requireAtLeast("wheel", "spokes", def.spokes, 0);
-  if (def.treadBlocks == 0) meshdetail::requireAtLeast("wheel", "segments", def.segments, 3);
+  meshdetail::requireCount("wheel", "treadBlocks", def.treadBlocks, 0, meshdetail::kMaxSteps / 4);
+  meshdetail::requireCount("wheel", "spokes", def.spokes, 0, 64);
+  if (def.treadBlocks == 0) meshdetail::requireCount("wheel", "segments", def.segments, 3);
   if (def.rimRadius + def.shoulder >= def.radius) {
     meshdetail::fail("wheel", "rimRadius", "plus \"shoulder\" must stay below \"radius\"");
   }

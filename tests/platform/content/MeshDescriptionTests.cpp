@@ -221,6 +221,12 @@ INSTANTIATE_TEST_SUITE_P(
                 {"\"segments\"", "at least 3", "got 2"}},
         BadCase{
             "NegativeRadius", R"({"shape": "sphere", "radius": -1})", {"\"radius\"", "above 0"}},
+        BadCase{"TooManySegments",
+                R"({"shape": "sphere", "segments": 100000000})",
+                {"\"segments\"", "at most 1024"}},
+        BadCase{"TooManyTerrainQuads",
+                R"({"shape": "terrain", "resolution": 5000})",
+                {"\"resolution\"", "at most 1024"}},
         BadCase{"ZeroSide", R"({"shape": "box", "size": [1, 0, 1]})", {"\"size\"", "above 0"}},
         BadCase{"RoundingTooLarge",
                 R"({"shape": "roundedBox", "size": [1, 1, 1], "radius": 0.8})",
