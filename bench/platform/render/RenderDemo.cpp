@@ -15,7 +15,8 @@
 
 namespace {
 
-lh::MaterialHandle paint(lh::Renderer& renderer, glm::vec4 color, float gloss, const char* shader = "Standard") {
+lh::MaterialHandle paint(lh::Renderer& renderer, glm::vec4 color, float gloss,
+                         const char* shader = "Standard") {
   lh::MaterialDesc material;
   material.shader = shader;
   material.setColor("_Color", color);
@@ -34,11 +35,16 @@ void buildScene(lh::Renderer& renderer) {
   lh::MeshHandle crate = renderer.createMesh(lh::debugmesh::box({2.0f, 2.0f, 2.0f}));
   lh::MeshHandle trailer = renderer.createMesh(lh::debugmesh::box({2.5f, 3.0f, 9.0f}));
   lh::MeshHandle ball = renderer.createMesh(lh::debugmesh::sphere(1.2f, 32));
-  renderer.createDrawItem({ground, paint(renderer, {0.45f, 0.55f, 0.36f, 1}, 0.1f, "Mobile/Diffuse")});
-  renderer.createDrawItem({crate, paint(renderer, {0.85f, 0.25f, 0.2f, 1}, 0.6f), placed({-3, 1, 4}, 20)});
-  renderer.createDrawItem({crate, paint(renderer, {0.95f, 0.75f, 0.2f, 1}, 0.4f), placed({0.5f, 1, 7}, -15)});
-  renderer.createDrawItem({trailer, paint(renderer, {0.25f, 0.45f, 0.8f, 1}, 0.7f), placed({5, 1.5f, 10}, 8)});
-  renderer.createDrawItem({ball, paint(renderer, {0.75f, 0.76f, 0.8f, 1}, 0.85f), placed({-0.8f, 1.2f, 2}, 0)});
+  renderer.createDrawItem(
+      {ground, paint(renderer, {0.45f, 0.55f, 0.36f, 1}, 0.1f, "Mobile/Diffuse")});
+  renderer.createDrawItem(
+      {crate, paint(renderer, {0.85f, 0.25f, 0.2f, 1}, 0.6f), placed({-3, 1, 4}, 20)});
+  renderer.createDrawItem(
+      {crate, paint(renderer, {0.95f, 0.75f, 0.2f, 1}, 0.4f), placed({0.5f, 1, 7}, -15)});
+  renderer.createDrawItem(
+      {trailer, paint(renderer, {0.25f, 0.45f, 0.8f, 1}, 0.7f), placed({5, 1.5f, 10}, 8)});
+  renderer.createDrawItem(
+      {ball, paint(renderer, {0.75f, 0.76f, 0.8f, 1}, 0.85f), placed({-0.8f, 1.2f, 2}, 0)});
 
   lh::MaterialDesc glass;
   glass.transparent = true;
@@ -57,11 +63,13 @@ void buildScene(lh::Renderer& renderer) {
   sun.shadows = lh::ShadowMode::Soft;
 
   lh::ProjectorHandle headlight = renderer.createProjector({});
-  *renderer.projector(headlight) = {true, {-6, 2, 1}, {0.6f, -0.35f, 0.75f}, 40, 20, {1, 0.9f, 0.7f}, 2.0f};
+  *renderer.projector(headlight) = {
+      true, {-6, 2, 1}, {0.6f, -0.35f, 0.75f}, 40, 20, {1, 0.9f, 0.7f}, 2.0f};
 
   lh::CameraDesc camera;
   camera.position = {-4.0f, 4.5f, -7.0f};
-  camera.rotation = glm::quatLookAtLH(glm::normalize(glm::vec3(5.0f, -3.0f, 14.0f)), glm::vec3(0, 1, 0));
+  camera.rotation =
+      glm::quatLookAtLH(glm::normalize(glm::vec3(5.0f, -3.0f, 14.0f)), glm::vec3(0, 1, 0));
   camera.fieldOfView = 55.0f;
   camera.post.colorGrading = true;
   camera.post.bloom = true;

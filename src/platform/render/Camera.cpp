@@ -10,7 +10,8 @@ Camera::~Camera() { release(); }
 
 Camera* Camera::main() {
   for (GameObject* object : Engine::instance().scene().findGameObjectsWithTag("MainCamera")) {
-    if (Camera* camera = object->getComponent<Camera>(); camera && camera->isActiveAndEnabled()) return camera;
+    if (Camera* camera = object->getComponent<Camera>(); camera && camera->isActiveAndEnabled())
+      return camera;
   }
   return nullptr;
 }

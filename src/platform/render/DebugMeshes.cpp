@@ -35,8 +35,8 @@ MeshData box(glm::vec3 size) {
     n[axis] = half[axis];
     u[a] = half[a];
     v[b] = half[b];
-    addQuad(mesh, n, u, v);    // cross(e_a, e_b) = +e_axis
-    addQuad(mesh, -n, v, u);   // swapped: -e_axis
+    addQuad(mesh, n, u, v);   // cross(e_a, e_b) = +e_axis
+    addQuad(mesh, -n, v, u);  // swapped: -e_axis
   }
   return mesh;
 }
@@ -55,11 +55,14 @@ MeshData sphere(float radius, int segments) {
   for (int ring = 0; ring <= rings; ++ring) {
     float polar = glm::pi<float>() * static_cast<float>(ring) / static_cast<float>(rings);
     for (int segment = 0; segment <= segments; ++segment) {
-      float azimuth = glm::two_pi<float>() * static_cast<float>(segment) / static_cast<float>(segments);
-      glm::vec3 n(std::sin(polar) * std::cos(azimuth), std::cos(polar), std::sin(polar) * std::sin(azimuth));
+      float azimuth =
+          glm::two_pi<float>() * static_cast<float>(segment) / static_cast<float>(segments);
+      glm::vec3 n(std::sin(polar) * std::cos(azimuth), std::cos(polar),
+                  std::sin(polar) * std::sin(azimuth));
       mesh.positions.push_back(n * radius);
       mesh.normals.push_back(n);
-      mesh.uvs.push_back({static_cast<float>(segment) / segments, static_cast<float>(ring) / rings});
+      mesh.uvs.push_back(
+          {static_cast<float>(segment) / segments, static_cast<float>(ring) / rings});
     }
   }
   auto at = [segments](int ring, int segment) {

@@ -45,7 +45,8 @@ GLuint makeDepthRenderbuffer(glm::ivec2 size, int samples) {
   glGenRenderbuffers(1, &id);
   glBindRenderbuffer(GL_RENDERBUFFER, id);
   if (samples > 0) {
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x,
+                                     size.y);
   } else {
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
   }
@@ -55,7 +56,8 @@ GLuint makeDepthRenderbuffer(glm::ivec2 size, int samples) {
 bool framebufferComplete(const char* what) {
   GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   if (status == GL_FRAMEBUFFER_COMPLETE) return true;
-  log::error(std::string("Renderer: ") + what + " framebuffer incomplete (" + std::to_string(status) + ")");
+  log::error(std::string("Renderer: ") + what + " framebuffer incomplete (" +
+             std::to_string(status) + ")");
   return false;
 }
 
@@ -65,7 +67,8 @@ std::unique_ptr<RenderDevice> makeGlDevice(const Window& window) {
   int version = epoxy_gl_version();
   bool gles = !epoxy_is_desktop_gl();
   if (version < (gles ? 30 : 33)) {
-    log::error("Renderer: GL " + std::to_string(version) + " is too old (" + window.glDescription() + ")");
+    log::error("Renderer: GL " + std::to_string(version) + " is too old (" +
+               window.glDescription() + ")");
     return nullptr;
   }
   return std::make_unique<GlDevice>(gles);
@@ -82,7 +85,8 @@ GlDevice::GlDevice(bool gles)
 
   glGenTextures(1, &dummyShadow_);
   glBindTexture(GL_TEXTURE_2D, dummyShadow_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+               nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   setSampling(GL_TEXTURE_2D, false, false, false);
 
@@ -90,7 +94,8 @@ GlDevice::GlDevice(bool gles)
   glBindTexture(GL_TEXTURE_CUBE_MAP, dummyCube_);
   const std::uint8_t black[4] = {0, 0, 0, 255};
   for (int face = 0; face < 6; ++face) {
-    glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, black);
+    glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_RGBA8, 1, 1, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, black);
   }
   setSampling(GL_TEXTURE_CUBE_MAP, false, false, false);
 
@@ -105,9 +110,12 @@ GlDevice::GlDevice(bool gles)
   glEnableVertexAttribArray(1);
   glEnableVertexAttribArray(2);
   auto stride = static_cast<GLsizei>(sizeof(UiVertex));
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, position)));
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(UiVertex, position)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<void*>(offsetof(UiVertex, color)));
   glBindVertexArray(0);
 }
 
@@ -146,25 +154,29 @@ void GlDevice::uploadMesh(std::uint32_t slot, const MeshData& data) {
   // Missing streams get neutral values so every mesh runs every program.
   std::vector<Vertex> vertices(data.positions.size());
   for (std::size_t i = 0; i < vertices.size(); ++i) {
-    vertices[i] = {data.positions[i], i < data.normals.size() ? data.normals[i] : glm::vec3(0, 1, 0),
+    vertices[i] = {data.positions[i],
+                   i < data.normals.size() ? data.normals[i] : glm::vec3(0, 1, 0),
                    i < data.uvs.size() ? data.uvs[i] : glm::vec2(0.0f),
                    i < data.colors.size() ? data.colors[i] : glm::vec4(1.0f)};
   }
   std::vector<std::uint32_t> indices;
   indices.reserve(data.indices.size());
   for (std::uint32_t index : data.indices) {
-    if (index < vertices.size()) indices.push_back(index);  // a bad index must not read past the buffer
+    if (index < vertices.size())
+      indices.push_back(index);  // a bad index must not read past the buffer
   }
   indices.resize(indices.size() / 3 * 3);
   glBindVertexArray(mesh.vao);
   glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+               vertices.data(), GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(),
+               GL_STATIC_DRAW);
   auto stride = static_cast<GLsizei>(sizeof(Vertex));
   GLint sizes[] = {3, 3, 2, 4};
-  std::size_t offsets[] = {offsetof(Vertex, position), offsetof(Vertex, normal), offsetof(Vertex, uv),
-                           offsetof(Vertex, color)};
+  std::size_t offsets[] = {offsetof(Vertex, position), offsetof(Vertex, normal),
+                           offsetof(Vertex, uv), offsetof(Vertex, color)};
   for (GLuint attribute = 0; attribute < 4; ++attribute) {
     glEnableVertexAttribArray(attribute);
     glVertexAttribPointer(attribute, sizes[attribute], GL_FLOAT, GL_FALSE, stride,
@@ -183,7 +195,8 @@ void GlDevice::releaseMesh(std::uint32_t slot) {
   *mesh = {};
 }
 
-void GlDevice::uploadTexture(std::uint32_t slot, const TextureDesc& desc, const std::uint8_t* rgba) {
+void GlDevice::uploadTexture(std::uint32_t slot, const TextureDesc& desc,
+                             const std::uint8_t* rgba) {
   if (slot >= textures_.size()) textures_.resize(slot + 1);
   releaseTexture(slot);
   Texture& texture = textures_[slot];
@@ -263,7 +276,8 @@ void GlDevice::ensureSceneBuffer(glm::ivec2 size, int samples) {
     scene_.msDepth = makeDepthRenderbuffer(size, samples);
     glGenFramebuffers(1, &scene_.msFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, scene_.msFbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scene_.msColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                              scene_.msColor);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scene_.msDepth);
     framebufferComplete("multisampled screen picture");
   }
@@ -287,7 +301,8 @@ void GlDevice::ensureShadowMap(int size) {
   if (size <= 0) return;
   glGenTextures(1, &shadowTexture_);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   setSampling(GL_TEXTURE_2D, true, false, false);  // linear: the hardware blends four compares
@@ -346,13 +361,15 @@ void GlDevice::renderView(const ViewPacket& view) {
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   if (view.clear == ClearMode::Color) {
-    glm::vec3 c = target.encode ? glm::vec3(view.clearColor) : linearFromSrgb(glm::vec3(view.clearColor));
+    glm::vec3 c =
+        target.encode ? glm::vec3(view.clearColor) : linearFromSrgb(glm::vec3(view.clearColor));
     glClearColor(c.r, c.g, c.b, view.clearColor.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   } else if (view.clear != ClearMode::Nothing) {
     glClear(GL_DEPTH_BUFFER_BIT);
   }
-  glm::mat4 projection = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, -1.0f, 1.0f)) * view.projection;
+  glm::mat4 projection =
+      glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, -1.0f, 1.0f)) * view.projection;
   if (view.clear == ClearMode::Sky) drawSky(view, projection, target.encode);
 
   // The y flip mirrors the picture, so the clockwise front faces of our meshes turn anticlockwise.
@@ -454,7 +471,8 @@ void GlDevice::drawList(const std::vector<DrawCommand>& draws, const ViewPacket&
     if (!mesh || !program) continue;
     if (program != current) {
       glUseProgram(program->id);
-      if (program->viewSerial != viewSerial_) setViewUniforms(*program, view, viewProjection, encode);
+      if (program->viewSerial != viewSerial_)
+        setViewUniforms(*program, view, viewProjection, encode);
       current = program;
       currentMaterial = nullptr;
     }
@@ -485,10 +503,14 @@ void GlDevice::setViewUniforms(MeshProgram& program, const ViewPacket& view,
   glUniform1f(at.shadowTexel, shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
   glUniform1i(at.shadowRadius, std::clamp(shadow.filterRadius, 0, 3));
   // World size of a shadow texel: 2 / (resolution * the light matrix's x scale).
-  float texelWorld = shadowSize_ > 0 ? 2.0f / (shadowSize_ * glm::length(glm::vec3(glm::row(shadow.viewProjection, 0)))) : 0.0f;
+  float texelWorld =
+      shadowSize_ > 0
+          ? 2.0f / (shadowSize_ * glm::length(glm::vec3(glm::row(shadow.viewProjection, 0))))
+          : 0.0f;
   glUniform1f(at.shadowNormalOffset, texelWorld * 1.5f);
   glm::vec3 sunDirection = glm::normalize(view.sun.direction);
-  glm::vec3 sunColor = view.sun.enabled ? linearFromSrgb(view.sun.color) * view.sun.intensity : glm::vec3(0.0f);
+  glm::vec3 sunColor =
+      view.sun.enabled ? linearFromSrgb(view.sun.color) * view.sun.intensity : glm::vec3(0.0f);
   glUniform3fv(at.sunDirection, 1, glm::value_ptr(sunDirection));
   glUniform3fv(at.sunColor, 1, glm::value_ptr(sunColor));
   glm::vec3 ambientSky = linearFromSrgb(scene.ambientColor) * scene.ambientIntensity;
@@ -505,7 +527,8 @@ void GlDevice::setViewUniforms(MeshProgram& program, const ViewPacket& view,
   glUniform1i(at.encodeOutput, encode ? 1 : 0);
 
   int count = std::min<int>(static_cast<int>(view.projectors.size()), kMaxProjectors);
-  glm::vec3 positions[kMaxProjectors], directions[kMaxProjectors], colors[kMaxProjectors], cones[kMaxProjectors];
+  glm::vec3 positions[kMaxProjectors], directions[kMaxProjectors], colors[kMaxProjectors],
+      cones[kMaxProjectors];
   for (int i = 0; i < count; ++i) {
     const SpotLight& spot = view.projectors[static_cast<std::size_t>(i)];
     positions[i] = spot.position;

@@ -26,7 +26,8 @@ class GlDevice final : public RenderDevice {
   bool drawsPixels() const override { return true; }
   void uploadMesh(std::uint32_t slot, const MeshData& mesh) override;
   void releaseMesh(std::uint32_t slot) override;
-  void uploadTexture(std::uint32_t slot, const TextureDesc& desc, const std::uint8_t* rgba) override;
+  void uploadTexture(std::uint32_t slot, const TextureDesc& desc,
+                     const std::uint8_t* rgba) override;
   void releaseTexture(std::uint32_t slot) override;
   void beginFrame(const FrameSetup& setup) override;
   void renderView(const ViewPacket& view) override;

@@ -29,7 +29,8 @@ void GlDevice::ensureBloom(glm::ivec2 size) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glGenFramebuffers(1, &bloom_.fbo[i]);
     glBindFramebuffer(GL_FRAMEBUFFER, bloom_.fbo[i]);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, bloom_.texture[i], 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, bloom_.texture[i],
+                           0);
   }
 }
 
@@ -65,9 +66,11 @@ void GlDevice::runBloom(const PostEffectsDesc& post) {
   glBindFramebuffer(GL_FRAMEBUFFER, bloom_.fbo[0]);
   glUseProgram(prefilter);
   glm::vec2 sceneTexel = 1.0f / glm::vec2(scene_.size);
-  glUniform2fv(shaders_.location(FixedProgram::BloomPrefilter, "uTexel"), 1, glm::value_ptr(sceneTexel));
+  glUniform2fv(shaders_.location(FixedProgram::BloomPrefilter, "uTexel"), 1,
+               glm::value_ptr(sceneTexel));
   glUniform1f(shaders_.location(FixedProgram::BloomPrefilter, "uThreshold"), post.bloomThreshold);
-  glUniform1i(shaders_.location(FixedProgram::BloomPrefilter, "uSourceEncoded"), sceneLinear_ ? 0 : 1);
+  glUniform1i(shaders_.location(FixedProgram::BloomPrefilter, "uSourceEncoded"),
+              sceneLinear_ ? 0 : 1);
   glUniform1i(shaders_.location(FixedProgram::BloomPrefilter, "uSource"), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, scene_.color);
@@ -138,7 +141,8 @@ void GlDevice::drawUi(const UiDrawList& ui) {
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glActiveTexture(GL_TEXTURE0);
   for (const UiDrawCommand& command : ui.commands) {
-    if (command.firstIndex + static_cast<std::uint64_t>(command.indexCount) > ui.indices.size()) continue;
+    if (command.firstIndex + static_cast<std::uint64_t>(command.indexCount) > ui.indices.size())
+      continue;
     if (command.scissor.z >= 0) {
       glEnable(GL_SCISSOR_TEST);
       const glm::ivec4& s = command.scissor;
@@ -182,7 +186,8 @@ bool GlDevice::readTexture(std::uint32_t slot, int face, Image& out) {
   if (!texture) return false;
   ensureTargetFramebuffer(*texture);
   glBindFramebuffer(GL_FRAMEBUFFER, texture->fbo);
-  GLenum target = texture->desc.kind == TextureKind::CubeMap ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + face : GL_TEXTURE_2D;
+  GLenum target = texture->desc.kind == TextureKind::CubeMap ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + face
+                                                             : GL_TEXTURE_2D;
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, target, texture->id, 0);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
   out.width = texture->desc.width;

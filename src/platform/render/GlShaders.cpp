@@ -363,29 +363,63 @@ struct FixedSource {
 
 FixedSource fixedSource(FixedProgram program) {
   switch (program) {
-    case FixedProgram::Shadow: return {"Shadow", kShadowVertex, kShadowFragment};
-    case FixedProgram::Sky: return {"Sky", kFullscreenVertex, kSkyFragment};
-    case FixedProgram::Composite: return {"Composite", kFullscreenVertex, kCompositeFragment};
-    case FixedProgram::BloomPrefilter: return {"BloomPrefilter", kFullscreenVertex, kBloomPrefilterFragment};
-    case FixedProgram::Blur: return {"Blur", kFullscreenVertex, kBlurFragment};
-    case FixedProgram::Ui: return {"UI", kUiVertex, kUiFragment};
-    case FixedProgram::Count: break;
+    case FixedProgram::Shadow:
+      return {"Shadow", kShadowVertex, kShadowFragment};
+    case FixedProgram::Sky:
+      return {"Sky", kFullscreenVertex, kSkyFragment};
+    case FixedProgram::Composite:
+      return {"Composite", kFullscreenVertex, kCompositeFragment};
+    case FixedProgram::BloomPrefilter:
+      return {"BloomPrefilter", kFullscreenVertex, kBloomPrefilterFragment};
+    case FixedProgram::Blur:
+      return {"Blur", kFullscreenVertex, kBlurFragment};
+    case FixedProgram::Ui:
+      return {"UI", kUiVertex, kUiFragment};
+    case FixedProgram::Count:
+      break;
   }
   return {"", "", ""};
 }
 
 MeshProgramLocations locateMeshUniforms(GLuint id) {
   auto at = [id](const char* name) { return glGetUniformLocation(id, name); };
-  return {at("uModel"), at("uNormalMatrix"), at("uViewProjection"), at("uShadowMatrix"),
-          at("uMainTexST"), at("uShadowNormalOffset"), at("uColor"), at("uEmission"),
-          at("uSpecColor"), at("uGloss"), at("uMetallic"), at("uOcclusionStrength"),
-          at("uMainTex"), at("uDetailTex"), at("uOcclusionTex"), at("uShadowMap"),
-          at("uReflectionCube"), at("uSunDirection"), at("uSunColor"), at("uShadowOn"),
-          at("uShadowStrength"), at("uShadowTexel"), at("uShadowRadius"), at("uAmbientSky"),
-          at("uAmbientGround"), at("uFogOn"), at("uFogColor"), at("uFogRange"),
-          at("uCameraPosition"), at("uReflectionOn"), at("uReflectionIntensity"),
-          at("uEncodeOutput"), at("uProjectorCount"), at("uProjectorPosition"),
-          at("uProjectorDirection"), at("uProjectorColor"), at("uProjectorCone")};
+  return {at("uModel"),
+          at("uNormalMatrix"),
+          at("uViewProjection"),
+          at("uShadowMatrix"),
+          at("uMainTexST"),
+          at("uShadowNormalOffset"),
+          at("uColor"),
+          at("uEmission"),
+          at("uSpecColor"),
+          at("uGloss"),
+          at("uMetallic"),
+          at("uOcclusionStrength"),
+          at("uMainTex"),
+          at("uDetailTex"),
+          at("uOcclusionTex"),
+          at("uShadowMap"),
+          at("uReflectionCube"),
+          at("uSunDirection"),
+          at("uSunColor"),
+          at("uShadowOn"),
+          at("uShadowStrength"),
+          at("uShadowTexel"),
+          at("uShadowRadius"),
+          at("uAmbientSky"),
+          at("uAmbientGround"),
+          at("uFogOn"),
+          at("uFogColor"),
+          at("uFogRange"),
+          at("uCameraPosition"),
+          at("uReflectionOn"),
+          at("uReflectionIntensity"),
+          at("uEncodeOutput"),
+          at("uProjectorCount"),
+          at("uProjectorPosition"),
+          at("uProjectorDirection"),
+          at("uProjectorColor"),
+          at("uProjectorCone")};
 }
 
 }  // namespace
@@ -439,7 +473,8 @@ MeshProgram* GlShaderLibrary::mesh(ShaderProgram program, std::uint32_t variant)
   MeshProgram& slot = mesh_[p][variant];
   if (!meshTried_[p][variant]) {
     meshTried_[p][variant] = true;
-    std::string label = std::string(shaderProgramName(program)) + " variant " + std::to_string(variant);
+    std::string label =
+        std::string(shaderProgramName(program)) + " variant " + std::to_string(variant);
     slot.id = build(label, programDefines(program, variant), kMeshVertex, kMeshFragment);
     if (slot.id) {
       slot.at = locateMeshUniforms(slot.id);
@@ -478,7 +513,8 @@ std::vector<std::string> GlShaderLibrary::buildEverything() {
       if ((variant & mask) == variant) mesh(program, variant);
     }
   }
-  for (int f = 0; f < static_cast<int>(FixedProgram::Count); ++f) fixed(static_cast<FixedProgram>(f));
+  for (int f = 0; f < static_cast<int>(FixedProgram::Count); ++f)
+    fixed(static_cast<FixedProgram>(f));
   return {failures_.begin() + static_cast<std::ptrdiff_t>(before), failures_.end()};
 }
 

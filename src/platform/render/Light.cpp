@@ -42,7 +42,8 @@ void Light::syncTo(Renderer& renderer, bool& sunTaken) {
     projector_ = renderer.createProjector({});
     projector = renderer.projector(projector_);
   }
-  *projector = {shown, transform().position(), transform().forward(), spotAngle, range, color, intensity};
+  *projector = {shown,    transform().position(), transform().forward(), spotAngle, range, color,
+                intensity};
 }
 
 }  // namespace lh

@@ -34,10 +34,13 @@ const std::vector<MaterialHandle>& MeshRenderer::materials() {
   return sharedMaterials;
 }
 
-void MeshRenderer::materials(std::vector<MaterialHandle> value) { sharedMaterials = std::move(value); }
+void MeshRenderer::materials(std::vector<MaterialHandle> value) {
+  sharedMaterials = std::move(value);
+}
 
 void MeshRenderer::awake() {
-  if (RenderSystem* system = RenderSystem::current()) RenderSystem::enlist(system->meshRenderers_, this);
+  if (RenderSystem* system = RenderSystem::current())
+    RenderSystem::enlist(system->meshRenderers_, this);
 }
 
 void MeshRenderer::onDestroy() { release(); }

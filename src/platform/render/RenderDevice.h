@@ -33,7 +33,9 @@ struct ShadowPacket {
 };
 
 // Authored colours are sRGB; lighting adds light in linear space.
-inline glm::vec3 linearFromSrgb(glm::vec3 c) { return glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f)); }
+inline glm::vec3 linearFromSrgb(glm::vec3 c) {
+  return glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f));
+}
 
 struct SpotLight {
   glm::vec3 position, direction;  // direction unit length
@@ -45,14 +47,14 @@ struct ViewPacket {
   glm::mat4 view{1.0f};
   glm::mat4 projection{1.0f};
   glm::vec3 cameraPosition{0.0f};
-  bool toScreen = true;           // the frame's screen picture; otherwise targetSlot
-  std::uint32_t targetSlot = 0;   // a RenderTarget or CubeMap texture
-  int cubeFace = -1;              // 0..5 for cube maps
+  bool toScreen = true;             // the frame's screen picture; otherwise targetSlot
+  std::uint32_t targetSlot = 0;     // a RenderTarget or CubeMap texture
+  int cubeFace = -1;                // 0..5 for cube maps
   glm::ivec4 viewport{0, 0, 1, 1};  // pixels, x, y from the bottom left
   ClearMode clear = ClearMode::Color;
   glm::vec4 clearColor{0.0f};
-  SkyDesc sky;                    // cubeMap only when live
-  SceneSettings scene;            // reflectionCubeMap only when live
+  SkyDesc sky;          // cubeMap only when live
+  SceneSettings scene;  // reflectionCubeMap only when live
   SunDesc sun;
   ShadowPacket shadow;
   std::vector<SpotLight> projectors;

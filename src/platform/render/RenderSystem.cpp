@@ -61,7 +61,8 @@ MaterialHandle RenderSystem::makePrivateCopy(MaterialHandle source) {
   return copy;
 }
 
-// ---- loading and copying -------------------------------------------------------------------------
+// ---- loading and copying
+// -------------------------------------------------------------------------
 
 // Handles are runtime names: in a listing or a copy they read as [index, generation]. Content
 // files name meshes and materials by resource path, which the content loader resolves.
@@ -72,13 +73,14 @@ void to_json(nlohmann::json& json, const Handle<Tag>& handle) {
 
 template <class Tag>
 void from_json(const nlohmann::json& json, Handle<Tag>& handle) {
-  if (!json.is_array() || json.size() != 2) throw std::invalid_argument("expected [index, generation]");
+  if (!json.is_array() || json.size() != 2)
+    throw std::invalid_argument("expected [index, generation]");
   handle = {json[0].get<std::uint32_t>(), json[1].get<std::uint32_t>()};
 }
 
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(PostEffectsDesc, colorGrading, postExposure, contrast,
-                                                saturation, colorFilter, tonemapping, bloom,
-                                                bloomThreshold, bloomIntensity)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(PostEffectsDesc, colorGrading, postExposure,
+                                                contrast, saturation, colorFilter, tonemapping,
+                                                bloom, bloomThreshold, bloomIntensity)
 
 void registerRenderComponents(ComponentRegistry& registry) {
   registry.add<MeshRenderer>("MeshRenderer")

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/Layers.h"
 // The descriptions the game fills in to talk to the renderer. Colours are sRGB-encoded as authored
 // (the renderer lights in linear space); positions in metres, angles in degrees; world space is
 // left-handed, y up, z forward.
@@ -32,7 +33,7 @@ using DrawItemHandle = Handle<DrawItemTag>;
 using CameraHandle = Handle<CameraTag>;
 using ProjectorHandle = Handle<ProjectorTag>;
 
-constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
+// kAllLayers comes from platform/core/Layers.h.
 
 // ---- textures ---------------------------------------------------------------------------------
 
@@ -136,9 +137,9 @@ struct CameraDesc {
   ClearMode clear = ClearMode::Sky;
   glm::vec4 clearColor{0.19f, 0.30f, 0.47f, 1.0f};
   glm::vec4 viewport{0.0f, 0.0f, 1.0f, 1.0f};  // normalised x, y (from the bottom left), w, h
-  TextureHandle target;  // null: the screen
-  bool renderEveryFrame = true;  // false: only when asked (Renderer::renderCamera)
-  int depth = 0;  // cameras render in increasing depth
+  TextureHandle target;                        // null: the screen
+  bool renderEveryFrame = true;                // false: only when asked (Renderer::renderCamera)
+  int depth = 0;                               // cameras render in increasing depth
   bool shadows = true;
   PostEffectsDesc post;  // screen cameras only
   // Called just before and after the camera renders (each cube face included), e.g. to switch fog
@@ -220,7 +221,7 @@ struct UiVertex {
 };
 
 struct UiDrawCommand {
-  TextureHandle texture;  // null: plain white, for solid quads
+  TextureHandle texture;             // null: plain white, for solid quads
   glm::ivec4 scissor{0, 0, -1, -1};  // x, y from the top left, w, h in pixels; w < 0: none
   std::uint32_t firstIndex = 0;
   std::uint32_t indexCount = 0;

@@ -20,7 +20,8 @@ Renderer::~Renderer() = default;
 // ---- resources ---------------------------------------------------------------------------------
 
 MeshHandle Renderer::createMesh(const MeshData& mesh) {
-  MeshHandle handle = meshes_.insert({boundsOf(mesh), static_cast<std::uint32_t>(mesh.triangleCount())});
+  MeshHandle handle =
+      meshes_.insert({boundsOf(mesh), static_cast<std::uint32_t>(mesh.triangleCount())});
   device_->uploadMesh(handle.index, mesh);
   return handle;
 }
@@ -82,7 +83,9 @@ DrawItemHandle Renderer::createDrawItem(const DrawItemDesc& desc) { return items
 DrawItemDesc* Renderer::drawItem(DrawItemHandle handle) { return items_.get(handle); }
 void Renderer::destroyDrawItem(DrawItemHandle handle) { items_.erase(handle); }
 
-CameraHandle Renderer::createCamera(const CameraDesc& desc) { return cameras_.insert({desc, false}); }
+CameraHandle Renderer::createCamera(const CameraDesc& desc) {
+  return cameras_.insert({desc, false});
+}
 CameraDesc* Renderer::camera(CameraHandle handle) {
   CameraRecord* record = cameras_.get(handle);
   return record ? &record->desc : nullptr;
@@ -103,7 +106,8 @@ void Renderer::submitUi(const UiDrawList& list) { ui_ = list; }
 
 void Renderer::renderFrame(glm::ivec2 drawableSize) {
   drawableSize = glm::max(drawableSize, glm::ivec2(1));
-  renderSize_ = glm::max(glm::ivec2(glm::round(glm::vec2(drawableSize) * renderScale_)), glm::ivec2(1));
+  renderSize_ =
+      glm::max(glm::ivec2(glm::round(glm::vec2(drawableSize) * renderScale_)), glm::ivec2(1));
   device_->beginFrame({drawableSize, renderSize_, quality_});
 
   // Texture cameras go first so screen cameras can show what they drew this frame.
@@ -167,7 +171,7 @@ int Renderer::renderToCubeMap(CameraHandle handle, TextureHandle cubeMap, int fa
   // looking along each axis.
   static const glm::vec3 kForward[6] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
                                         {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
-  static const glm::vec3 kUp[6] = {{0, 1, 0},  {0, 1, 0}, {0, 0, -1},
+  static const glm::vec3 kUp[6] = {{0, 1, 0}, {0, 1, 0}, {0, 0, -1},
                                    {0, 0, 1}, {0, 1, 0}, {0, 1, 0}};
   int rendered = 0;
   for (int face = 0; face < 6; ++face) {
@@ -193,7 +197,8 @@ bool Renderer::readTexture(TextureHandle handle, Image& out, int face) {
 }
 
 glm::mat4 Renderer::viewMatrix(const CameraDesc& camera) {
-  glm::mat4 world = glm::translate(glm::mat4(1.0f), camera.position) * glm::mat4_cast(camera.rotation);
+  glm::mat4 world =
+      glm::translate(glm::mat4(1.0f), camera.position) * glm::mat4_cast(camera.rotation);
   return glm::inverse(world);
 }
 
@@ -224,7 +229,8 @@ bool Renderer::targetOf(const CameraDesc& camera, ViewTarget& target) {
   return true;
 }
 
-void Renderer::renderView(CameraHandle handle, const ViewTarget& target, const glm::mat4* faceView) {
+void Renderer::renderView(CameraHandle handle, const ViewTarget& target,
+                          const glm::mat4* faceView) {
   if (CameraRecord* record = cameras_.get(handle); record && record->desc.beforeRender) {
     std::function<void()> before = record->desc.beforeRender;  // it may replace itself
     before();
@@ -302,14 +308,18 @@ void Renderer::collectDraws(const CameraDesc& camera, const glm::mat4& viewProje
     DrawCommand command{item.mesh.index, params, item.world, depth, mesh->triangles};
     (params->transparent ? packet.transparent : packet.opaque).push_back(command);
   });
-  std::sort(packet.opaque.begin(), packet.opaque.end(), [](const DrawCommand& a, const DrawCommand& b) {
-    if (a.material->program != b.material->program) return a.material->program < b.material->program;
-    if (a.material->variant != b.material->variant) return a.material->variant < b.material->variant;
-    if (a.material != b.material) return a.material < b.material;
-    return a.viewDepth < b.viewDepth;  // front to back saves shading hidden pixels
-  });
-  std::stable_sort(packet.transparent.begin(), packet.transparent.end(),
-                   [](const DrawCommand& a, const DrawCommand& b) { return a.viewDepth > b.viewDepth; });
+  std::sort(packet.opaque.begin(), packet.opaque.end(),
+            [](const DrawCommand& a, const DrawCommand& b) {
+              if (a.material->program != b.material->program)
+                return a.material->program < b.material->program;
+              if (a.material->variant != b.material->variant)
+                return a.material->variant < b.material->variant;
+              if (a.material != b.material) return a.material < b.material;
+              return a.viewDepth < b.viewDepth;  // front to back saves shading hidden pixels
+            });
+  std::stable_sort(
+      packet.transparent.begin(), packet.transparent.end(),
+      [](const DrawCommand& a, const DrawCommand& b) { return a.viewDepth > b.viewDepth; });
 }
 
 void Renderer::buildShadow(const CameraDesc& camera, const glm::mat4& view, float aspect,
@@ -338,7 +348,8 @@ void Renderer::buildShadow(const CameraDesc& camera, const glm::mat4& view, floa
   glm::vec3 up = std::abs(direction.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
   float casterReach = radius + 100.0f;  // casters behind the sphere still throw shadows into it
   glm::mat4 lightView = glm::lookAtLH(center - direction * casterReach, center, up);
-  glm::mat4 lightProjection = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, casterReach + radius);
+  glm::mat4 lightProjection =
+      glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, casterReach + radius);
   glm::mat4 lightMatrix = lightProjection * lightView;
   // Snap to whole texels so edges do not crawl as the camera moves.
   float halfResolution = quality_.shadowResolution * 0.5f;
@@ -384,7 +395,8 @@ void Renderer::collectProjectors(const CameraDesc& camera, ViewPacket& packet) {
   for (std::size_t i = 0; i < count; ++i) {
     const ProjectorDesc& p = *candidates[i].desc;
     float halfAngle = glm::radians(std::clamp(p.angle, 1.0f, 179.0f) * 0.5f);
-    glm::vec3 direction = glm::length(p.direction) > 0.0f ? glm::normalize(p.direction) : glm::vec3(0, 0, 1);
+    glm::vec3 direction =
+        glm::length(p.direction) > 0.0f ? glm::normalize(p.direction) : glm::vec3(0, 0, 1);
     packet.projectors.push_back({p.position, direction, linearFromSrgb(p.color) * p.intensity,
                                  std::cos(halfAngle), std::cos(halfAngle * 0.75f), p.range});
   }

@@ -112,8 +112,8 @@ class Renderer {
 
   bool targetOf(const CameraDesc& camera, ViewTarget& target);
   void renderView(CameraHandle handle, const ViewTarget& target, const glm::mat4* faceView);
-  ViewPacket buildPacket(const CameraDesc& camera, const ViewTarget& target,
-                         const glm::mat4& view, const glm::mat4& projection);
+  ViewPacket buildPacket(const CameraDesc& camera, const ViewTarget& target, const glm::mat4& view,
+                         const glm::mat4& projection);
   void collectDraws(const CameraDesc& camera, const glm::mat4& viewProjection,
                     const glm::mat4& view, ViewPacket& packet);
   void buildShadow(const CameraDesc& camera, const glm::mat4& view, float aspect,

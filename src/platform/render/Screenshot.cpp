@@ -13,7 +13,8 @@ bool writePng(const std::string& path, const Image& image) {
     log::error("Screenshot: no picture to write to \"" + path + "\"");
     return false;
   }
-  if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
+  if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(),
+                      image.width * 4)) {
     log::error("Screenshot: cannot write \"" + path + "\"");
     return false;
   }

@@ -7,9 +7,13 @@ namespace lh {
 
 namespace {
 
-constexpr std::array<std::string_view, kShaderProgramCount> kNames = {
-    "Standard", "Standard (Specular setup)", "Mobile/Diffuse", "Legacy Shaders/Diffuse",
-    "Unlit",    "UI",                        "Sky"};
+constexpr std::array<std::string_view, kShaderProgramCount> kNames = {"Standard",
+                                                                      "Standard (Specular setup)",
+                                                                      "Mobile/Diffuse",
+                                                                      "Legacy Shaders/Diffuse",
+                                                                      "Unlit",
+                                                                      "UI",
+                                                                      "Sky"};
 
 }  // namespace
 

@@ -29,9 +29,9 @@ bool isMeshProgram(ShaderProgram program);
 
 // Keyword variant bits. Only the bits a program uses are kept, so each program has its own set.
 enum VariantBits : std::uint32_t {
-  kVariantSpecularOff = 1u << 0,    // _SPECULARHIGHLIGHTS_OFF or _SpecularHighlights 0
-  kVariantDetailAlbedo = 1u << 1,   // a _DetailAlbedoMap is set
-  kVariantTransparent = 1u << 2,    // alpha-blended output
+  kVariantSpecularOff = 1u << 0,   // _SPECULARHIGHLIGHTS_OFF or _SpecularHighlights 0
+  kVariantDetailAlbedo = 1u << 1,  // a _DetailAlbedoMap is set
+  kVariantTransparent = 1u << 2,   // alpha-blended output
   kVariantCount = 1u << 3,
 };
 std::uint32_t variantMaskFor(ShaderProgram program);
@@ -40,14 +40,14 @@ std::uint32_t variantMaskFor(ShaderProgram program);
 struct MaterialParams {
   ShaderProgram program = ShaderProgram::Standard;
   std::uint32_t variant = 0;
-  glm::vec4 color{1.0f};         // _Color
-  glm::vec4 emission{0.0f};      // _EmisColor (or _EmissionColor)
-  glm::vec4 specColor{0.2f};     // _SpecColor
+  glm::vec4 color{1.0f};                        // _Color
+  glm::vec4 emission{0.0f};                     // _EmisColor (or _EmissionColor)
+  glm::vec4 specColor{0.2f};                    // _SpecColor
   glm::vec4 mainTexST{1.0f, 1.0f, 0.0f, 0.0f};  // _MainTex_ST: scale xy, offset zw
-  float glossiness = 0.5f;        // _Glossiness
-  float glossMapScale = 1.0f;     // _GlossMapScale
-  float metallic = 0.0f;          // _Metallic
-  float occlusionStrength = 1.0f; // _OcclusionStrength
+  float glossiness = 0.5f;                      // _Glossiness
+  float glossMapScale = 1.0f;                   // _GlossMapScale
+  float metallic = 0.0f;                        // _Metallic
+  float occlusionStrength = 1.0f;               // _OcclusionStrength
   TextureHandle mainTex, detailTex, occlusionTex;
   bool transparent = false;
 };

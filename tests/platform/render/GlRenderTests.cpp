@@ -7,6 +7,9 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstring>
 #include <filesystem>
 
@@ -20,6 +23,18 @@ namespace lh {
 namespace {
 
 constexpr glm::ivec2 kSize{160, 120};
+
+// The GL driver keeps some allocations until its library is unloaded at exit, which the leak
+// checker reports from an unnamed module. Pinning every loaded library keeps those stacks named,
+// so the driver's own leaks can be told apart from ours and set aside.
+void pinLoadedLibraries() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void*) {
+        if (info->dlpi_name && info->dlpi_name[0]) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
 
 glm::mat4 at(glm::vec3 position, glm::vec3 scale = glm::vec3(1.0f)) {
   glm::mat4 world(1.0f);
@@ -44,6 +59,7 @@ class GlRender : public ::testing::Test {
     desc.highDpi = false;
     desc.preferGles = gles;
     window = Window::open(desc);
+    pinLoadedLibraries();
     if (!window) GTEST_SKIP() << "no GL context (no display? try SDL_VIDEODRIVER=offscreen)";
     std::unique_ptr<RenderDevice> device = makeGlDevice(*window);
     if (!device) GTEST_SKIP() << "GL context too old: " << window->glDescription();
@@ -79,7 +95,8 @@ TEST_F(GlRender, LitBoxSceneHasSkyGroundAndBoxWhereExpected) {
     renderer->setRenderScale(scale);
     renderer->createDrawItem({renderer->createMesh(debugmesh::plane(200)),
                               material("Mobile/Diffuse", {0.3f, 0.7f, 0.25f, 1})});
-    renderer->createDrawItem({box, material("Standard", {0.9f, 0.15f, 0.1f, 1}), at({0, 0.5f, 4}, glm::vec3(1.6f))});
+    renderer->createDrawItem(
+        {box, material("Standard", {0.9f, 0.15f, 0.1f, 1}), at({0, 0.5f, 4}, glm::vec3(1.6f))});
     renderer->settings().fog = true;
     renderer->settings().fogStart = 30.0f;
     renderer->settings().fogEnd = 300.0f;
@@ -133,7 +150,8 @@ TEST_F(GlRender, BoxPixelsDifferFromTheClearColourAndTheFrameIsNotBlank) {
 TEST_F(GlRender, RenderTextureIsReadBackUprightWithItsPixels) {
   TextureHandle target = renderer->createTexture({TextureKind::RenderTarget, 32, 32});
   // A wide unlit slab in the upper half of the picture.
-  renderer->createDrawItem({box, material("Unlit", {1, 0, 0, 1}), at({0, 0.6f, 2}, {4, 0.8f, 0.1f})});
+  renderer->createDrawItem(
+      {box, material("Unlit", {1, 0, 0, 1}), at({0, 0.6f, 2}, {4, 0.8f, 0.1f})});
   CameraDesc camera;
   camera.clear = ClearMode::Color;
   camera.clearColor = {0, 1, 0, 1};
@@ -156,7 +174,8 @@ TEST_F(GlRender, CubeMapCaptureWritesAllSixFaces) {
   const glm::vec4 colors[6] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1},
                                {1, 1, 0, 1}, {1, 0, 1, 1}, {0, 1, 1, 1}};
   for (int face = 0; face < 6; ++face) {
-    renderer->createDrawItem({box, material("Unlit", colors[face]), at(axes[face] * 3.0f, glm::vec3(2.0f))});
+    renderer->createDrawItem(
+        {box, material("Unlit", colors[face]), at(axes[face] * 3.0f, glm::vec3(2.0f))});
   }
   TextureHandle cube = renderer->createTexture({TextureKind::CubeMap, 16, 16});
   CameraDesc camera;
@@ -184,13 +203,15 @@ TEST_F(GlRender, CubeFacesAreOrientedLikeTheWorld) {
   Image image;
   ASSERT_TRUE(renderer->readTexture(cube, image, 4));
   EXPECT_EQ(image.pixel(28, 16), glm::u8vec4(255, 255, 255, 255));  // right
-  EXPECT_EQ(image.pixel(4, 16), glm::u8vec4(0, 0, 0, 255));          // left
-  EXPECT_EQ(image.pixel(16, 3), glm::u8vec4(255, 0, 0, 255));        // top
+  EXPECT_EQ(image.pixel(4, 16), glm::u8vec4(0, 0, 0, 255));         // left
+  EXPECT_EQ(image.pixel(16, 3), glm::u8vec4(255, 0, 0, 255));       // top
 }
 
 TEST_F(GlRender, SunShadowFallsWhereTheLightTravels) {
-  renderer->createDrawItem({renderer->createMesh(debugmesh::plane(40)), material("Mobile/Diffuse", {0.8f, 0.8f, 0.8f, 1})});
-  renderer->createDrawItem({box, material("Mobile/Diffuse", {0.8f, 0.8f, 0.8f, 1}), at({0, 1, 0}, {1, 2, 1})});
+  renderer->createDrawItem({renderer->createMesh(debugmesh::plane(40)),
+                            material("Mobile/Diffuse", {0.8f, 0.8f, 0.8f, 1})});
+  renderer->createDrawItem(
+      {box, material("Mobile/Diffuse", {0.8f, 0.8f, 0.8f, 1}), at({0, 1, 0}, {1, 2, 1})});
   renderer->sun().direction = glm::normalize(glm::vec3(1, -1, 0));  // travelling towards +x
   CameraDesc camera;  // straight down, +x to the right of the picture, +z up
   camera.position = {0, 20, 0};
@@ -204,7 +225,8 @@ TEST_F(GlRender, SunShadowFallsWhereTheLightTravels) {
     renderer->sun().shadows = mode;
     Image image = frame();
     glm::ivec2 lee = groundAt(1.5f), open = groundAt(-1.5f);
-    int difference = brightness(image.pixel(open.x, open.y)) - brightness(image.pixel(lee.x, lee.y));
+    int difference =
+        brightness(image.pixel(open.x, open.y)) - brightness(image.pixel(lee.x, lee.y));
     if (mode == ShadowMode::Hard) {
       EXPECT_GT(difference, 90) << "the ground beyond the box lies in its shadow";
     } else {
@@ -214,7 +236,8 @@ TEST_F(GlRender, SunShadowFallsWhereTheLightTravels) {
 }
 
 TEST_F(GlRender, PostExposureBrightensAndBloomBleedsAroundBrightPixels) {
-  renderer->createDrawItem({box, material("Unlit", {0, 0, 0, 1}, {1, 1, 1, 1}), at({0, 0, 6}, glm::vec3(0.6f))});
+  renderer->createDrawItem(
+      {box, material("Unlit", {0, 0, 0, 1}, {1, 1, 1, 1}), at({0, 0, 6}, glm::vec3(0.6f))});
   CameraDesc desc;
   desc.clear = ClearMode::Color;
   desc.clearColor = {0.1f, 0.1f, 0.1f, 1.0f};
@@ -278,7 +301,8 @@ TEST_F(GlRender, EveryProgramAndVariantCompiles) {
       auto program = static_cast<ShaderProgram>(p);
       if (!isMeshProgram(program)) continue;
       for (std::uint32_t variant = 0; variant < kVariantCount; ++variant) {
-        if ((variant & variantMaskFor(program)) == variant) built += library.mesh(program, variant) != nullptr;
+        if ((variant & variantMaskFor(program)) == variant)
+          built += library.mesh(program, variant) != nullptr;
       }
     }
     EXPECT_EQ(built, 8 + 8 + 4 + 4 + 2);

@@ -65,7 +65,8 @@ TEST(ShaderCatalog, KeywordsAndValuesSelectTheVariant) {
     desc.setFloat("_SpecularHighlights", c.specularHighlights);
     if (c.detail) desc.setTexture("_DetailAlbedoMap", TextureHandle{3, 1});
     desc.transparent = c.transparent;
-    EXPECT_EQ(resolveMaterial(desc).variant, c.expected) << c.shader << " " << (c.keyword ? c.keyword : "");
+    EXPECT_EQ(resolveMaterial(desc).variant, c.expected)
+        << c.shader << " " << (c.keyword ? c.keyword : "");
   }
 }
 

@@ -25,7 +25,9 @@ class RecordingDevice final : public RenderDevice {
   void releaseTexture(std::uint32_t) override {}
   void beginFrame(const FrameSetup&) override {}
   void renderView(const ViewPacket& view) override { record_->views.push_back(view); }
-  void endFrame(const PostEffectsDesc&, const UiDrawList& ui) override { record_->uiFrames.push_back(ui); }
+  void endFrame(const PostEffectsDesc&, const UiDrawList& ui) override {
+    record_->uiFrames.push_back(ui);
+  }
   bool readFrame(Image&) override { return false; }
   bool readTexture(std::uint32_t, int, Image&) override { return false; }
 

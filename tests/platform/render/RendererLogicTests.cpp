@@ -79,12 +79,12 @@ TEST_F(RendererLogic, DestroyedObjectsReadAsNullAndAreNotDrawn) {
 
 TEST_F(RendererLogic, LayerMaskAndFrustumCullingAreCounted) {
   renderer.camera(camera)->cullingMask = ~(1u << 9);
-  item({0, 0, 5});          // seen
-  item({0.5f, 0, 20}, 3);   // seen, another visible layer
-  item({0, 0, 5}, 9);       // masked layer
-  item({0, 0, -5});         // behind the camera
-  item({0, 0, 150});        // past the far plane
-  item({80, 0, 10});        // far off to the side
+  item({0, 0, 5});         // seen
+  item({0.5f, 0, 20}, 3);  // seen, another visible layer
+  item({0, 0, 5}, 9);      // masked layer
+  item({0, 0, -5});        // behind the camera
+  item({0, 0, 150});       // past the far plane
+  item({80, 0, 10});       // far off to the side
   DrawItemHandle hidden = item({0, 0, 5});
   renderer.drawItem(hidden)->shown = false;  // hidden: neither drawn nor counted as culled
   frame();
@@ -163,8 +163,9 @@ TEST_F(RendererLogic, ShadowCastersFollowTheSwitchesAndQuality) {
     bool sunOn;
     bool expectShadow;
   };
-  for (Case c : {Case{ShadowMode::Hard, 1024, true, true}, Case{ShadowMode::Off, 1024, true, false},
-                 Case{ShadowMode::Hard, 0, true, false}, Case{ShadowMode::Soft, 512, false, false}}) {
+  for (Case c :
+       {Case{ShadowMode::Hard, 1024, true, true}, Case{ShadowMode::Off, 1024, true, false},
+        Case{ShadowMode::Hard, 0, true, false}, Case{ShadowMode::Soft, 512, false, false}}) {
     renderer.sun().shadows = c.mode;
     renderer.sun().enabled = c.sunOn;
     QualitySettings quality = renderer.quality();
@@ -258,7 +259,8 @@ TEST_F(RendererLogic, CubeMapCaptureRendersSixFacesAlongTheAxes) {
   renderer.camera(camera)->position = {1, 2, 3};
   EXPECT_EQ(renderer.renderToCubeMap(camera, cube), 6);
   ASSERT_EQ(record->views.size(), 6u);
-  const glm::vec3 forward[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  const glm::vec3 forward[6] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
+                                {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
   for (int face = 0; face < 6; ++face) {
     const ViewPacket& view = record->views[static_cast<std::size_t>(face)];
     EXPECT_EQ(view.cubeFace, face);
