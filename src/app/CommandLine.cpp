@@ -11,6 +11,12 @@ bool parseCount(const std::string& text, int& count) {
   return failure == std::errc() && at == end && count >= 0;
 }
 
+bool parseSize(const std::string& text, int& width, int& height) {
+  const std::size_t x = text.find('x');
+  return x != std::string::npos && parseCount(text.substr(0, x), width) &&
+         parseCount(text.substr(x + 1), height) && width > 0 && height > 0;
+}
+
 }  // namespace
 
 ParseResult parse(const std::vector<std::string>& arguments) {
@@ -33,6 +39,7 @@ ParseResult parse(const std::vector<std::string>& arguments) {
     else if (option == "--dump-scene") ok = value(options.dumpScene);
     else if (option == "--script") ok = value(options.scriptFile);
     else if (option == "--scene") ok = value(options.scene);
+    else if (option == "--size") ok = value(text) && parseSize(text, options.width, options.height);
     else return {std::nullopt, "unknown option: " + option};
     if (!ok) return {std::nullopt, "option " + option + " needs a value"};
   }
@@ -45,6 +52,7 @@ std::string usage() {
          "  --frames N           run N frames, then exit\n"
          "  --scene NAME         start in this scene instead of the welcome screen\n"
          "  --screenshot FILE    render offscreen and write the last frame as PNG\n"
+         "  --size WxH           window or screenshot size in pixels (default 1280x720)\n"
          "  --dump-scene NAME    print every object path of a scene with its components\n"
          "  --script FILE        play a scripted input session\n"
          "  --profile DIR        keep saved progress in DIR\n"

@@ -16,6 +16,7 @@ struct Options {
   std::string dumpScene;       // --dump-scene NAME
   std::string scriptFile;      // --script FILE
   std::string scene;           // --scene NAME (the first scene otherwise)
+  int width = 0, height = 0;   // --size WxH of the window or screenshot
 };
 
 struct ParseResult {

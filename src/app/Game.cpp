@@ -1,22 +1,100 @@
 #include "app/Game.h"
 
+#include "app/Platform.h"
+#include "app/Registration.h"
+#include "platform/content/ContentError.h"
+#include "platform/content/SceneListing.h"
+#include "platform/content/SceneLoader.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
-#include "platform/core/Time.h"
+#include "platform/render/Screenshot.h"
+#include "platform/store/PreferenceStore.h"
+
+#include <SDL.h>
+
+#include <iostream>
 
 namespace lh::app {
 namespace {
 
-// Headless runs advance by a fixed frame time so the same options give the same run.
-constexpr double headlessFrameSeconds = 1.0 / 60;
+// Runs without a window advance by a fixed frame time, so the same options give the same run.
+constexpr double fixedFrameSeconds = 1.0 / 60;
+const char* const firstScene = "Main";
 
-int runHeadless(const Options& options) {
+// Flushes the saved state to disk when the app goes to the background or quits: a phone may
+// kill a backgrounded app without another word.
+class StoreSync final : public EngineSystem {
+ public:
+  StoreSync() { Engine::instance().addSystem(*this); }
+  ~StoreSync() override { Engine::instance().removeSystem(*this); }
+  void applicationPause(bool paused) override {
+    if (paused) PreferenceStore::current().sync();
+  }
+  void applicationQuit() override { PreferenceStore::current().sync(); }
+};
+
+int dumpScene(const std::string& name) {
+  try {
+    std::unique_ptr<Scene> scene = scenes::build(name);
+    std::cout << listObjects(scene->root());
+    return 0;
+  } catch (const ContentError& e) {
+    std::cerr << e.what() << "\n";
+    return 1;
+  }
+}
+
+RunMode modeOf(const Options& options) {
+  if (options.headless) return RunMode::Headless;
+  return options.screenshotFile.empty() ? RunMode::Window : RunMode::Offscreen;
+}
+
+class FrameClock {
+ public:
+  explicit FrameClock(bool realTime) : realTime_(realTime), last_(SDL_GetPerformanceCounter()) {}
+  double next() {
+    if (!realTime_) return fixedFrameSeconds;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double seconds = double(now - last_) / double(SDL_GetPerformanceFrequency());
+    last_ = now;
+    return seconds;
+  }
+
+ private:
+  bool realTime_;
+  Uint64 last_;
+};
+
+bool saveScreenshot(Platform& platform, const std::string& file) {
+  Image image;
+  if (!platform.renderer().readFrame(image)) {
+    log::error("no frame to save in " + file + " (headless runs draw nothing)");
+    return false;
+  }
+  return writePng(file, image);
+}
+
+int play(const Options& options, Platform& platform) {
   Engine& engine = Engine::instance();
-  const int frames = options.frames < 0 ? 1 : options.frames;
-  for (int i = 0; i < frames && !engine.quitRequested(); ++i) engine.frame(headlessFrameSeconds);
-  engine.applicationQuit();
-  return 0;
+  try {
+    engine.loadScene(scenes::build(options.scene.empty() ? firstScene : options.scene));
+  } catch (const ContentError& e) {
+    std::cerr << "the game cannot start: " << e.what() << "\n";
+    return 1;
+  }
+  const RunMode mode = modeOf(options);
+  FrameClock clock(mode == RunMode::Window);
+  const int frames = options.frames >= 0 ? options.frames : (mode == RunMode::Window ? -1 : 1);
+  for (int frame = 0; frames < 0 || frame < frames; ++frame) {
+    if (engine.quitRequested()) break;
+    engine.frame(clock.next());
+    if (frame + 1 < frames || frames < 0 || options.screenshotFile.empty()) platform.present();
+  }
+  int result = 0;
+  if (!options.screenshotFile.empty() && !saveScreenshot(platform, options.screenshotFile)) result = 1;
+  if (!engine.quitRequested()) engine.applicationQuit();
+  return result;
 }
 
 }  // namespace
@@ -25,7 +103,23 @@ int run(const Options& options) {
   if (!options.profileFolder.empty()) paths::setDataFolder(options.profileFolder);
   log::setFile(paths::dataFolder() + "/longhaul.log");
   log::info(version() + " starting, data in " + paths::dataFolder());
-  return runHeadless(options);
+  PreferenceStore::openCurrent(paths::dataFolder() + "/prefs.db");
+  registerAllComponents();
+  if (!options.dumpScene.empty()) return dumpScene(options.dumpScene);
+
+  PlatformSettings settings;
+  settings.mode = modeOf(options);
+  if (options.width > 0) settings.width = options.width;
+  if (options.height > 0) settings.height = options.height;
+  std::unique_ptr<Platform> platform = Platform::open(settings);
+  if (!platform) {
+    std::cerr << "no window with OpenGL 3.3 or GLES 3.0 could be opened; --headless runs without one\n";
+    return 1;
+  }
+  StoreSync storeSync;
+  const int result = play(options, *platform);
+  Engine::instance().loadScene(std::make_unique<Scene>());
+  return result;
 }
 
 }  // namespace lh::app

@@ -8,7 +8,7 @@ namespace {
 TEST(CommandLine, ReadsEveryOptionWithItsValue) {
   const ParseResult result = parse({"--headless", "--frames", "120", "--profile", "/tmp/p",
                                     "--screenshot", "a.png", "--dump-scene", "Main", "--script",
-                                    "s.txt", "--scene", "Main"});
+                                    "s.txt", "--scene", "Main", "--size", "640x360"});
   ASSERT_TRUE(result.options);
   const Options& o = *result.options;
   EXPECT_TRUE(o.headless);
@@ -18,11 +18,13 @@ TEST(CommandLine, ReadsEveryOptionWithItsValue) {
   EXPECT_EQ(o.dumpScene, "Main");
   EXPECT_EQ(o.scriptFile, "s.txt");
   EXPECT_EQ(o.scene, "Main");
+  EXPECT_EQ(o.width, 640);
+  EXPECT_EQ(o.height, 360);
 }
 
 TEST(CommandLine, RejectsUnknownOptionsAndMissingOrBadValues) {
   for (const auto& arguments : std::vector<std::vector<std::string>>{
-           {"--bogus"}, {"--frames"}, {"--frames", "ten"}, {"--frames", "-3"}, {"--profile"}}) {
+           {"--bogus"}, {"--frames"}, {"--frames", "ten"}, {"--frames", "-3"}, {"--profile"}, {"--size", "640"}, {"--size", "0x10"}}) {
     const ParseResult result = parse(arguments);
     EXPECT_FALSE(result.options) << arguments.front();
     EXPECT_FALSE(result.error.empty());

@@ -4,6 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include <cstdint>
+
+namespace lh {
+// A mask with every layer's bit set (cameras and queries that see everything).
+inline constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
+}  // namespace lh
+
 namespace lh::layers {
 
 constexpr int count = 32;

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/Layers.h"
 // Plain data of the physics world: handles, definitions, events and query results.
 // Units: metres, seconds, kilograms, newtons. Angles in definitions are degrees; angular
 // velocities are radians per second (a rate, as every physics engine reports it).
@@ -39,7 +40,7 @@ Pose composePose(const Pose& parent, const Pose& local);
 
 // Layers 0..31; a mask has bit n set for layer n.
 constexpr int kLayerCount = 32;
-constexpr uint32_t kAllLayers = 0xffffffffu;
+// kAllLayers comes from platform/core/Layers.h.
 
 struct WorldDef {
   glm::vec3 gravity{0.0f, -9.81f, 0.0f};
