@@ -25,7 +25,7 @@ void writeLargeScene(const std::string& folder) {
     for (int i = 0; i < 99; ++i) {
       children.push_back({{"name", "House" + std::to_string(i)},
                           {"transform", {{"position", {i, 0, d}}}},
-                          {"components", {{{"type", "Marker"}, {"value", i}, {"next", "District" + std::to_string(d)}}}}});
+                          {"components", {{{"component", "Marker"}, {"value", i}, {"next", "District" + std::to_string(d)}}}}});
     }
     objects.push_back({{"name", "District" + std::to_string(d)}, {"children", children}});
   }

@@ -122,12 +122,12 @@ void ObjectReader::addComponents(GameObject& object, const json& list, const std
   for (std::size_t i = 0; i < list.size(); ++i) {
     const std::string at = location + "/" + std::to_string(i);
     const json& description = list[i];
-    if (!description.is_object() || !description.contains("type") || !description["type"].is_string()) {
-      fail(at, "expected a component with a \"type\" text");
+    if (!description.is_object() || !description.contains("component") || !description["component"].is_string()) {
+      fail(at, "expected a component entry with its \"component\" type name");
     }
-    const std::string typeName = description["type"].get<std::string>();
+    const std::string typeName = description["component"].get<std::string>();
     const ComponentType* type = ComponentRegistry::instance().find(typeName);
-    if (!type) fail(at + "/type", "unknown component type '" + typeName + "'");
+    if (!type) fail(at + "/component", "unknown component type '" + typeName + "'");
     Component& component = object.attachComponent(type->create());
     applyFields(component, *type, description, at, true);
   }
@@ -138,7 +138,7 @@ void ObjectReader::applyFields(Component& component, const ComponentType& type, 
   if (!fields.is_object()) fail(location, "expected an object of field values");
   for (const auto& [key, value] : fields.items()) {
     const std::string at = location + "/" + key;
-    if (skipType && key == "type") continue;
+    if (skipType && key == "component") continue;
     if (key == "enabled") {
       if (!value.is_boolean()) fail(at, "expected true or false");
       component.enabled(value.get<bool>());

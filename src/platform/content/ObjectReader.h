@@ -3,7 +3,7 @@
 //   { "name": "Lamp", "tag": "Player", "layer": "Vehicle" | 8, "shown": true,
 //     "transform": { "position": [x,y,z], "rotation": [x,y,z] | [x,y,z,w], "scale": [x,y,z] },
 //     "rect": { ...RectTransform fields... },
-//     "components": [ { "type": "Light", "enabled": true, "<field>": <value>, ... } ],
+//     "components": [ { "component": "Light", "enabled": true, "<field>": <value>, ... } ],
 //     "children": [ <entries> ],
 //     "instance": "Truck/Wheel",                      // copy of a resource instead of a new object
 //     "overrides": [ { "path": "Rim", "shown": false, "components": { "MeshRenderer": {...} } } ] }

@@ -7,6 +7,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderContent.h"
 
 namespace lh {
 
@@ -28,6 +29,7 @@ RenderSystem::~RenderSystem() {
   for (Camera* camera : cameras_) camera->handle_ = {};
   for (Light* light : lights_) light->projector_ = {};
   if (currentSystem == this) currentSystem = nullptr;
+  clearRenderContent();
 }
 
 RenderSystem* RenderSystem::current() { return currentSystem; }
@@ -63,20 +65,6 @@ MaterialHandle RenderSystem::makePrivateCopy(MaterialHandle source) {
 
 // ---- loading and copying
 // -------------------------------------------------------------------------
-
-// Handles are runtime names: in a listing or a copy they read as [index, generation]. Content
-// files name meshes and materials by resource path, which the content loader resolves.
-template <class Tag>
-void to_json(nlohmann::json& json, const Handle<Tag>& handle) {
-  json = nlohmann::json::array({handle.index, handle.generation});
-}
-
-template <class Tag>
-void from_json(const nlohmann::json& json, Handle<Tag>& handle) {
-  if (!json.is_array() || json.size() != 2)
-    throw std::invalid_argument("expected [index, generation]");
-  handle = {json[0].get<std::uint32_t>(), json[1].get<std::uint32_t>()};
-}
 
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(PostEffectsDesc, colorGrading, postExposure,
                                                 contrast, saturation, colorFilter, tonemapping,

@@ -113,7 +113,7 @@ TEST_P(BrokenFiles, AreRefusedWithAMessageNamingFileLocationAndProblem) {
 INSTANTIATE_TEST_SUITE_P(
     Table, BrokenFiles,
     ::testing::Values(BrokenCase{"BadJson", "BadJson.json at byte"},
-                      BrokenCase{"UnknownComponent", "/objects/0/components/0/type: unknown component type 'Teleporter'"},
+                      BrokenCase{"UnknownComponent", "/objects/0/components/0/component: unknown component type 'Teleporter'"},
                       BrokenCase{"UnknownField", "/objects/0/components/0/brightness: unknown field 'brightness' of Beacon"},
                       BrokenCase{"WrongType", "/objects/0/components/0/range: expected a float value, found a text"},
                       BrokenCase{"UnresolvedPath", "the path 'Nowhere/Here' leads to no object"},
