@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
-#include <memory>
 
 #include "platform/audio/ClipSynth.h"
 #include "platform/audio/SynthTools.h"
@@ -55,8 +53,8 @@ constexpr std::array<MelodyNote, 32> kMelody = {{
 }};
 
 // Renders `seconds` of a voice from `start`, wrapping around the loop.
-void renderVoice(std::vector<float>& out, int start, float seconds,
-                 const std::function<float(float)>& voice) {
+template <class Voice>
+void renderVoice(std::vector<float>& out, int start, float seconds, Voice&& voice) {
   int n = int(out.size()), length = samplesFor(seconds);
   for (int i = 0; i < length; ++i) {
     out[std::size_t((start + i) % n)] += voice(float(i) / kSampleRate);
@@ -79,33 +77,44 @@ void addPad(std::vector<float>& out, int start, int midi, float seconds) {
   });
 }
 
+// exp(-t / seconds) one sample further on: notes decay by multiplying, not by calling exp.
+float decayStep(float seconds) { return std::exp(-1.0f / (seconds * kSampleRate)); }
+
 void addPiano(std::vector<float>& out, int start, int midi, float velocity) {
   float hz = noteHz(float(midi));
-  renderVoice(out, start, 2.4f, [=](float t) {
+  float strike = 1.3f, ring = 0.09f * velocity;
+  const float strikeStep = decayStep(0.25f), ringStep = decayStep(0.9f);
+  renderVoice(out, start, 2.4f, [&](float t) {
     // Two-operator FM: the bright strike mellows as the modulation dies away.
-    float index = 1.3f * std::exp(-t / 0.25f) + 0.15f;
+    float index = strike + 0.15f;
     float tone = sine(hz * t + index * sine(hz * t) / kTwoPi);
-    float envelope =
-        std::min(1.0f, t / 0.003f) * std::exp(-t / 0.9f) * std::min(1.0f, (2.4f - t) / 0.1f);
-    return 0.09f * velocity * envelope * tone;
+    float edges = std::min({1.0f, t / 0.003f, (2.4f - t) / 0.1f});
+    float sample = ring * edges * tone;
+    strike *= strikeStep;
+    ring *= ringStep;
+    return sample;
   });
 }
 
 void addBass(std::vector<float>& out, int start, int midi, float seconds) {
   float hz = noteHz(float(midi));
-  renderVoice(out, start, seconds + 0.15f, [=](float t) {
+  float level = 0.14f;
+  const float step = decayStep(2.0f);
+  renderVoice(out, start, seconds + 0.15f, [&](float t) {
     float tone = sine(hz * t) + 0.4f * sine(2.0f * hz * t) + 0.1f * sine(3.0f * hz * t);
-    return 0.14f * swell(t, 0.01f, seconds, 0.15f) * std::exp(-t / 2.0f) * tone;
+    float sample = level * swell(t, 0.01f, seconds, 0.15f) * tone;
+    level *= step;
+    return sample;
   });
 }
 
 void addLead(std::vector<float>& out, int start, int midi, float seconds) {
   float hz = noteHz(float(midi));
-  auto phase = std::make_shared<double>(0.0);
-  renderVoice(out, start, seconds + 0.25f, [=](float t) {
+  double phase = 0.0;
+  renderVoice(out, start, seconds + 0.25f, [&](float t) {
     float vibrato = 1.0f + 0.004f * smoothstep((t - 0.15f) / 0.3f) * sine(5.0f * t);
-    *phase += hz * vibrato / kSampleRate;
-    float w = float(*phase);
+    phase += hz * vibrato / kSampleRate;
+    float w = float(phase);
     float tone = sine(w) + 0.22f * sine(2.0f * w) + 0.07f * sine(3.0f * w);
     return 0.12f * swell(t, 0.04f, seconds * 0.92f, 0.25f) * tone;
   });

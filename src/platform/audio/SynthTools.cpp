@@ -28,9 +28,10 @@ Coefficients normalized(double b0, double b1, double b2, double a0, double a1, d
 }  // namespace
 
 float sine(float cycles) {
-  float wrapped = cycles - std::floor(cycles);
+  float wrapped = cycles - float(int(cycles));  // truncation is cheaper than floor
+  if (wrapped < 0.0f) wrapped += 1.0f;
   float index = wrapped * kTableSize;
-  int i = int(index);
+  int i = std::min(int(index), kTableSize - 1);
   float fraction = index - float(i);
   const auto& table = sineTable();
   return table[i] + (table[i + 1] - table[i]) * fraction;

@@ -81,6 +81,7 @@ std::vector<float> synthHorn() {
     float sample = 0.0f;
     for (std::size_t k = 0; k < 2; ++k) {
       phase[k] += trumpetHz[k] * (0.95f + 0.05f * build) * flutter / kSampleRate;
+      phase[k] -= std::floor(phase[k]);  // harmonics are whole multiples: wrapping loses nothing
       float w = float(phase[k]);
       // A brassy spectrum: many harmonics falling off slowly, the lower ones strongest.
       for (int h = 1; h <= 14; ++h) sample += sine(w * float(h)) / std::pow(float(h), 0.9f);
