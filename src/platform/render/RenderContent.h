@@ -35,6 +35,7 @@ void to_json(nlohmann::json& json, const TextureHandle& handle);
 void from_json(const nlohmann::json& json, TextureHandle& handle);
 
 NLOHMANN_JSON_SERIALIZE_ENUM(LightType, {{LightType::Directional, "Directional"}, {LightType::Spot, "Spot"}})
+NLOHMANN_JSON_SERIALIZE_ENUM(ShadowMode, {{ShadowMode::Off, "Off"}, {ShadowMode::Hard, "Hard"}, {ShadowMode::Soft, "Soft"}})
 NLOHMANN_JSON_SERIALIZE_ENUM(ClearMode, {{ClearMode::Color, "Color"},
                                          {ClearMode::Sky, "Sky"},
                                          {ClearMode::DepthOnly, "DepthOnly"},

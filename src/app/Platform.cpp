@@ -1,0 +1,60 @@
+#include "app/Platform.h"
+
+#include "platform/core/Screen.h"
+#include "platform/render/GlDevice.h"
+#include "platform/render/RenderDevice.h"
+
+#include <cstdlib>
+
+namespace lh::app {
+
+std::unique_ptr<Platform> Platform::open(const PlatformSettings& settings) {
+  std::unique_ptr<Platform> platform(new Platform());
+  platform->settings_ = settings;
+  if (settings.mode == RunMode::Headless) {
+    platform->renderer_ = std::make_unique<Renderer>(makeNullDevice());
+  } else {
+    // Screenshots render without a display on SDL's offscreen driver.
+    if (settings.mode == RunMode::Offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    WindowDesc desc;
+    desc.width = settings.width;
+    desc.height = settings.height;
+    desc.vsync = settings.mode == RunMode::Window;
+    platform->window_ = Window::open(desc);
+    if (!platform->window_) return nullptr;
+    platform->renderer_ = std::make_unique<Renderer>(makeGlDevice(*platform->window_));
+  }
+  const glm::ivec2 size = platform->drawableSize();
+  Screen::size(size.x, size.y);
+  Platform* self = platform.get();
+  platform->events_ = std::make_unique<SdlEvents>();
+  platform->physics_ = std::make_unique<PhysicsSystem>();
+  platform->renderSystem_ = std::make_unique<RenderSystem>(*platform->renderer_, [self] { return self->drawableSize(); });
+  AudioEngineOptions audio;
+  if (settings.mode != RunMode::Window) audio.backend = AudioBackendChoice::Null;
+  platform->audio_ = std::make_unique<AudioSystem>(audio);
+  return platform;
+}
+
+Platform::~Platform() {
+  // Systems go before the renderer and window they draw on.
+  audio_.reset();
+  renderSystem_.reset();
+  physics_.reset();
+  events_.reset();
+  renderer_.reset();
+  window_.reset();
+}
+
+glm::ivec2 Platform::drawableSize() const {
+  return window_ ? window_->drawableSize() : glm::ivec2(settings_.width, settings_.height);
+}
+
+void Platform::present() {
+  if (window_) {
+    window_->setTargetFrameRate(Screen::targetFrameRate());
+    window_->swap();
+  }
+}
+
+}  // namespace lh::app

@@ -1,0 +1,19 @@
+#include "app/Registration.h"
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/physics/PhysicsComponents.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/sky/SkyCycle.h"
+
+namespace lh::app {
+
+void registerAllComponents() {
+  ComponentRegistry& registry = ComponentRegistry::instance();
+  registerRenderComponents(registry);
+  registerAudioComponents(registry);
+  registerPhysicsComponents(registry);
+  registerSkyComponents(registry);
+}
+
+}  // namespace lh::app
