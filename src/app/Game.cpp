@@ -2,12 +2,15 @@
 
 #include "app/Platform.h"
 #include "app/Registration.h"
+#include "app/SavedValues.h"
+#include "app/Script.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/SceneListing.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Screenshot.h"
 #include "platform/store/PreferenceStore.h"
 
@@ -75,6 +78,31 @@ bool saveScreenshot(Platform& platform, const std::string& file) {
   return writePng(file, image);
 }
 
+// Where a scripted finger presses an object: its place seen by the main camera.
+std::optional<glm::vec2> locate(const std::string& path) {
+  GameObject* object = find(path);
+  Camera* camera = Camera::main();
+  if (!object || !object->activeInHierarchy() || !camera) return std::nullopt;
+  const glm::vec3 point = camera->worldToScreenPoint(object->transform().position());
+  if (point.z <= 0) return std::nullopt;
+  return glm::vec2(point);
+}
+
+int playScript(const Options& options, Platform& platform) {
+  ScriptHooks hooks;
+  hooks.frame = [&platform] {
+    Engine::instance().frame(fixedFrameSeconds);
+    platform.present();
+  };
+  hooks.locate = locate;
+  hooks.screenshot = [&platform](const std::string& file) { return saveScreenshot(platform, file); };
+  hooks.savedValue = savedValueText;
+  hooks.print = [](const std::string& line) { std::cout << line << std::endl; };
+  const ScriptResult result = Script::load(options.scriptFile).run(hooks);
+  if (!result.ok) std::cerr << result.error << "\n";
+  return result.ok ? 0 : 1;
+}
+
 int play(const Options& options, Platform& platform) {
   Engine& engine = Engine::instance();
   try {
@@ -82,6 +110,11 @@ int play(const Options& options, Platform& platform) {
   } catch (const ContentError& e) {
     std::cerr << "the game cannot start: " << e.what() << "\n";
     return 1;
+  }
+  if (!options.scriptFile.empty()) {
+    const int result = playScript(options, platform);
+    if (!engine.quitRequested()) engine.applicationQuit();
+    return result;
   }
   const RunMode mode = modeOf(options);
   FrameClock clock(mode == RunMode::Window);

@@ -29,6 +29,7 @@ struct State {
   bool hasSensor = false;
   glm::vec3 sensor{0, 0, -1};
   bool mouseActsAsTouch = true;
+  std::vector<std::function<void()>> queued;
 };
 
 State state;
@@ -107,7 +108,12 @@ void Input::beginFrame() {
   for (ButtonState& b : state.mouseButtons) b.newFrame();
   for (auto& [name, b] : state.keys) b.newFrame();
   for (auto& [name, b] : state.controllerButtons) b.newFrame();
+  std::vector<std::function<void()>> queued = std::move(state.queued);
+  state.queued.clear();
+  for (const auto& feed : queued) feed();
 }
+
+void Input::queue(std::function<void()> feed) { state.queued.push_back(std::move(feed)); }
 
 void Input::touchDown(int fingerId, glm::vec2 position) {
   if (findTouch(fingerId)) return;

@@ -6,6 +6,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,10 @@ class Input {
   // Whether the left mouse button becomes touch 0 (desktop); phones deliver real touches.
   static void mouseActsAsTouch(bool value);
   static void reset();
+
+  // Runs `feed` right after the next beginFrame(): input made up outside the frame loop (scripted
+  // sessions) then arrives as that frame's input instead of being aged by it.
+  static void queue(std::function<void()> feed);
 };
 
 }  // namespace lh

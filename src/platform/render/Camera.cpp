@@ -1,6 +1,7 @@
 #include "platform/render/Camera.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Screen.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/RenderSystem.h"
 
@@ -14,6 +15,23 @@ Camera* Camera::main() {
       return camera;
   }
   return nullptr;
+}
+
+glm::vec3 Camera::worldToScreenPoint(glm::vec3 world) const {
+  CameraDesc desc;
+  desc.position = transform().position();
+  desc.rotation = transform().rotation();
+  desc.fieldOfView = fieldOfView;
+  desc.nearClip = nearClipPlane;
+  desc.farClip = farClipPlane;
+  desc.orthographic = orthographic;
+  desc.orthographicSize = orthographicSize;
+  const glm::vec2 screen(float(Screen::width()) * rect.z, float(Screen::height()) * rect.w);
+  const glm::vec4 view = Renderer::viewMatrix(desc) * glm::vec4(world, 1.0f);
+  const glm::vec4 clip = Renderer::projectionMatrix(desc, screen.x / screen.y) * view;
+  const glm::vec2 ndc = std::abs(clip.w) > 1e-6f ? glm::vec2(clip) / clip.w : glm::vec2(0.0f);
+  const glm::vec2 origin(float(Screen::width()) * rect.x, float(Screen::height()) * rect.y);
+  return {origin + (ndc * 0.5f + 0.5f) * screen, glm::dot(world - desc.position, transform().forward())};
 }
 
 bool Camera::render() {

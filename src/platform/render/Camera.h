@@ -38,6 +38,10 @@ class Camera : public Component {
 
   CameraHandle handle() const { return handle_; }
 
+  // Screen pixels (x right, y up from the bottom left) of a world point, and in z its distance in
+  // front of the camera (negative behind it). Uses the camera as it stands now.
+  glm::vec3 worldToScreenPoint(glm::vec3 world) const;
+
  private:
   friend class RenderSystem;
   void syncTo(Renderer& renderer);

@@ -59,6 +59,14 @@ TEST_F(InputTest, LeftMouseButtonActsAsOneTouchOnDesktop) {
   EXPECT_TRUE(Input::mouseButtonUp(0));
 }
 
+TEST_F(InputTest, QueuedInputArrivesWithTheNextFrame) {
+  Input::queue([] { Input::touchDown(7, {5, 5}); });
+  EXPECT_EQ(Input::touchCount(), 0);
+  Input::beginFrame();
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::touch(0).phase, TouchPhase::Began);
+}
+
 TEST_F(InputTest, KeysAndStickEmulateTiltUntilARealSensorSpeaks) {
   EXPECT_NEAR(Input::acceleration().x, 0, 1e-6);
   Input::keyChange("E", true);

@@ -1,4 +1,5 @@
 // MeshRenderer, Camera and Light keep the renderer in step with their objects.
+#include "platform/core/Screen.h"
 #include <gtest/gtest.h>
 
 #include "RecordingDevice.h"
@@ -171,6 +172,21 @@ TEST_F(RenderComponents, DirectionalLightIsTheSunAndSpotLightsAreProjectors) {
   frame();
   EXPECT_FALSE(renderer->sun().enabled);  // the night: no sun at all
   EXPECT_TRUE(record->views.at(0).projectors.empty());
+}
+
+TEST_F(RenderComponents, WorldPointsMapToScreenPixelsFromTheBottomLeft) {
+  Screen::size(800, 400);
+  GameObject& object = Engine::instance().scene().createObject("Eye");
+  Camera& camera = object.addComponent<Camera>();
+  const glm::vec3 ahead = camera.worldToScreenPoint({0, 0, 10});
+  EXPECT_NEAR(ahead.x, 400, 0.01);
+  EXPECT_NEAR(ahead.y, 200, 0.01);
+  EXPECT_NEAR(ahead.z, 10, 1e-4);
+  const glm::vec3 rightAndUp = camera.worldToScreenPoint({2, 1, 10});
+  EXPECT_GT(rightAndUp.x, 400);
+  EXPECT_GT(rightAndUp.y, 200) << "y grows upwards";
+  EXPECT_LT(camera.worldToScreenPoint({0, 0, -5}).z, 0) << "behind the camera";
+  Screen::size(1920, 1080);
 }
 
 }  // namespace

@@ -1,0 +1,100 @@
+#include "app/Script.h"
+
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace lh::app {
+namespace {
+
+// Hooks that stand in for the game: each frame reads input the way the engine does.
+struct FakeGame {
+  int frames = 0;
+  int framesWithKeyW = 0;
+  int framesTouched = 0;
+  bool sawTouchBegin = false;
+  std::vector<std::string> printed;
+
+  ScriptHooks hooks() {
+    ScriptHooks h;
+    h.frame = [this] {
+      Input::beginFrame();
+      ++frames;
+      if (Input::key("W")) ++framesWithKeyW;
+      if (Input::touchCount() > 0 && Input::touch(0).phase != TouchPhase::Ended) ++framesTouched;
+      if (Input::touchCount() > 0 && Input::touch(0).phase == TouchPhase::Began) sawTouchBegin = true;
+    };
+    h.locate = [](const std::string& path) -> std::optional<glm::vec2> {
+      if (path == "UI/StartEngine") return glm::vec2(100, 50);
+      return std::nullopt;
+    };
+    h.screenshot = [](const std::string&) { return true; };
+    h.savedValue = [](const std::string& name) -> std::optional<std::string> {
+      if (name == "Money") return "10000";
+      return std::nullopt;
+    };
+    h.print = [this](const std::string& line) { printed.push_back(line); };
+    return h;
+  }
+};
+
+class Scripts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Input::reset();
+    Engine::instance().reset();
+  }
+  void TearDown() override {
+    Input::reset();
+    Engine::instance().reset();
+  }
+  FakeGame game;
+};
+
+TEST_F(Scripts, CommandsPlayFramesAndFeedInputAsAFrameSeesIt) {
+  const ScriptResult result = Script::parse(
+                                  "# drive a little\n"
+                                  "wait 1\n"
+                                  "key W 0.5   # accelerate\n"
+                                  "hold UI/StartEngine 0.25\n"
+                                  "tap UI/StartEngine\n"
+                                  "print Money\n"
+                                  "frames 3\n",
+                                  "drive.txt")
+                                  .run(game.hooks());
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(game.framesWithKeyW, 30);
+  EXPECT_TRUE(game.sawTouchBegin) << "a scripted press starts with the Began phase";
+  EXPECT_EQ(game.framesTouched, 15 + 1);
+  EXPECT_EQ(game.frames, 60 + 31 + 16 + 2 + 3);
+  EXPECT_EQ(game.printed, std::vector<std::string>{"Money = 10000"});
+}
+
+TEST_F(Scripts, QuitEndsTheSessionLikeClosingTheApp) {
+  ASSERT_TRUE(Script::parse("frames 2\nquit\nframes 50\n", "q").run(game.hooks()).ok);
+  EXPECT_EQ(game.frames, 2);
+  EXPECT_TRUE(Engine::instance().quitRequested());
+}
+
+TEST_F(Scripts, MistakesStopTheScriptNamingTheLine) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  for (const Case& c : {Case{"wait\n", "s:1: expected a number after wait"},
+                        Case{"\n\ntap UI/Missing\n", "s:3: no object UI/Missing on screen"},
+                        Case{"print Nothing\n", "s:1: no saved value named Nothing"},
+                        Case{"jump 3\n", "s:1: unknown command jump"},
+                        Case{"hold UI/StartEngine\n", "s:1: expected: hold PATH SECONDS"}}) {
+    const ScriptResult result = Script::parse(c.text, "s").run(game.hooks());
+    EXPECT_FALSE(result.ok) << c.text;
+    EXPECT_EQ(result.error, c.message);
+  }
+  EXPECT_THAT(Script::load("/nonexistent/script.txt").run(game.hooks()).error,
+              ::testing::HasSubstr("cannot be opened"));
+}
+
+}  // namespace
+}  // namespace lh::app
