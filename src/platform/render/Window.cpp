@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -33,6 +36,19 @@ void requestContext(bool gles) {
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+}
+
+
+// GL drivers leave allocations behind when they are unloaded at the end of a run; keeping every
+// library that the context pulled in loaded until the process ends frees nothing less and keeps
+// the sanitizer runs free of the drivers' leaks.
+void keepGraphicsDriversLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void*) {
+        if (info->dlpi_name && info->dlpi_name[0]) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
 }
 
 }  // namespace
@@ -70,6 +86,7 @@ std::unique_ptr<Window> Window::open(const WindowDesc& desc) {
     return nullptr;  // the destructor quits the video subsystem
   }
   SDL_GL_MakeCurrent(window->window_, window->context_);
+  keepGraphicsDriversLoaded();
   window->fullscreen_ = desc.fullscreen;
   window->setVsync(desc.vsync);
   window->description_ = std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) +

@@ -7,8 +7,6 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
-#include <dlfcn.h>
-#include <link.h>
 
 #include <cstring>
 #include <filesystem>
@@ -23,18 +21,6 @@ namespace lh {
 namespace {
 
 constexpr glm::ivec2 kSize{160, 120};
-
-// The GL driver keeps some allocations until its library is unloaded at exit, which the leak
-// checker reports from an unnamed module. Pinning every loaded library keeps those stacks named,
-// so the driver's own leaks can be told apart from ours and set aside.
-void pinLoadedLibraries() {
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, std::size_t, void*) {
-        if (info->dlpi_name && info->dlpi_name[0]) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-        return 0;
-      },
-      nullptr);
-}
 
 glm::mat4 at(glm::vec3 position, glm::vec3 scale = glm::vec3(1.0f)) {
   glm::mat4 world(1.0f);
@@ -59,7 +45,6 @@ class GlRender : public ::testing::Test {
     desc.highDpi = false;
     desc.preferGles = gles;
     window = Window::open(desc);
-    pinLoadedLibraries();
     if (!window) GTEST_SKIP() << "no GL context (no display? try SDL_VIDEODRIVER=offscreen)";
     std::unique_ptr<RenderDevice> device = makeGlDevice(*window);
     if (!device) GTEST_SKIP() << "GL context too old: " << window->glDescription();
