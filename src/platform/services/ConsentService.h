@@ -1,0 +1,63 @@
+#pragma once
+// The player's consent to adverts, asked once on this device and kept in the saved state. The
+// contract follows the usual consent SDKs so a phone build can plug a real one in:
+//   1. requestConsentInfoUpdate(parameters, done)  learns whether a form is required
+//   2. loadAndShowConsentFormIfRequired(dismissed) shows it when it is, answers otherwise
+//   3. canRequestAds()                             whether adverts may be asked for
+// Answers arrive through the callbacks, never from inside the call (as SDK answers do).
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace lh {
+
+struct ConsentRequestParameters {
+  bool tagForUnderAgeOfConsent = false;
+};
+
+struct ConsentError {
+  std::string message;
+};
+
+using ConsentCallback = std::function<void(const std::optional<ConsentError>&)>;
+
+class ConsentService {
+ public:
+  virtual ~ConsentService() = default;
+
+  // The service the game uses: a LocalConsentService until another one is installed.
+  static ConsentService& current();
+  static void install(std::unique_ptr<ConsentService> service);
+
+  virtual void requestConsentInfoUpdate(const ConsentRequestParameters& parameters, ConsentCallback done) = 0;
+  virtual void loadAndShowConsentFormIfRequired(ConsentCallback dismissed) = 0;
+  virtual bool canRequestAds() const = 0;
+};
+
+// Asks with a dialog of the game's own (set by the game through `presenter`), and keeps the
+// answer under the store key "consent". Without a presenter the question stays open and no
+// adverts are requested. Our clips are not personalised, so any answer allows them.
+class LocalConsentService final : public ConsentService {
+ public:
+  enum class Status { Unknown, Granted, Denied };
+  // Shows the question and calls `answer(true)` for yes, `answer(false)` for no.
+  using Presenter = std::function<void(std::function<void(bool granted)> answer)>;
+
+  void presenter(Presenter value) { presenter_ = std::move(value); }
+  Status status() const;
+  // Forgets the answer (a settings button may offer it).
+  void reset();
+
+  void requestConsentInfoUpdate(const ConsentRequestParameters& parameters, ConsentCallback done) override;
+  void loadAndShowConsentFormIfRequired(ConsentCallback dismissed) override;
+  bool canRequestAds() const override;
+
+ private:
+  Presenter presenter_;
+};
+
+// Runs `work` on the next frame (the callbacks of services answer later, never re-entrantly).
+void runNextFrame(std::function<void()> work);
+
+}  // namespace lh
