@@ -1,0 +1,106 @@
+#include "platform/vehicle/VehicleComponents.h"
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/vehicle/VehicleCamera.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleTrailer.h"
+#include "platform/vehicle/VehicleWheel.h"
+
+namespace lh {
+
+namespace {
+
+void registerController(ComponentRegistry& registry) {
+  using V = VehicleController;
+  registry.add<V>("VehicleController")
+      .field("engineRunning", &V::engineRunning)
+      .field("fuelInput", &V::fuelInput)
+      .field("canControl", &V::canControl)
+      .field("AIController", &V::AIController)
+      .field("semiAutomaticGear", &V::semiAutomaticGear)
+      .field("automaticGear", &V::automaticGear)
+      .field("maxspeed", &V::maxspeed)
+      .field("maxReverseSpeed", &V::maxReverseSpeed)
+      .field("fuelConsumptionSpeed", &V::fuelConsumptionSpeed)
+      .field("fuelConsumptionAtCostantSpeed", &V::fuelConsumptionAtCostantSpeed)
+      .field("secondsToCover100Km", &V::secondsToCover100Km)
+      .field("idleRPM", &V::idleRPM)
+      .field("maxRPM", &V::maxRPM)
+      .field("launchRPM", &V::launchRPM)
+      .field("engineInertia", &V::engineInertia)
+      .field("engineTorqueCurve", &V::engineTorqueCurve)
+      .field("engineBrakeTorque", &V::engineBrakeTorque)
+      .field("torqueMultiplication", &V::torqueMultiplication)
+      .field("drivetrainEfficiency", &V::drivetrainEfficiency)
+      .field("gearRatios", &V::gearRatios)
+      .field("reverseGearRatio", &V::reverseGearRatio)
+      .field("finalDriveRatio", &V::finalDriveRatio)
+      .field("gearShiftingDelay", &V::gearShiftingDelay)
+      .field("upshiftRPM", &V::upshiftRPM)
+      .field("downshiftRPM", &V::downshiftRPM)
+      .field("brakeTorque", &V::brakeTorque)
+      .field("handbrakeTorque", &V::handbrakeTorque)
+      .field("steerAngle", &V::steerAngle)
+      .field("highSpeedSteerAngle", &V::highSpeedSteerAngle)
+      .field("highSpeedSteerAngleAtSpeed", &V::highSpeedSteerAngleAtSpeed)
+      .field("steerSpeed", &V::steerSpeed)
+      .field("dragCoefficientArea", &V::dragCoefficientArea)
+      .field("engineSoundVolume", &V::engineSoundVolume)
+      .field("engineSound", &V::engineSound);
+}
+
+void registerWheel(ComponentRegistry& registry) {
+  using W = VehicleWheel;
+  registry.add<W>("VehicleWheel")
+      .field("radius", &W::radius)
+      .field("suspensionDistance", &W::suspensionDistance)
+      .field("spring", &W::spring)
+      .field("damper", &W::damper)
+      .field("inertia", &W::inertia)
+      .field("forwardFriction", &W::forwardFriction)
+      .field("sidewaysFriction", &W::sidewaysFriction)
+      .field("forwardPeakSlip", &W::forwardPeakSlip)
+      .field("sidewaysPeakSlip", &W::sidewaysPeakSlip)
+      .field("nominalLoad", &W::nominalLoad)
+      .field("steer", &W::steer)
+      .field("drive", &W::drive)
+      .field("handbrake", &W::handbrake)
+      .field("model", &W::model)
+      .field("carController", &W::carController);
+}
+
+void registerTrailer(ComponentRegistry& registry) {
+  using T = VehicleTrailer;
+  registry.add<T>("VehicleTrailer")
+      .field("isTrailerConnected", &T::isTrailerConnected)
+      .field("MinDistance", &T::MinDistance)
+      .field("carController", &T::carController)
+      .field("anchor", &T::anchor)
+      .field("anchorFromConnectPoint", &T::anchorFromConnectPoint)
+      .field("brakeTorque", &T::brakeTorque)
+      .field("parkingBrakeTorque", &T::parkingBrakeTorque)
+      .field("pitchLimit", &T::pitchLimit)
+      .field("rollLimit", &T::rollLimit)
+      .field("dragCoefficientArea", &T::dragCoefficientArea);
+}
+
+void registerCamera(ComponentRegistry& registry) {
+  using C = VehicleCamera;
+  registry.add<C>("VehicleCamera")
+      .field("target", &C::target)
+      .field("targetOffset", &C::targetOffset)
+      .field("z", &C::z)
+      .field("startView", &C::startView);
+}
+
+}  // namespace
+
+void registerVehicleComponents() {
+  ComponentRegistry& registry = ComponentRegistry::instance();
+  registerController(registry);
+  registerWheel(registry);
+  registerTrailer(registry);
+  registerCamera(registry);
+}
+
+}  // namespace lh
