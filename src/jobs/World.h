@@ -7,6 +7,7 @@
 //
 // Game space: metres, left-handed, y up, x east, z north. Yaw in degrees (0 north, 90 east).
 #include "platform/splines/RoadGraph.h"
+#include "state/Custom.h"
 
 #include <glm/vec3.hpp>
 
@@ -20,10 +21,9 @@ struct WorldLoad;
 
 class World {
  public:
-  // The cities in the order of `Custom::Cities` (Berlin 0 ... Vienna 8); the description must
-  // list them in this order, so a city's index here is its enumeration value.
-  static constexpr std::array<const char*, 9> kCityNames = {
-      "Berlin", "Bremen", "Leipzig", "Frankfurt", "Prague", "Munich", "Milan", "Venice", "Vienna"};
+  // The description lists the cities in the order of `Custom::Cities` (Berlin 0 ... Vienna 8),
+  // so a city's index here is its enumeration value.
+  static Custom::Cities cityValue(std::size_t index) { return Custom::allCities().at(index); }
 
   // Destination tables and the roads' shortest paths may differ by at most this share; beyond
   // it one of them is mistyped.

@@ -264,8 +264,8 @@ void WorldReader::readLayout(const json& object, const std::string& path, LocalL
 void WorldReader::readCities(const json& root) {
   const json* list = array(root, "cities");
   if (!list) return;
-  if (list->size() != World::kCityNames.size()) {
-    error("cities", "expected the " + std::to_string(World::kCityNames.size()) +
+  if (list->size() != Custom::allCities().size()) {
+    error("cities", "expected the " + std::to_string(Custom::allCities().size()) +
                         " cities of the game, found " + std::to_string(list->size()));
   }
   for (std::size_t i = 0; i < list->size(); ++i) {
@@ -276,9 +276,11 @@ void WorldReader::readCities(const json& root) {
 void WorldReader::readCity(const json& entry, const std::string& path, std::size_t index) {
   World::City city;
   if (!text(entry, path, "name", city.name)) return;
-  if (index >= World::kCityNames.size() || city.name != World::kCityNames[index]) {
+  const std::size_t count = Custom::allCities().size();
+  if (index >= count || city.name != Custom::cityName(World::cityValue(index))) {
     const std::string wanted =
-        index < World::kCityNames.size() ? inQuotes(World::kCityNames[index]) : "no further city";
+        index < count ? inQuotes(std::string(Custom::cityName(World::cityValue(index))))
+                      : "no further city";
     error(path + ".name", "expected " + wanted +
                               " here (the cities follow the game's fixed order, Berlin to "
                               "Vienna), found " +
@@ -355,8 +357,7 @@ void WorldReader::readDestinations(const json& table, const std::string& path, W
     return;
   }
   for (const auto& [key, value] : table.items()) {
-    const bool known = std::find(World::kCityNames.begin(), World::kCityNames.end(), key) !=
-                       World::kCityNames.end();
+    const bool known = Custom::cityFromName(key).has_value();
     if (!known) error(path + "." + key, "not one of the game's cities");
     if (key == city.name) error(path + "." + key, "a city is not a destination of its own");
     if (!value.is_number_integer() || value.get<long long>() <= 0 ||
@@ -364,10 +365,11 @@ void WorldReader::readDestinations(const json& table, const std::string& path, W
       error(path + "." + key, "expected a whole number of km above 0, found " + value.dump());
     }
   }
-  for (const char* other : World::kCityNames) {
+  for (Custom::Cities value : Custom::allCities()) {
+    const std::string other(Custom::cityName(value));
     if (other == city.name) continue;
     if (!table.contains(other)) {
-      error(path, std::string("missing ") + other + " (every other city must be listed)");
+      error(path, "missing " + other + " (every other city must be listed)");
     } else if (table[other].is_number_integer()) {
       city.destinations.push_back(World::Destination{other, table[other].get<int>()});
     }

@@ -77,7 +77,7 @@ void WorldReader::checkRoadLengths() {
 
 void WorldReader::checkDestinations() {
   const auto& cities = world_.cities_;
-  if (cities.size() != World::kCityNames.size()) return;  // already reported
+  if (cities.size() != Custom::allCities().size()) return;  // already reported
   for (std::size_t from = 0; from < cities.size(); ++from) {
     const std::vector<float> roadKm =
         world_.graph_.costsFrom(cities[from].node, lh::RoadMetric::RealKm);

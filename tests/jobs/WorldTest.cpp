@@ -46,9 +46,9 @@ float distance2d(const glm::vec3& a, const glm::vec3& b) {
 
 TEST(EuropeWorld, HoldsTheNineCitiesInTheGamesOrder) {
   const World& world = europe();
-  ASSERT_EQ(world.cities().size(), World::kCityNames.size());
-  for (std::size_t i = 0; i < World::kCityNames.size(); ++i) {
-    EXPECT_EQ(world.cities()[i].name, World::kCityNames[i]);
+  ASSERT_EQ(world.cities().size(), Custom::allCities().size());
+  for (std::size_t i = 0; i < Custom::allCities().size(); ++i) {
+    EXPECT_EQ(world.cities()[i].name, Custom::cityName(World::cityValue(i)));
   }
 }
 

@@ -1,0 +1,213 @@
+#include "jobs/WorldBuilder.h"
+
+#include "jobs/NavigationPath.h"
+#include "jobs/WorldBuilding.h"
+#include "jobs/WorldLayers.h"
+#include "platform/content/MeshShapes.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/physics/PhysicsComponents.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/splines/SplineComponents.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+
+namespace world_building {
+
+Regions::Regions(glm::vec2 minimum, glm::vec2 maximum)
+    : first_(glm::floor(minimum / kRegionSize)), last_(glm::floor(maximum / kRegionSize)) {}
+
+glm::ivec2 Regions::cellOf(const glm::vec3& place) const {
+  const glm::ivec2 cell(glm::floor(glm::vec2(place.x, place.z) / kRegionSize));
+  return glm::clamp(cell, first_, last_);
+}
+
+std::string Regions::name(glm::ivec2 cell) const {
+  const glm::ivec2 index = cell - first_;
+  return std::string("Land") + char('A' + index.x) + std::to_string(index.y + 1);
+}
+
+lh::GameObject& child(lh::GameObject& parent, const std::string& name) {
+  if (lh::GameObject* found = parent.find(name)) return *found;
+  return parent.addChild(name);
+}
+
+lh::GameObject& topLevel(lh::Scene& scene, const std::string& name) {
+  if (lh::GameObject* found = scene.find(name)) return *found;
+  return scene.createObject(name);
+}
+
+lh::GameObject& meshObject(Build& build, lh::GameObject& parent, const std::string& name, int layer,
+                           Part part, lh::MeshData mesh, bool collider,
+                           const lh::MeshData* colliderMesh) {
+  lh::GameObject& object = parent.addChild(name);
+  object.layer(layer);
+  if (build.renderer && !mesh.empty()) {
+    auto& renderer = object.addComponent<lh::MeshRenderer>();
+    renderer.mesh = build.renderer->createMesh(mesh);
+    renderer.sharedMaterials = {build.materials[static_cast<std::size_t>(part)]};
+    ++build.result.meshes;
+    build.result.triangles += static_cast<std::int64_t>(mesh.triangleCount());
+  }
+  const lh::MeshData& solid = colliderMesh ? *colliderMesh : mesh;
+  if (collider && !solid.empty()) {
+    auto& shape = object.addComponent<lh::MeshCollider>();
+    shape.points = solid.positions;
+    shape.indices = solid.indices;
+  }
+  return object;
+}
+
+void emitRegion(Build& build, lh::GameObject& region, RegionMeshes& meshes) {
+  struct Style {
+    Part part;
+    const char* name;
+    int layer;
+    bool collider;
+  };
+  static const Style styles[] = {
+      {Part::Ground, "Grass", world_layers::Terrain, true},
+      {Part::Roads, "Roads", world_layers::Road, true},
+      {Part::Barriers, "Barriers", world_layers::Props, true},
+      {Part::Lamps, "Lamps", world_layers::Props, false},
+      {Part::Trees, "Trees", world_layers::Tree, false},
+      {Part::Buildings, "Buildings", world_layers::Buildings, true},
+      {Part::Structures, "Structures", world_layers::World, true},
+  };
+  for (const Style& style : styles) {
+    lh::MeshData& mesh = meshes[style.part];
+    if (mesh.empty() && style.part != Part::Ground) continue;
+    const lh::MeshData* solid = style.part == Part::Roads ? &meshes[Part::RoadSurface] : nullptr;
+    meshObject(build, region, style.name, style.layer, style.part, std::move(mesh), style.collider,
+               solid);
+  }
+  meshes = RegionMeshes{};  // the CPU copies are no longer needed
+}
+
+lh::GameObject& zoneObject(lh::GameObject& parent, const std::string& name, const World::Zone& zone,
+                           float level, const std::string& kind) {
+  lh::GameObject& object = parent.addChild(name);
+  object.transform().setPosition(zone.center + glm::vec3(0, level, 0));
+  object.transform().setEulerAngles({0.0f, zone.yaw, 0.0f});
+  auto& box = object.addComponent<lh::BoxCollider>();
+  box.isTrigger = true;
+  box.size = zone.size;
+  object.addComponent<WorldZone>().kind = kind;
+  return object;
+}
+
+namespace {
+
+void makeMaterials(Build& build) {
+  if (lh::RenderSystem* system = lh::RenderSystem::current()) build.renderer = &system->renderer();
+  if (!build.renderer) return;
+  struct Look {
+    Part part;
+    const char* shader;
+    float gloss;
+  };
+  static const Look looks[] = {
+      {Part::Ground, "Mobile/Diffuse", 0.0f}, {Part::Roads, "Standard", 0.18f},
+      {Part::Barriers, "Standard", 0.55f},    {Part::Lamps, "Standard", 0.45f},
+      {Part::Trees, "Mobile/Diffuse", 0.0f},  {Part::Buildings, "Standard", 0.3f},
+      {Part::Structures, "Standard", 0.15f},
+  };
+  for (const Look& look : looks) {
+    lh::MaterialDesc desc;
+    desc.shader = look.shader;
+    desc.setFloat("_Glossiness", look.gloss);
+    desc.setColor("_SpecColor", glm::vec4(0.12f));
+    build.materials[static_cast<std::size_t>(look.part)] = build.renderer->createMaterial(desc);
+  }
+}
+
+void emitCountryside(Build& build, lh::GameObject& map) {
+  for (int y = build.regions.first().y; y <= build.regions.last().y; ++y) {
+    for (int x = build.regions.first().x; x <= build.regions.last().x; ++x) {
+      const glm::ivec2 cell(x, y);
+      lh::GameObject& region = child(map, build.regions.name(cell));
+      emitRegion(build, region, build.regions.at(cell));
+      build.result.regions.push_back(&region);
+    }
+  }
+}
+
+void addFarPlane(Build& build, lh::GameObject& map) {
+  // Under the edge of the modelled land, reaching past the far clip so the horizon is ground.
+  const glm::vec2 centre = 0.5f * (build.ground.minimum() + build.ground.maximum());
+  lh::MeshData plane = lh::buildPlane({glm::vec2(30000.0f), {1, 1}, lh::PlaneFacing::Up});
+  paint(plane, rgb(104, 124, 78));
+  lh::GameObject& far = meshObject(build, map, "FarPlane", world_layers::FarPlane, Part::Ground,
+                                   std::move(plane), false);
+  far.transform().setPosition({centre.x, -60.0f, centre.y});
+}
+
+}  // namespace
+}  // namespace world_building
+
+using namespace world_building;
+
+WorldBuildResult buildWorld(lh::Scene& scene, const World& world,
+                            const WorldBuildOptions& options) {
+  world_layers::define();
+  const WorldGround ground(world);
+  WorldBuildResult result;
+  Build build{scene, world, ground, options, result, Regions(ground.minimum(), ground.maximum()),
+              {}};
+  makeMaterials(build);
+  result.map = &topLevel(scene, "Map");
+  result.areas = &topLevel(scene, "Areas");
+  addTerrain(build);
+  addRoads(build);
+  addJunctions(build);
+  addStationsAndTunnels(build);
+  addCities(build);
+  addTrees(build);
+  emitCountryside(build, *result.map);
+  addFarPlane(build, *result.map);
+  addAreas(build);
+  addMenuMap(build);
+  addNavigationTemplate(build);
+  return result;
+}
+
+void WorldBuilder::awake() {
+  if (built_) return;
+  const std::string file = lh::paths::assetsFolder() + "/" + description;
+  WorldLoad load = World::load(file);
+  if (!load.world) {
+    lh::log::error("the world was not built:\n" + load.message());
+    return;
+  }
+  WorldBuildOptions options;
+  options.startCity = startCity;
+  buildWorld(*gameObject().scene(), *load.world, options);
+  built_ = true;
+}
+
+void to_json(nlohmann::json& json, const World::Destination& entry) {
+  json = {{"City", entry.City}, {"Km", entry.Km}};
+}
+
+void from_json(const nlohmann::json& json, World::Destination& entry) {
+  entry.City = json.at("City").get<std::string>();
+  entry.Km = json.at("Km").get<int>();
+}
+
+void registerWorldComponents(lh::ComponentRegistry& registry) {
+  lh::registerSplineComponents(registry);
+  registerNavigationPath(registry);
+  registry.add<WorldZone>("WorldZone")
+      .field("kind", &WorldZone::kind)
+      .field("jobs", &WorldZone::jobs)
+      .field("Type", &WorldZone::Type)
+      .field("price", &WorldZone::price)
+      .field("region", &WorldZone::region);
+  registry.add<WorldBuilder>("WorldBuilder")
+      .field("description", &WorldBuilder::description)
+      .field("startCity", &WorldBuilder::startCity);
+}

@@ -1,0 +1,117 @@
+#pragma once
+// Shared by the files of the world builder; not part of the game's API (include
+// jobs/WorldBuilder.h instead).
+#include "jobs/World.h"
+#include "jobs/WorldBuilder.h"
+#include "jobs/WorldGround.h"
+#include "platform/content/MeshData.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/render/RenderTypes.h"
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
+
+#include <array>
+#include <map>
+#include <string>
+#include <utility>
+
+namespace lh {
+class Renderer;
+}
+
+namespace world_building {
+
+// What a region's merged meshes hold; each becomes one child object with one material.
+enum class Part {
+  Ground,
+  Roads,
+  RoadSurface,
+  Barriers,
+  Lamps,
+  Trees,
+  Buildings,
+  Structures,
+  Count
+};
+constexpr std::size_t kPartCount = static_cast<std::size_t>(Part::Count);
+
+struct RegionMeshes {
+  std::array<lh::MeshData, kPartCount> parts;
+  lh::MeshData& operator[](Part part) { return parts[static_cast<std::size_t>(part)]; }
+};
+
+// Countryside regions: squares of kRegionSize aligned on the world origin, named "Land" + a
+// column letter + a row number ("LandA1" in the south-west corner).
+constexpr float kRegionSize = 1024.0f;
+
+class Regions {
+ public:
+  Regions(glm::vec2 minimum, glm::vec2 maximum);
+  glm::ivec2 cellOf(const glm::vec3& place) const;
+  std::string name(glm::ivec2 cell) const;
+  RegionMeshes& at(glm::ivec2 cell) { return cells_[{cell.x, cell.y}]; }
+  RegionMeshes& at(const glm::vec3& place) { return at(cellOf(place)); }
+  glm::ivec2 first() const { return first_; }
+  glm::ivec2 last() const { return last_; }
+
+ private:
+  glm::ivec2 first_, last_;
+  std::map<std::pair<int, int>, RegionMeshes> cells_;
+};
+
+// Everything the builder's steps share.
+struct Build {
+  lh::Scene& scene;
+  const World& world;
+  const WorldGround& ground;
+  const WorldBuildOptions& options;
+  WorldBuildResult& result;
+  Regions regions;
+  std::map<std::string, RegionMeshes> cityMeshes;  // by city name
+  lh::Renderer* renderer = nullptr;                // null: objects without meshes
+  std::array<lh::MaterialHandle, kPartCount> materials{};
+};
+
+// ---- mesh helpers ----
+
+// Appends `shape` moved by `transform`, every new vertex tinted `color`.
+void appendTinted(lh::MeshData& target, const lh::MeshData& shape, const glm::mat4& transform,
+                  const glm::vec4& color);
+// A box of `size` standing on `base` (its bottom face centre), turned by yaw degrees.
+void addBlock(lh::MeshData& target, const glm::vec3& base, const glm::vec3& size, float yaw,
+              const glm::vec4& color);
+glm::mat4 placement(const glm::vec3& position, float yaw, const glm::vec3& scale = glm::vec3(1.0f));
+// Sets every vertex colour of a mesh.
+void paint(lh::MeshData& mesh, const glm::vec4& color);
+glm::vec4 rgb(int r, int g, int b);
+
+// ---- scene helpers ----
+
+lh::GameObject& child(lh::GameObject& parent, const std::string& name);
+lh::GameObject& topLevel(lh::Scene& scene, const std::string& name);
+// A child object showing `mesh` with the material of `part`; with `collider` it also gets a
+// static MeshCollider of `colliderMesh` (or of `mesh` when that is empty).
+lh::GameObject& meshObject(Build& build, lh::GameObject& parent, const std::string& name, int layer,
+                           Part part, lh::MeshData mesh, bool collider,
+                           const lh::MeshData* colliderMesh = nullptr);
+// Turns a region's merged meshes into its child objects.
+void emitRegion(Build& build, lh::GameObject& region, RegionMeshes& meshes);
+// A trigger box at a zone's place, carrying a WorldZone of `kind`.
+lh::GameObject& zoneObject(lh::GameObject& parent, const std::string& name, const World::Zone& zone,
+                           float level, const std::string& kind);
+
+// ---- the steps ----
+
+void addTerrain(Build& build);
+void addRoads(Build& build);
+void addJunctions(Build& build);
+void addStationsAndTunnels(Build& build);
+void addTrees(Build& build);
+void addCities(Build& build);
+void addAreas(Build& build);
+void addMenuMap(Build& build);
+void addNavigationTemplate(Build& build);
+
+}  // namespace world_building

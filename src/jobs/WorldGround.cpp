@@ -1,0 +1,159 @@
+#include "jobs/WorldGround.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+using namespace world_shape;
+
+namespace {
+
+constexpr float kCell = 64.0f;       // metres per cell of the road index
+constexpr float kReach = 80.0f;      // how far from a road the ground still bends towards it
+constexpr float kMargin = 700.0f;    // countryside around the outermost places
+constexpr float kSampleStep = 8.0f;  // metres between centre-line samples
+constexpr float kVerge = 1.5f;       // flat ground beyond the hard shoulder
+constexpr float kUnderRoad = 0.35f;  // the ground stays this far below the road surface
+
+float smoothStep(float edge0, float edge1, float x) {
+  const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
+  return t * t * (3.0f - 2.0f * t);
+}
+
+glm::vec2 flat(const glm::vec3& p) { return {p.x, p.z}; }
+
+float distanceToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b, glm::vec2& closest) {
+  const glm::vec2 ab = b - a;
+  const float lengthSquared = glm::dot(ab, ab);
+  const float t =
+      lengthSquared > 0.0f ? std::clamp(glm::dot(p - a, ab) / lengthSquared, 0.0f, 1.0f) : 0.0f;
+  closest = a + t * ab;
+  return glm::length(p - closest);
+}
+
+}  // namespace
+
+WorldGround::WorldGround(const World& world)
+    : longHills_(lh::makeNoiseHeight({0.0f, 14.0f, 1400.0f, 2, 7})),
+      shortHills_(lh::makeNoiseHeight({0.0f, 6.0f, 320.0f, 3, 11})) {
+  glm::vec2 low(std::numeric_limits<float>::max()), high(-std::numeric_limits<float>::max());
+  auto extend = [&](glm::vec2 p) {
+    low = glm::min(low, p);
+    high = glm::max(high, p);
+  };
+  for (const World::City& city : world.cities()) {
+    cityLevels_.emplace_back(flat(city.position), longHills_(city.position.x, city.position.z));
+  }
+  for (const World::Road& road : world.roads()) {
+    const auto samples = world.spline(road).divideBySpacing(kSampleStep);
+    for (std::size_t i = 1; i < samples.size(); ++i) {
+      segments_.push_back({flat(samples[i - 1].position), flat(samples[i].position)});
+      extend(flat(samples[i].position));
+    }
+  }
+  for (const lh::RoadNode& node : world.graph().nodes()) {
+    discs_.push_back({flat(node.position), kJunctionDisc});
+    extend(flat(node.position));
+  }
+  min_ = low - glm::vec2(kMargin);
+  max_ = high + glm::vec2(kMargin);
+  cells_ = glm::ivec2(glm::ceil((max_ - min_) / kCell));
+  grid_.assign(std::size_t(cells_.x) * std::size_t(cells_.y), {});
+  for (std::size_t i = 0; i < segments_.size(); ++i) {
+    index(i, glm::min(segments_[i].a, segments_[i].b), glm::max(segments_[i].a, segments_[i].b));
+  }
+  for (std::size_t i = 0; i < discs_.size(); ++i) {
+    const glm::vec2 r(discs_[i].radius);
+    index(segments_.size() + i, discs_[i].centre - r, discs_[i].centre + r);
+  }
+}
+
+void WorldGround::index(std::size_t item, glm::vec2 low, glm::vec2 high) {
+  const glm::ivec2 first =
+      glm::clamp(glm::ivec2(glm::floor((low - kReach - min_) / kCell)), glm::ivec2(0), cells_ - 1);
+  const glm::ivec2 last =
+      glm::clamp(glm::ivec2(glm::floor((high + kReach - min_) / kCell)), glm::ivec2(0), cells_ - 1);
+  for (int y = first.y; y <= last.y; ++y) {
+    for (int x = first.x; x <= last.x; ++x) {
+      grid_[std::size_t(y) * std::size_t(cells_.x) + std::size_t(x)].push_back(
+          static_cast<std::uint32_t>(item));
+    }
+  }
+}
+
+WorldGround::Nearest WorldGround::nearest(glm::vec2 point) const {
+  Nearest best{std::numeric_limits<float>::max(), point, 0.0f};
+  const glm::ivec2 cell(glm::floor((point - min_) / kCell));
+  if (cell.x < 0 || cell.y < 0 || cell.x >= cells_.x || cell.y >= cells_.y) return best;
+  float bestEdge = std::numeric_limits<float>::max();
+  for (std::uint32_t item :
+       grid_[std::size_t(cell.y) * std::size_t(cells_.x) + std::size_t(cell.x)]) {
+    Nearest candidate;
+    if (item < segments_.size()) {
+      candidate.distance =
+          distanceToSegment(point, segments_[item].a, segments_[item].b, candidate.place);
+      candidate.halfWidth = kCarriagewayEdge + kVerge;
+    } else {
+      const Disc& disc = discs_[item - segments_.size()];
+      candidate.place = disc.centre;
+      candidate.distance = glm::length(point - disc.centre);
+      candidate.halfWidth = disc.radius;
+    }
+    const float edge = candidate.distance - candidate.halfWidth;
+    if (edge < bestEdge) {
+      bestEdge = edge;
+      best = candidate;
+    }
+  }
+  return best;
+}
+
+float WorldGround::cityWeight(glm::vec2 point, float& level) const {
+  float weight = 0.0f;
+  for (const auto& [hub, hubLevel] : cityLevels_) {
+    const float w = 1.0f - smoothStep(450.0f, 850.0f, glm::length(point - hub));
+    if (w > weight) {
+      weight = w;
+      level = hubLevel;
+    }
+  }
+  return weight;
+}
+
+float WorldGround::roadLevel(float x, float z) const {
+  const float hills = longHills_(x, z);
+  float level = hills;
+  const float weight = cityWeight({x, z}, level);
+  return hills + weight * (level - hills);
+}
+
+float WorldGround::distanceToRoad(float x, float z) const {
+  const Nearest found = nearest({x, z});
+  return std::max(0.0f, found.distance - found.halfWidth);
+}
+
+float WorldGround::height(float x, float z) const {
+  float unused = 0.0f;
+  const float city = cityWeight({x, z}, unused);
+  // The foothills of the Alps (game z is north; the Alps lie between about -900 and -2000).
+  const float alpine =
+      smoothStep(-700.0f, -1200.0f, z) * (1.0f - smoothStep(-1900.0f, -2200.0f, z));
+  const float natural =
+      roadLevel(x, z) + shortHills_(x, z) * (1.0f + 2.5f * alpine) * (1.0f - city);
+  const Nearest road = nearest({x, z});
+  if (road.distance == std::numeric_limits<float>::max()) return natural;
+  const float edge = std::max(0.0f, road.distance - road.halfWidth);
+  const float under = roadLevel(road.place.x, road.place.y) - kUnderRoad;
+  const float blend = smoothStep(4.0f, 55.0f, edge);
+  return under + blend * (natural - under);
+}
+
+glm::vec3 WorldGround::onRoad(const glm::vec3& place) const {
+  return {place.x, roadLevel(place.x, place.z) + kRoadLift, place.z};
+}
+
+lh::HeightFunction WorldGround::heightFunction() const {
+  return [this](float x, float z) { return height(x, z); };
+}
