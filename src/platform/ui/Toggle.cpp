@@ -15,7 +15,7 @@ void Toggle::set(bool value, bool notify) {
     return;  // the last toggle on in a group that must keep one
   }
   isOn = value;
-  if (isOn && owner && joined_ == owner) owner->turnOthersOff(*this);
+  if (isOn && owner && joined_ == owner) owner->turnOthersOff(*this, notify);
   showGraphic();
   if (notify) onValueChanged.invoke(isOn);
 }
@@ -32,7 +32,7 @@ void Toggle::onEnable() {
     owner->join(*this);
     joined_ = owner;
     // A second toggle that starts on in a group gives way to the one already on.
-    if (isOn && owner->activeToggles().size() > 1) owner->turnOthersOff(*this);
+    if (isOn && owner->activeToggles().size() > 1) owner->turnOthersOff(*this, false);
   }
   showGraphic();
 }
@@ -86,14 +86,14 @@ void ToggleGroup::join(Toggle& toggle) {
 
 void ToggleGroup::leave(Toggle& toggle) { std::erase(toggles_, &toggle); }
 
-void ToggleGroup::turnOthersOff(Toggle& keep) {
+void ToggleGroup::turnOthersOff(Toggle& keep, bool notify) {
   // A copy: listeners of the toggles turned off may hide or destroy others of the group.
   for (Toggle* toggle : std::vector<Toggle*>(toggles_)) {
     if (toggle == &keep || !toggle->isOn) continue;
     if (std::find(toggles_.begin(), toggles_.end(), toggle) == toggles_.end()) continue;
     toggle->isOn = false;
     toggle->showGraphic();
-    toggle->onValueChanged.invoke(false);
+    if (notify) toggle->onValueChanged.invoke(false);
   }
 }
 

@@ -18,6 +18,7 @@ class Toggle : public Selectable {
 
   // Sets the state. Turning a grouped toggle on first turns the others of its group off (their
   // listeners hear false), then this toggle's listeners hear true. Unchanged: nothing happens.
+  // Without notify, the others are turned off quietly too.
   void setIsOn(bool value);
   void setIsOnWithoutNotify(bool value);
 
@@ -54,7 +55,7 @@ class ToggleGroup : public Component {
   friend class Toggle;
   void join(Toggle& toggle);
   void leave(Toggle& toggle);
-  void turnOthersOff(Toggle& keep);
+  void turnOthersOff(Toggle& keep, bool notify);
   std::vector<Toggle*> toggles_;
 };
 
