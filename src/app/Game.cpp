@@ -12,6 +12,8 @@
 #include "platform/core/Paths.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screenshot.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/store/PreferenceStore.h"
 
 #include <SDL.h>
@@ -78,11 +80,18 @@ bool saveScreenshot(Platform& platform, const std::string& file) {
   return writePng(file, image);
 }
 
-// Where a scripted finger presses an object: its place seen by the main camera.
+// Where a scripted finger presses an object: the middle of a widget as laid out, or a scene
+// object's place seen by the main camera.
 std::optional<glm::vec2> locate(const std::string& path) {
   GameObject* object = find(path);
+  if (!object || !object->activeInHierarchy()) return std::nullopt;
+  if (const RectTransform* rect = object->getComponent<RectTransform>()) {
+    if (UiSystem* ui = UiSystem::current()) ui->layout();
+    const std::array<glm::vec2, 4> corners = rect->screenCorners();
+    return (corners[0] + corners[2]) * 0.5f;
+  }
   Camera* camera = Camera::main();
-  if (!object || !object->activeInHierarchy() || !camera) return std::nullopt;
+  if (!camera) return std::nullopt;
   const glm::vec3 point = camera->worldToScreenPoint(object->transform().position());
   if (point.z <= 0) return std::nullopt;
   return glm::vec2(point);

@@ -30,6 +30,9 @@ std::unique_ptr<Platform> Platform::open(const PlatformSettings& settings) {
   platform->events_ = std::make_unique<SdlEvents>();
   platform->physics_ = std::make_unique<PhysicsSystem>();
   platform->renderSystem_ = std::make_unique<RenderSystem>(*platform->renderer_, [self] { return self->drawableSize(); });
+  // After input (it reads this frame's touches) and before nothing else: it moves the render
+  // system behind itself so the frame's UI is in the frame's picture.
+  platform->ui_ = std::make_unique<UiSystem>(platform->renderer_.get());
   AudioEngineOptions audio;
   if (settings.mode != RunMode::Window) audio.backend = AudioBackendChoice::Null;
   platform->audio_ = std::make_unique<AudioSystem>(audio);
@@ -39,6 +42,7 @@ std::unique_ptr<Platform> Platform::open(const PlatformSettings& settings) {
 Platform::~Platform() {
   // Systems go before the renderer and window they draw on.
   audio_.reset();
+  ui_.reset();
   renderSystem_.reset();
   physics_.reset();
   events_.reset();

@@ -8,6 +8,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/ui/UiSystem.h"
 
 #include <memory>
 
@@ -39,6 +40,7 @@ class Platform {
   std::unique_ptr<Window> window_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<RenderSystem> renderSystem_;
+  std::unique_ptr<UiSystem> ui_;
   std::unique_ptr<AudioSystem> audio_;
   std::unique_ptr<PhysicsSystem> physics_;
   std::unique_ptr<SdlEvents> events_;

@@ -5,6 +5,8 @@
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/sky/SkyCycle.h"
+#include "platform/ui/UiComponents.h"
+#include "platform/vehicle/VehicleComponents.h"
 
 namespace lh::app {
 
@@ -14,6 +16,8 @@ void registerAllComponents() {
   registerAudioComponents(registry);
   registerPhysicsComponents(registry);
   registerSkyComponents(registry);
+  registerUiComponents();
+  registerVehicleComponents();
 }
 
 }  // namespace lh::app
