@@ -175,6 +175,25 @@ WorldBuildResult buildWorld(lh::Scene& scene, const World& world,
   return result;
 }
 
+std::vector<lh::GameObject*> showRegionsAround(lh::Scene& scene, const glm::vec3& place) {
+  std::vector<lh::GameObject*> shown;
+  lh::GameObject* loads = scene.find("Areas/MapLoad");
+  if (!loads) return shown;
+  for (const auto& zone : loads->children()) {
+    const auto* data = zone->getComponent<WorldZone>();
+    const auto* box = zone->getComponent<lh::BoxCollider>();
+    if (!data || !box) continue;
+    lh::GameObject* region = scene.find("Map/Cities/" + data->region);
+    if (!region) region = scene.find("Map/" + data->region);
+    if (!region) continue;
+    const World::Zone volume{zone->transform().position(), box->size,
+                             zone->transform().eulerAngles().y};
+    region->setActive(volume.contains(place));
+    if (region->activeSelf()) shown.push_back(region);
+  }
+  return shown;
+}
+
 void WorldBuilder::awake() {
   if (built_) return;
   const std::string file = lh::paths::assetsFolder() + "/" + description;

@@ -34,7 +34,7 @@ struct WorldBuildOptions {
   // The city whose truck spawn is the object tagged "SpawnPoint".
   std::string startCity = "Berlin";
   // Trees tried per square kilometre of countryside (most land in forests).
-  int treesPerSquareKm = 420;
+  int treesPerSquareKm = 1400;
 };
 
 struct WorldBuildResult {
@@ -52,6 +52,11 @@ struct WorldBuildResult {
 // one the objects, zones and colliders are made all the same (headless tests and tools).
 WorldBuildResult buildWorld(lh::Scene& scene, const World& world,
                             const WorldBuildOptions& options = {});
+
+// Shows exactly the regions whose load zone ("Areas/MapLoad/<region>Load") holds `place` and
+// hides the others: what the map-region zones do as the truck drives, for tools and benchmarks
+// that place a camera without a truck. Returns the regions shown.
+std::vector<lh::GameObject*> showRegionsAround(lh::Scene& scene, const glm::vec3& place);
 
 // Zone data the game components of the zones read when they arrive: a city's destination
 // table, a station's service and price.

@@ -16,6 +16,7 @@ constexpr float kMargin = 700.0f;    // countryside around the outermost places
 constexpr float kSampleStep = 8.0f;  // metres between centre-line samples
 constexpr float kVerge = 1.5f;       // flat ground beyond the hard shoulder
 constexpr float kUnderRoad = 0.35f;  // the ground stays this far below the road surface
+constexpr float kBlend = 55.0f;  // metres beside a road over which the ground rises to the hills
 
 float smoothStep(float edge0, float edge1, float x) {
   const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
@@ -142,12 +143,31 @@ float WorldGround::height(float x, float z) const {
       smoothStep(-700.0f, -1200.0f, z) * (1.0f - smoothStep(-1900.0f, -2200.0f, z));
   const float natural =
       roadLevel(x, z) + shortHills_(x, z) * (1.0f + 2.5f * alpine) * (1.0f - city);
-  const Nearest road = nearest({x, z});
-  if (road.distance == std::numeric_limits<float>::max()) return natural;
-  const float edge = std::max(0.0f, road.distance - road.halfWidth);
-  const float under = roadLevel(road.place.x, road.place.y) - kUnderRoad;
-  const float blend = smoothStep(4.0f, 55.0f, edge);
-  return under + blend * (natural - under);
+  const glm::vec2 point(x, z);
+  const glm::ivec2 cell(glm::floor((point - min_) / kCell));
+  if (cell.x < 0 || cell.y < 0 || cell.x >= cells_.x || cell.y >= cells_.y) return natural;
+  // Every road or disc near enough draws the ground down towards its own level, and the lowest
+  // pull wins: where two roads pass close at different levels the ground stays under both.
+  float result = natural;
+  for (std::uint32_t item :
+       grid_[std::size_t(cell.y) * std::size_t(cells_.x) + std::size_t(cell.x)]) {
+    glm::vec2 place;
+    float distance, halfWidth;
+    if (item < segments_.size()) {
+      distance = distanceToSegment(point, segments_[item].a, segments_[item].b, place);
+      halfWidth = kCarriagewayEdge + kVerge;
+    } else {
+      const Disc& disc = discs_[item - segments_.size()];
+      place = disc.centre;
+      distance = glm::length(point - disc.centre);
+      halfWidth = disc.radius;
+    }
+    const float edge = std::max(0.0f, distance - halfWidth);
+    if (edge >= kBlend) continue;
+    const float under = roadLevel(place.x, place.y) - kUnderRoad;
+    result = std::min(result, under + smoothStep(4.0f, kBlend, edge) * (natural - under));
+  }
+  return result;
 }
 
 glm::vec3 WorldGround::onRoad(const glm::vec3& place) const {

@@ -17,7 +17,7 @@ namespace lh {
 std::vector<GameObject*> SplinePath::controlPoints() const {
   std::vector<GameObject*> points;
   for (const auto& child : gameObject().children()) {
-    if (child->components().empty()) points.push_back(child.get());
+    if (child->components().empty() && child->childCount() == 0) points.push_back(child.get());
   }
   return points;
 }

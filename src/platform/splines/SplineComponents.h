@@ -7,8 +7,8 @@
 //                         along the curve or against it.
 //   SplineArrowGenerator  lays copies of an arrow template along an input SplinePath.
 //
-// Control points are the children that carry no component of their own, so a helper object put
-// under a piece (an arrow generator, a marker) never bends its curve.
+// Control points are the children with neither components nor children of their own, so a
+// helper object put under a piece (an arrow generator with its arrows, a marker) never bends it.
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/splines/Spline.h"

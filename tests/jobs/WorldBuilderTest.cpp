@@ -1,0 +1,239 @@
+// The world built into a scene: every object path, tag and layer the game's parts name exists
+// with the collider or component they rely on (the start of the content contract), the load
+// zones follow the region naming rule, and the ground never rises through a road.
+#include "jobs/MenuMap.h"
+#include "jobs/WorldBuilder.h"
+#include "jobs/WorldGround.h"
+#include "jobs/WorldLayers.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Instantiate.h"
+#include "platform/core/Layers.h"
+#include "platform/physics/PhysicsComponents.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/splines/SplineComponents.h"
+
+#include <gtest/gtest.h>
+#include <glm/geometric.hpp>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+const World& europe() {
+  static const WorldLoad load =
+      World::load(std::string(LONGHAUL_ASSETS_DIR) + "/world/europe.json");
+  if (!load.world) ADD_FAILURE() << load.message();
+  static const World empty;
+  return load.world ? *load.world : empty;
+}
+
+class BuiltWorld : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    lh::Engine::instance().reset();
+    renderer = std::make_unique<lh::Renderer>(lh::makeNullDevice());
+    system = std::make_unique<lh::RenderSystem>(*renderer, [] { return glm::ivec2(1280, 720); });
+    lh::registerRenderComponents(lh::ComponentRegistry::instance());
+    registerWorldComponents(lh::ComponentRegistry::instance());
+    result = buildWorld(lh::Engine::instance().scene(), europe());
+  }
+  static void TearDownTestSuite() {
+    lh::Engine::instance().reset();
+    system.reset();
+    renderer.reset();
+  }
+  static lh::GameObject* find(const std::string& path) {
+    return lh::Engine::instance().scene().find(path);
+  }
+  static inline std::unique_ptr<lh::Renderer> renderer;
+  static inline std::unique_ptr<lh::RenderSystem> system;
+  static inline WorldBuildResult result;
+};
+
+bool isTriggerBox(const lh::GameObject* object) {
+  const auto* box = object ? object->getComponent<lh::BoxCollider>() : nullptr;
+  return box && box->isTrigger && box->size.x > 0 && box->size.y > 0 && box->size.z > 0;
+}
+
+TEST_F(BuiltWorld, EveryCityHasItsRegionZonesSpawnPointsAndTable) {
+  for (const World::City& city : europe().cities()) {
+    SCOPED_TRACE(city.name);
+    ASSERT_NE(find("Map/Cities/" + city.name), nullptr);
+    lh::GameObject* jobs = find("Map/Cities/" + city.name + "/" + city.name + "Repair/Jobs");
+    EXPECT_TRUE(isTriggerBox(jobs));
+    lh::GameObject* zone = find("Areas/Cities/" + city.name);
+    ASSERT_TRUE(isTriggerBox(zone));
+    const WorldZone* data = zone->getComponent<WorldZone>();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->jobs.size(), europe().cities().size() - 1)
+        << "the table lists every other city";
+    for (const World::Destination& entry : data->jobs) {
+      EXPECT_NE(entry.City, city.name);
+      EXPECT_GT(entry.Km, 0);
+    }
+    lh::GameObject* area = find("Areas/DeliverAreas/" + city.name);
+    ASSERT_TRUE(isTriggerBox(area));
+    lh::GameObject* park = find("Areas/DeliverAreas/" + city.name + "/ParkPoint");
+    ASSERT_NE(park, nullptr);
+    const glm::vec3 inArea = area->transform().inverseTransformPoint(park->transform().position());
+    const glm::vec3 half = 0.5f * area->getComponent<lh::BoxCollider>()->size;
+    EXPECT_TRUE(std::abs(inArea.x) < half.x && std::abs(inArea.y) < half.y &&
+                std::abs(inArea.z) < half.z);
+    EXPECT_NE(find("Areas/SpawnPoints/" + city.name + "/TrailerSpawn"), nullptr);
+    EXPECT_NE(find("Areas/SpawnPoints/" + city.name + "/TruckSpawn"), nullptr);
+  }
+  // Road assistance walks "Areas/SpawnPoints": it must hold the cities and nothing else.
+  EXPECT_EQ(find("Areas/SpawnPoints")->childCount(), europe().cities().size());
+  lh::GameObject* start = lh::Engine::instance().scene().findWithTag("SpawnPoint");
+  ASSERT_NE(start, nullptr);
+  EXPECT_LT(glm::distance(start->transform().position(),
+                          find("Areas/SpawnPoints/Berlin/TruckSpawn")->transform().position()),
+            0.01f);
+}
+
+TEST_F(BuiltWorld, LoadZonesNameTheirRegionsAndEveryRegionHasGround) {
+  const lh::GameObject* loads = find("Areas/MapLoad");
+  ASSERT_NE(loads, nullptr);
+  std::size_t regions = 0;
+  for (const auto& zone : loads->children()) {
+    SCOPED_TRACE(zone->name());
+    EXPECT_TRUE(isTriggerBox(zone.get()));
+    // The region loader's rule: remove every "Load"; a city's region is under "Map/Cities".
+    std::string region = zone->name();
+    for (std::size_t at; (at = region.find("Load")) != std::string::npos;) region.erase(at, 4);
+    const bool isCity = europe().city(region) != nullptr;
+    lh::GameObject* object = find(isCity ? "Map/Cities/" + region : "Map/" + region);
+    ASSERT_NE(object, nullptr);
+    ++regions;
+    if (isCity) continue;
+    lh::GameObject* grass = object->find("Grass");
+    ASSERT_NE(grass, nullptr);
+    EXPECT_EQ(grass->layer(), 10);
+    EXPECT_NE(grass->getComponent<lh::MeshCollider>(), nullptr);
+    EXPECT_NE(grass->getComponent<lh::MeshRenderer>(), nullptr);
+  }
+  EXPECT_EQ(regions, result.regions.size()) << "one load zone per region";
+}
+
+TEST_F(BuiltWorld, RoadsTunnelsAndStationsAreWhereThePartsLookForThem) {
+  std::size_t roadMeshes = 0;
+  for (lh::GameObject* region : result.regions) {
+    if (lh::GameObject* roads = region->find("Roads")) {
+      EXPECT_EQ(lh::layers::name(roads->layer()), "Road");
+      EXPECT_NE(roads->getComponent<lh::MeshCollider>(), nullptr);
+      ++roadMeshes;
+    }
+  }
+  EXPECT_GT(roadMeshes, europe().cities().size());
+  EXPECT_EQ(find("Areas/Tunnels")->childCount(), europe().tunnels().size());
+  for (const World::Station& station : europe().stations()) {
+    lh::GameObject* zone = find("Areas/Stations/" + station.name);
+    ASSERT_TRUE(isTriggerBox(zone)) << station.name;
+    EXPECT_EQ(zone->getComponent<WorldZone>()->Type, station.Type);
+    EXPECT_FLOAT_EQ(zone->getComponent<WorldZone>()->price, station.price);
+  }
+  for (const char* layer :
+       {"Road", "World", "Props", "Buildings", "Tree", "FarPlane", "PlayerBlock"}) {
+    EXPECT_GE(lh::layers::index(layer), 0) << layer;
+  }
+  EXPECT_EQ(lh::layers::index("Terrain"), 10);
+}
+
+TEST_F(BuiltWorld, MenuMapHasARouteSplinePerPairPinsTheRigAndTheTractor) {
+  const auto& cities = europe().cities();
+  const lh::GameObject* navs = find("Assets/MenuNavigation/Navs");
+  ASSERT_NE(navs, nullptr);
+  EXPECT_EQ(navs->childCount(), cities.size() * (cities.size() - 1) / 2);
+  for (std::size_t a = 0; a < cities.size(); ++a) {
+    for (std::size_t b = a + 1; b < cities.size(); ++b) {
+      // Named so that it contains both names and begins with the city at its start.
+      const lh::GameObject* nav = navs->find(cities[a].name + cities[b].name);
+      ASSERT_NE(nav, nullptr);
+      const auto* spline = nav->getComponent<lh::SplinePath>();
+      ASSERT_NE(spline, nullptr);
+      const glm::vec3 pinA =
+          find("Assets/MenuNavigation/Canvas/Pins/" + cities[a].name)->transform().position();
+      const glm::vec3 pinB =
+          find("Assets/MenuNavigation/Canvas/Pins/" + cities[b].name)->transform().position();
+      EXPECT_LT(glm::length(glm::vec2(spline->worldPositionAt(0).x - pinA.x,
+                                      spline->worldPositionAt(0).z - pinA.z)),
+                1.0f);
+      EXPECT_LT(glm::length(glm::vec2(spline->worldPositionAt(1).x - pinB.x,
+                                      spline->worldPositionAt(1).z - pinB.z)),
+                1.0f);
+    }
+  }
+  for (const World::City& city : cities) {
+    const lh::GameObject* pin = find("Assets/MenuNavigation/Canvas/Pins/" + city.name);
+    ASSERT_NE(pin, nullptr);
+    EXPECT_NE(pin->find("To"), nullptr);
+    EXPECT_NE(pin->find("Image"), nullptr);
+    // The job board centres the map on a pin with (x - 17000, z - 332); the map's pan limits
+    // at the closest zoom must reach it.
+    const glm::vec3 p = pin->transform().position();
+    EXPECT_GE(p.x - 17000.0f, 790.0f - 700.0f);
+    EXPECT_LE(p.x - 17000.0f, 1200.0f);
+    EXPECT_GE(p.z - 332.0f, -1500.0f - 200.0f);
+    EXPECT_LE(p.z - 332.0f, -1245.0f + 800.0f);
+  }
+  EXPECT_NE(find("Assets/MenuNavigation/Tractor")->getComponent<lh::SplineFollower>(), nullptr);
+  lh::GameObject* camera = find("Assets/MenuNavigation/NavCamPivot/NavCam/MenuNavCam");
+  ASSERT_NE(camera, nullptr);
+  EXPECT_NE(camera->getComponent<lh::Camera>(), nullptr);
+  // The rig's local (x, y) is the map's (east, north): moving it moves the camera over the map.
+  lh::GameObject& rig = *find("Assets/MenuNavigation/NavCamPivot/NavCam");
+  const glm::vec3 pin = find("Assets/MenuNavigation/Canvas/Pins/Munich")->transform().position();
+  rig.transform().setLocalPosition({pin.x - 17000.0f, pin.z - 332.0f, 0.0f});
+  EXPECT_LT(glm::length(glm::vec2(camera->transform().position().x - pin.x,
+                                  camera->transform().position().z - pin.z)),
+            0.01f);
+  EXPECT_LT(camera->transform().forward().y, -0.999f) << "looking straight down";
+}
+
+TEST_F(BuiltWorld, ArrowTemplateLaysArrowsAlongACopiedPiece) {
+  lh::GameObject& piece = lh::Engine::instance().scene().createObject("Piece");
+  piece.addChild("P0").transform().setLocalPosition({0, 0, 0});
+  piece.addChild("P1").transform().setLocalPosition({0, 0, 100});
+  lh::SplinePath& spline = piece.addComponent<lh::SplinePath>();
+  lh::GameObject* original = find("Navigation/Generator");
+  ASSERT_NE(original, nullptr);
+  lh::GameObject& copy = lh::instantiate(*original, piece);
+  copy.name("Generator");
+  auto* arrows = copy.find("Spline Path")->getComponent<lh::SplineArrowGenerator>();
+  ASSERT_NE(arrows, nullptr);
+  arrows->inputSpline = &spline;
+  copy.setActive(true);
+  lh::Engine::instance().frame(1.0 / 60.0);
+  ASSERT_FALSE(arrows->arrows().empty());
+  EXPECT_NE(arrows->arrows().front()->getComponent<lh::MeshRenderer>(), nullptr);
+  EXPECT_NEAR(spline.length(), 100.0f, 0.01f) << "the generator under the piece does not bend it";
+  lh::destroy(piece);
+}
+
+TEST(WorldGround, NeverRisesThroughARoadOrJunction) {
+  const World& world = europe();
+  const WorldGround ground(world);
+  for (const World::Road& road : world.roads()) {
+    for (const lh::SplineSample& s : world.spline(road).divideBySpacing(5.0f)) {
+      const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), s.tangent));
+      for (const float across :
+           {-world_shape::kCarriagewayEdge, 0.0f, world_shape::kCarriagewayEdge}) {
+        const glm::vec3 p = s.position + right * across;
+        ASSERT_LE(ground.height(p.x, p.z), ground.roadLevel(s.position.x, s.position.z))
+            << road.id << " at " << s.distance;
+      }
+    }
+  }
+  for (const lh::RoadNode& node : world.graph().nodes()) {
+    ASSERT_LE(ground.height(node.position.x + 30, node.position.z),
+              ground.roadLevel(node.position.x, node.position.z))
+        << node.name;
+  }
+}
+
+}  // namespace
