@@ -9,6 +9,8 @@ namespace lh {
 
 namespace {
 
+constexpr float kOverspeed = 1.15f;  // share of the red line the engine is ever turned to
+
 float approach(float value, float target, float dt, float seconds) {
   float t = seconds > 0.0f ? std::clamp(dt / seconds, 0.0f, 1.0f) : 1.0f;
   return value + (target - value) * t;
@@ -42,6 +44,12 @@ PowertrainOutput Powertrain::step(const PowertrainSpec& spec, const PowertrainIn
   float launch = idle + throttle * (spec.launchRPM - spec.idleRPM);
   float gear = std::fabs(in.ratio);
   float sign = in.ratio < 0.0f ? -1.0f : 1.0f;
+  if (in.drivelineRPM > spec.maxRPM * kOverspeed) {
+    // A gear that would over-rev the engine (wheels spinning in the air, a careless downshift)
+    // does not engage: the coupling lets the engine fall back to its own revolutions.
+    rpm_ = approach(rpm_, spec.maxRPM, in.dt, spec.revTime);
+    return out;
+  }
   if (in.drivelineRPM >= launch) {
     rpm_ = in.drivelineRPM;
     out.locked = true;

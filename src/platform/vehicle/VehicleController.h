@@ -74,7 +74,7 @@ class VehicleController : public Component {
   float downshiftRPM = 1050.0f;
 
   // ---- brakes, steering, body ----
-  float brakeTorque = 24000.0f;  // N m per wheel at full pedal
+  float brakeTorque = 11000.0f;  // N m per wheel at full pedal: about 0.6 g loaded
   float handbrakeTorque = 40000.0f;
   float steerAngle = 36.0f;                   // lock in degrees at a standstill
   float highSpeedSteerAngle = 7.0f;           // lock at highSpeedSteerAngleAtSpeed and above

@@ -21,7 +21,7 @@ class VehicleTrailer : public Component {
   // The king pin in the trailer's frame; unset, the local position of "Static/ConnectPoint".
   glm::vec3 anchor{0.0f};
   bool anchorFromConnectPoint = true;
-  float brakeTorque = 20000.0f;  // N m per wheel at full pedal
+  float brakeTorque = 7000.0f;  // N m per wheel at full pedal
   float parkingBrakeTorque = 30000.0f;
   float pitchLimit = 20.0f;  // degrees the trailer may nod against the truck
   float rollLimit = 4.0f;

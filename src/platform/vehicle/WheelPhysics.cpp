@@ -14,6 +14,7 @@ constexpr float kMinSlipSpeed = 1.0f;
 constexpr int kBisectionSteps = 22;
 constexpr float kBumpStopFactor = 12.0f;  // bump stop stiffness as a multiple of the spring
 constexpr float kHoldFrequency = 1.5f;    // Hz of the static hold's spring
+constexpr float kFreeSpinDrag = 2.0f;     // rad/s^2 a wheel in the air loses
 
 // Smallest x in [lo, hi] with h(x) >= 0, for an increasing h.
 template <class H>
@@ -157,8 +158,11 @@ void stepWheel(PhysicsWorld& world, BodyId body, const Pose& bodyPose, const Whe
     state.anchored = false;
     state.compression = state.load = 0.0f;
     state.longitudinalForce = state.lateralForce = 0.0f;
-    state.angularVelocity = nextSpin(state.angularVelocity, drive.driveTorque, drive.brakeTorque,
-                                     0.0f, spec.radius, spec.inertia + drive.extraInertia, dt);
+    // Bearings and air slow a wheel spinning free, so it never turns on for ever.
+    float bearing = kFreeSpinDrag * spec.inertia;
+    state.angularVelocity =
+        nextSpin(state.angularVelocity, drive.driveTorque, drive.brakeTorque + bearing, 0.0f,
+                 spec.radius, spec.inertia + drive.extraInertia, dt);
     state.centre = mount - up * spec.suspensionDistance;
   } else {
     state.grounded = true;

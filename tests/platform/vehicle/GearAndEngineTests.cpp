@@ -7,6 +7,8 @@
 #include "VehicleRig.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/vehicle/VehicleComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -196,6 +198,38 @@ std::size_t scriptedDriveHash() {
 
 TEST(VehicleDeterminism, SameScriptedDriveEndsInTheSameState) {
   EXPECT_EQ(scriptedDriveHash(), scriptedDriveHash());
+}
+
+}  // namespace
+}  // namespace lh::test
+
+namespace lh::test {
+namespace {
+
+TEST(VehicleRegistry, ContentCanSetTheFieldsTheGameAuthors) {
+  registerVehicleComponents();
+  ComponentRegistry& registry = ComponentRegistry::instance();
+  struct Case {
+    const char* type;
+    const char* field;
+  };
+  for (Case c : {Case{"VehicleController", "maxspeed"}, Case{"VehicleController", "gearRatios"},
+                 Case{"VehicleController", "fuelConsumptionAtCostantSpeed"},
+                 Case{"VehicleWheel", "suspensionDistance"}, Case{"VehicleWheel", "carController"},
+                 Case{"VehicleTrailer", "MinDistance"}, Case{"VehicleCamera", "target"}}) {
+    const ComponentType* type = registry.find(c.type);
+    ASSERT_NE(type, nullptr) << c.type;
+    EXPECT_NE(type->field(c.field), nullptr) << c.type << "." << c.field;
+  }
+  // A copy made through the registry keeps an authored value.
+  VehicleController original;
+  original.maxspeed = 95.0f;
+  original.gearRatios = {10.0f, 5.0f};
+  auto copy = registry.find("VehicleController")->copy(original);
+  auto* copied = dynamic_cast<VehicleController*>(copy.get());
+  ASSERT_NE(copied, nullptr);
+  EXPECT_FLOAT_EQ(copied->maxspeed, 95.0f);
+  EXPECT_EQ(copied->gearRatios, (std::vector<float>{10.0f, 5.0f}));
 }
 
 }  // namespace
