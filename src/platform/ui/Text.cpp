@@ -166,14 +166,6 @@ TextLayout layoutText(std::string_view source, bool richText, const TextSettings
   return layout;
 }
 
-bool Text::CacheKey::operator==(const CacheKey& o) const {
-  return text == o.text && fontSize == o.fontSize && fontStyle == o.fontStyle &&
-         alignment == o.alignment && richText == o.richText && lineSpacing == o.lineSpacing &&
-         horizontal == o.horizontal && vertical == o.vertical && bestFit == o.bestFit &&
-         minSize == o.minSize && maxSize == o.maxSize && color == o.color &&
-         rect.min == o.rect.min && rect.size == o.rect.size;
-}
-
 Text::CacheKey Text::key(const UiRect& rect) const {
   return {text,
           fontSize,
@@ -191,8 +183,16 @@ Text::CacheKey Text::key(const UiRect& rect) const {
 }
 
 const TextLayout& Text::layoutFor(const UiRect& rect) const {
+  // Compared field by field first: building a key copies the text, which most frames need not.
+  const CacheKey& last = cachedKey_;
+  if (cacheValid_ && last.text == text && last.fontSize == fontSize &&
+      last.fontStyle == fontStyle && last.alignment == alignment && last.richText == richText &&
+      last.lineSpacing == lineSpacing && last.horizontal == horizontalOverflow &&
+      last.vertical == verticalOverflow && last.bestFit == resizeTextForBestFit &&
+      last.minSize == resizeTextMinSize && last.maxSize == resizeTextMaxSize &&
+      last.color == color && last.rect.min == rect.min && last.rect.size == rect.size)
+    return cached_;
   CacheKey now = key(rect);
-  if (cacheValid_ && now == cachedKey_) return cached_;
   TextSettings settings;
   settings.bold = fontStyle == FontStyle::Bold || fontStyle == FontStyle::BoldAndItalic;
   settings.alignment = alignment;

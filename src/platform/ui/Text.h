@@ -59,7 +59,6 @@ class Text : public Graphic {
     int minSize = 0, maxSize = 0;
     glm::vec4 color{0};
     UiRect rect;
-    bool operator==(const CacheKey& other) const;
   };
   CacheKey key(const UiRect& rect) const;
   mutable CacheKey cachedKey_;
