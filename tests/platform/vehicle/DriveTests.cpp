@@ -36,10 +36,11 @@ TEST_P(ParkedTruck, SettlesAndThenMovesLessThanAMillimetreInFiveSeconds) {
   const ParkCase& c = GetParam();
   rig::World world;
   rig::ground(world.scene(), c.slope);
-  float y = std::tan(glm::radians(c.slope)) * 0.0f;
-  VehicleController& truck = rig::truck(world.scene(), {0.0f, y + 0.05f, 0.0f});
+  VehicleController& truck = rig::truck(world.scene(), {0.0f, 0.05f, 0.0f});
   VehicleTrailer* trailer = c.withTrailer ? &rig::trailer(world.scene(), truck) : nullptr;
-  if (trailer) ASSERT_TRUE(trailer->connect(truck));
+  if (trailer) {
+    ASSERT_TRUE(trailer->connect(truck));
+  }
   truck.handbrakeInput = c.handbrake ? 1.0f : 0.0f;
   world.run(4.0);
   Spread truckSpread, trailerSpread;
@@ -48,7 +49,9 @@ TEST_P(ParkedTruck, SettlesAndThenMovesLessThanAMillimetreInFiveSeconds) {
     if (trailer) trailerSpread.add(trailer->transform().position());
   });
   EXPECT_LT(truckSpread.largest(), 0.001f) << c.name;
-  if (trailer) EXPECT_LT(trailerSpread.largest(), 0.001f) << c.name;
+  if (trailer) {
+    EXPECT_LT(trailerSpread.largest(), 0.001f) << c.name;
+  }
   EXPECT_TRUE(truck.holding());
 }
 

@@ -125,7 +125,9 @@ TEST_F(LiveTruck, StartSoundIsQuietInTheCabAndAbsentWhenRewarded) {
     VehicleSettings::current().cabViewChosen = [cab = c.cab] { return cab; };
     truck->KillOrStartEngine(c.rewarded);
     EXPECT_EQ(truck->engineSwitchSound()->isPlaying(), c.sounds) << c.cab << c.rewarded;
-    if (c.sounds) EXPECT_FLOAT_EQ(truck->engineSwitchSound()->volume, c.volume);
+    if (c.sounds) {
+      EXPECT_FLOAT_EQ(truck->engineSwitchSound()->volume, c.volume);
+    }
     world.run(2.5);
     EXPECT_TRUE(truck->engineRunning);
   }
