@@ -17,16 +17,16 @@ float approach(float value, float target, float dt, float seconds) {
 }
 
 // Crank torque with the throttle at `throttle`; the governor cuts fuel past the red line.
-float crankTorque(const PowertrainSpec& spec, float rpm, float throttle) {
-  float drive = rpm < spec.maxRPM ? curveTorque(spec.torqueCurve, rpm) * throttle : 0.0f;
-  float span = std::max(spec.maxRPM - spec.idleRPM, 1.0f);
-  float drag = spec.engineBrakeTorque * std::clamp((rpm - spec.idleRPM) / span, 0.2f, 1.5f);
+float crankTorque(const PowertrainDesign& design, float rpm, float throttle) {
+  float drive = rpm < design.maxRPM ? curveTorque(design.torqueCurve, rpm) * throttle : 0.0f;
+  float span = std::max(design.maxRPM - design.idleRPM, 1.0f);
+  float drag = design.engineBrakeTorque * std::clamp((rpm - design.idleRPM) / span, 0.2f, 1.5f);
   return drive - drag * (1.0f - throttle);
 }
 
 }  // namespace
 
-PowertrainOutput Powertrain::step(const PowertrainSpec& spec, const PowertrainInput& in) {
+PowertrainOutput Powertrain::step(const PowertrainDesign& design, const PowertrainInput& in) {
   PowertrainOutput out;
   float fuel = std::clamp(in.fuelInput, 0.0f, 1.0f);
   float throttle = std::clamp(in.throttle, 0.0f, 1.0f) * fuel;
@@ -35,34 +35,34 @@ PowertrainOutput Powertrain::step(const PowertrainSpec& spec, const PowertrainIn
     rpm_ = approach(rpm_, 0.0f, in.dt, 0.6f);
     return out;
   }
-  float idle = spec.idleRPM * fuel;
+  float idle = design.idleRPM * fuel;
   if (in.clutchOpen || in.ratio == 0.0f) {
-    float target = idle + throttle * (spec.maxRPM - spec.idleRPM) * 0.7f;
-    rpm_ = approach(rpm_, target, in.dt, spec.revTime);
+    float target = idle + throttle * (design.maxRPM - design.idleRPM) * 0.7f;
+    rpm_ = approach(rpm_, target, in.dt, design.revTime);
     return out;
   }
-  float launch = idle + throttle * (spec.launchRPM - spec.idleRPM);
+  float launch = idle + throttle * (design.launchRPM - design.idleRPM);
   float gear = std::fabs(in.ratio);
   float sign = in.ratio < 0.0f ? -1.0f : 1.0f;
-  if (in.drivelineRPM > spec.maxRPM * kOverspeed) {
+  if (in.drivelineRPM > design.maxRPM * kOverspeed) {
     // A gear that would over-rev the engine (wheels spinning in the air, a careless downshift)
     // does not engage: the coupling lets the engine fall back to its own revolutions.
-    rpm_ = approach(rpm_, spec.maxRPM, in.dt, spec.revTime);
+    rpm_ = approach(rpm_, design.maxRPM, in.dt, design.revTime);
     return out;
   }
   if (in.drivelineRPM >= launch) {
     rpm_ = in.drivelineRPM;
     out.locked = true;
-    out.engineTorque = crankTorque(spec, rpm_, throttle);
-    out.coupledInertia = spec.engineInertia * gear * gear;
+    out.engineTorque = crankTorque(design, rpm_, throttle);
+    out.coupledInertia = design.engineInertia * gear * gear;
   } else {
     rpm_ = approach(rpm_, launch, in.dt, 0.15f);
     float speedRatio = std::clamp(in.drivelineRPM / std::max(rpm_, 1.0f), 0.0f, 1.0f);
-    float multiplication = 1.0f + (spec.torqueMultiplication - 1.0f) * (1.0f - speedRatio);
+    float multiplication = 1.0f + (design.torqueMultiplication - 1.0f) * (1.0f - speedRatio);
     // With the throttle closed the coupling lets go, so a truck rolls to a stop without lurching.
-    out.engineTorque = curveTorque(spec.torqueCurve, rpm_) * throttle * multiplication;
+    out.engineTorque = curveTorque(design.torqueCurve, rpm_) * throttle * multiplication;
   }
-  out.axleTorque = out.engineTorque * gear * spec.efficiency * sign;
+  out.axleTorque = out.engineTorque * gear * design.efficiency * sign;
   return out;
 }
 

@@ -9,7 +9,7 @@
 
 namespace lh {
 
-struct PowertrainSpec {
+struct PowertrainDesign {
   float idleRPM = 600.0f;
   float maxRPM = 2500.0f;      // red line; the governor cuts fuel above it
   float launchRPM = 1150.0f;   // revolutions the slipping coupling lets the engine reach
@@ -44,7 +44,7 @@ struct PowertrainOutput {
 
 class Powertrain {
  public:
-  PowertrainOutput step(const PowertrainSpec& spec, const PowertrainInput& in);
+  PowertrainOutput step(const PowertrainDesign& design, const PowertrainInput& in);
   float rpm() const { return rpm_; }
   void rpm(float value) { rpm_ = value; }
 

@@ -150,17 +150,17 @@ float VehicleController::drivelineRPM() const {
   return spin / float(driven) * gearRatio() * kRadPerSecToRpm;
 }
 
-PowertrainSpec VehicleController::powertrainSpec() const {
-  PowertrainSpec spec;
-  spec.idleRPM = idleRPM;
-  spec.maxRPM = maxRPM;
-  spec.launchRPM = launchRPM;
-  spec.engineInertia = engineInertia;
-  spec.torqueCurve = engineTorqueCurve;
-  spec.engineBrakeTorque = engineBrakeTorque;
-  spec.torqueMultiplication = torqueMultiplication;
-  spec.efficiency = drivetrainEfficiency;
-  return spec;
+PowertrainDesign VehicleController::powertrainDesign() const {
+  PowertrainDesign design;
+  design.idleRPM = idleRPM;
+  design.maxRPM = maxRPM;
+  design.launchRPM = launchRPM;
+  design.engineInertia = engineInertia;
+  design.torqueCurve = engineTorqueCurve;
+  design.engineBrakeTorque = engineBrakeTorque;
+  design.torqueMultiplication = torqueMultiplication;
+  design.efficiency = drivetrainEfficiency;
+  return design;
 }
 
 VehicleController::Pedals VehicleController::pedals() const {
@@ -237,7 +237,7 @@ void VehicleController::fixedUpdate() {
   in.ratio = gearRatio();
   in.drivelineRPM = drivelineRPM();
   in.dt = dt;
-  PowertrainOutput power = powertrain_.step(powertrainSpec(), in);
+  PowertrainOutput power = powertrain_.step(powertrainDesign(), in);
   engineRPM = powertrain_.rpm();
   throttleNow_ = in.throttle;
   brakeNow_ = p.brake;
@@ -262,24 +262,24 @@ void VehicleController::driveWheels(PhysicsWorld& world, BodyId body, const Peda
   int driven = 0;
   float rearSum = 0.0f;
   int rearCount = 0;
-  std::vector<std::pair<VehicleWheel*, WheelSpec>> specs;
-  specs.reserve(wheels_.size());
+  std::vector<std::pair<VehicleWheel*, WheelDesign>> designs;
+  designs.reserve(wheels_.size());
   for (const Ref<VehicleWheel>& ref : wheels_) {
     if (!ref || !ref->isActiveAndEnabled()) continue;
-    specs.emplace_back(ref.get(), ref->spec(gameObject()));
+    designs.emplace_back(ref.get(), ref->design(gameObject()));
     if (ref->drive) ++driven;
     if (!ref->steer) {
-      rearSum += specs.back().second.mount.z;
+      rearSum += designs.back().second.mount.z;
       ++rearCount;
     }
   }
-  if (specs.empty()) return;
+  if (designs.empty()) return;
   float rearAxle = rearCount > 0 ? rearSum / float(rearCount) : 0.0f;
-  float massShare = world.mass(body) / float(specs.size());
+  float massShare = world.mass(body) / float(designs.size());
   Pose pose = world.pose(body);
   QueryFilter filter;
   filter.ignoreBody = body;
-  for (auto& [wheel, spec] : specs) {
+  for (auto& [wheel, design] : designs) {
     WheelDrive drive;
     if (wheel->drive && driven > 0) {
       drive.driveTorque = power.axleTorque / float(driven);
@@ -288,11 +288,11 @@ void VehicleController::driveWheels(PhysicsWorld& world, BodyId body, const Peda
     drive.brakeTorque =
         pedals.brake * brakeTorque + (wheel->handbrake ? handbrakeInput * handbrakeTorque : 0.0f);
     if (wheel->steer) {
-      drive.steerAngle = ackermannAngle(steerAngleNow_, spec.mount.z - rearAxle, spec.mount.x);
+      drive.steerAngle = ackermannAngle(steerAngleNow_, design.mount.z - rearAxle, design.mount.x);
     }
     drive.massShare = massShare;
     drive.hold = holding_;
-    stepWheel(world, body, pose, spec, wheel->state(), drive, dt, filter);
+    stepWheel(world, body, pose, design, wheel->state(), drive, dt, filter);
   }
 }
 

@@ -61,7 +61,7 @@ class VehicleController : public Component {
   float maxRPM = 2500.0f;
   float launchRPM = 1150.0f;
   float engineInertia = 3.0f;
-  std::vector<glm::vec2> engineTorqueCurve = PowertrainSpec{}.torqueCurve;
+  std::vector<glm::vec2> engineTorqueCurve = PowertrainDesign{}.torqueCurve;
   float engineBrakeTorque = 450.0f;
   float torqueMultiplication = 1.9f;
   float drivetrainEfficiency = 0.9f;
@@ -137,7 +137,7 @@ class VehicleController : public Component {
   void automaticGearbox(const Pedals& pedals);
   float gearRatio() const;
   float drivelineRPM() const;
-  PowertrainSpec powertrainSpec() const;
+  PowertrainDesign powertrainDesign() const;
   void updateSteering(float dt);
   void driveWheels(PhysicsWorld& world, BodyId body, const Pedals& pedals,
                    const PowertrainOutput& power, float dt);

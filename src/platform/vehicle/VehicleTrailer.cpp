@@ -158,7 +158,7 @@ void VehicleTrailer::driveWheels(PhysicsWorld& world, BodyId body, float dt) {
         truck ? (pedal ? pedal->appliedBrake() : 0.0f) * brakeTorque : parkingBrakeTorque;
     drive.massShare = massShare;
     drive.hold = holding_;
-    stepWheel(world, body, pose, wheel->spec(gameObject()), wheel->state(), drive, dt, filter);
+    stepWheel(world, body, pose, wheel->design(gameObject()), wheel->state(), drive, dt, filter);
   }
 }
 

@@ -17,8 +17,8 @@ const GameObject* bodyObjectOf(const GameObject& wheel) {
 
 }  // namespace
 
-WheelSpec VehicleWheel::spec(const GameObject& bodyObject) const {
-  WheelSpec s;
+WheelDesign VehicleWheel::design(const GameObject& bodyObject) const {
+  WheelDesign s;
   s.mount = bodyObject.transform().inverseTransformPoint(transform().position());
   s.radius = radius;
   s.suspensionDistance = suspensionDistance;

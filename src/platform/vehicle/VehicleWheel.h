@@ -32,7 +32,7 @@ class VehicleWheel : public Component {
   Ref<VehicleController> carController;
 
   // The wheel's description for the solver; `mount` is in the frame of `bodyObject`.
-  WheelSpec spec(const GameObject& bodyObject) const;
+  WheelDesign design(const GameObject& bodyObject) const;
   WheelState& state() { return state_; }
   const WheelState& state() const { return state_; }
 

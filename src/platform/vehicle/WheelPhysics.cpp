@@ -34,41 +34,41 @@ struct ContactFrame {
   glm::vec3 forward, side, normal, velocity;
 };
 
-float suspensionLoad(const WheelSpec& spec, float compression, float compressionRate) {
-  float over = std::max(compression - spec.suspensionDistance, 0.0f);
-  float force = spec.spring * compression + spec.damper * compressionRate +
-                kBumpStopFactor * spec.spring * over;
+float suspensionLoad(const WheelDesign& design, float compression, float compressionRate) {
+  float over = std::max(compression - design.suspensionDistance, 0.0f);
+  float force = design.spring * compression + design.damper * compressionRate +
+                kBumpStopFactor * design.spring * over;
   return std::max(force, 0.0f);
 }
 
 // Longitudinal tyre force for the step: solved so that the force agrees with the slip it leaves.
-float solveLongitudinal(const WheelSpec& spec, WheelState& state, const WheelDrive& drive,
+float solveLongitudinal(const WheelDesign& design, WheelState& state, const WheelDrive& drive,
                         float vLong, float grip, float dt) {
-  float inertia = spec.inertia + drive.extraInertia;
-  float brake = drive.brakeTorque + spec.rollingResistance * state.load * spec.radius;
+  float inertia = design.inertia + drive.extraInertia;
+  float brake = drive.brakeTorque + design.rollingResistance * state.load * design.radius;
   float limit = grip * state.load;
   float scale = std::max(std::fabs(vLong), kMinSlipSpeed);
-  TyreCurve curve = spec.longitudinal;
+  TyreCurve curve = design.longitudinal;
   curve.peakFriction = grip;
   auto slipFor = [&](float force) {
-    float spin =
-        nextSpin(state.angularVelocity, drive.driveTorque, brake, force, spec.radius, inertia, dt);
+    float spin = nextSpin(state.angularVelocity, drive.driveTorque, brake, force, design.radius,
+                          inertia, dt);
     float v = vLong + force * dt / drive.massShare;
-    return (spin * spec.radius - v) / scale;
+    return (spin * design.radius - v) / scale;
   };
   float force = bisect([&](float f) { return f - state.load * tyreFriction(curve, slipFor(f)); },
                        -limit, limit);
   state.slipRatio = slipFor(force);
   state.angularVelocity =
-      nextSpin(state.angularVelocity, drive.driveTorque, brake, force, spec.radius, inertia, dt);
+      nextSpin(state.angularVelocity, drive.driveTorque, brake, force, design.radius, inertia, dt);
   return force;
 }
 
-float solveLateral(const WheelSpec& spec, WheelState& state, const WheelDrive& drive, float vLong,
-                   float vLat, float grip, float dt) {
+float solveLateral(const WheelDesign& design, WheelState& state, const WheelDrive& drive,
+                   float vLong, float vLat, float grip, float dt) {
   float limit = grip * state.load;
   float scale = std::max(std::fabs(vLong), kMinSlipSpeed);
-  TyreCurve curve = spec.lateral;
+  TyreCurve curve = design.lateral;
   curve.peakFriction = grip;
   auto angleFor = [&](float force) {
     return std::atan2(vLat + force * dt / drive.massShare, scale);
@@ -101,14 +101,14 @@ glm::vec3 holdForce(WheelState& state, const ContactFrame& frame, float mass, fl
   return force;
 }
 
-void applyTyre(PhysicsWorld& world, BodyId body, const WheelSpec& spec, WheelState& state,
+void applyTyre(PhysicsWorld& world, BodyId body, const WheelDesign& design, WheelState& state,
                const WheelDrive& drive, const ContactFrame& frame, float dt) {
   float vLong = glm::dot(frame.velocity, frame.forward);
   float vLat = glm::dot(frame.velocity, frame.side);
-  float grip = loadSensitiveFriction(1.0f, state.load, spec.nominalLoad, spec.loadSensitivity) *
+  float grip = loadSensitiveFriction(1.0f, state.load, design.nominalLoad, design.loadSensitivity) *
                drive.gripScale;
-  float gripLong = grip * spec.longitudinal.peakFriction;
-  float gripLat = grip * spec.lateral.peakFriction;
+  float gripLong = grip * design.longitudinal.peakFriction;
+  float gripLat = grip * design.lateral.peakFriction;
   float fx = 0.0f;
   float fy = 0.0f;
   if (drive.hold) {
@@ -119,8 +119,8 @@ void applyTyre(PhysicsWorld& world, BodyId body, const WheelSpec& spec, WheelSta
     state.slipRatio = state.slipAngle = 0.0f;
   } else {
     state.anchored = false;
-    fx = solveLongitudinal(spec, state, drive, vLong, gripLong, dt);
-    fy = solveLateral(spec, state, drive, vLong, vLat, gripLat, dt);
+    fx = solveLongitudinal(design, state, drive, vLong, gripLong, dt);
+    fy = solveLateral(design, state, drive, vLong, vLat, gripLat, dt);
     // Friction ellipse: braking or driving hard leaves less grip for cornering.
     float ex = fx / std::max(gripLong * state.load, 1e-3f);
     float ey = fy / std::max(gripLat * state.load, 1e-3f);
@@ -146,12 +146,12 @@ float nextSpin(float omega, float driveTorque, float brakeTorque, float tyreForc
   return 0.0f;
 }
 
-void stepWheel(PhysicsWorld& world, BodyId body, const Pose& bodyPose, const WheelSpec& spec,
+void stepWheel(PhysicsWorld& world, BodyId body, const Pose& bodyPose, const WheelDesign& design,
                WheelState& state, const WheelDrive& drive, float dt, const QueryFilter& filter) {
   glm::vec3 up = bodyPose.rotation * glm::vec3(0.0f, 1.0f, 0.0f);
-  glm::vec3 mount = bodyPose.position + bodyPose.rotation * spec.mount;
+  glm::vec3 mount = bodyPose.position + bodyPose.rotation * design.mount;
   state.steerAngle = drive.steerAngle;
-  float reach = spec.suspensionDistance + spec.radius;
+  float reach = design.suspensionDistance + design.radius;
   std::optional<RayHit> hit = world.rayCast(mount, -up, reach, filter);
   if (!hit) {
     state.grounded = false;
@@ -159,24 +159,24 @@ void stepWheel(PhysicsWorld& world, BodyId body, const Pose& bodyPose, const Whe
     state.compression = state.load = 0.0f;
     state.longitudinalForce = state.lateralForce = 0.0f;
     // Bearings and air slow a wheel spinning free, so it never turns on for ever.
-    float bearing = kFreeSpinDrag * spec.inertia;
+    float bearing = kFreeSpinDrag * design.inertia;
     state.angularVelocity =
         nextSpin(state.angularVelocity, drive.driveTorque, drive.brakeTorque + bearing, 0.0f,
-                 spec.radius, spec.inertia + drive.extraInertia, dt);
-    state.centre = mount - up * spec.suspensionDistance;
+                 design.radius, design.inertia + drive.extraInertia, dt);
+    state.centre = mount - up * design.suspensionDistance;
   } else {
     state.grounded = true;
     state.contactPoint = hit->point;
     state.contactNormal = hit->normal;
     state.compression = reach - hit->distance;
-    state.centre = mount - up * std::max(hit->distance - spec.radius, 0.0f);
+    state.centre = mount - up * std::max(hit->distance - design.radius, 0.0f);
 
     ContactFrame frame;
     frame.normal = hit->normal;
     frame.velocity = world.pointVelocity(body, hit->point);
     if (!hit->body.isNull()) frame.velocity -= world.pointVelocity(hit->body, hit->point);
     float compressionRate = -glm::dot(frame.velocity, up);
-    state.load = suspensionLoad(spec, state.compression, compressionRate);
+    state.load = suspensionLoad(design, state.compression, compressionRate);
     world.applyForceAtPoint(body, up * state.load, hit->point);
 
     glm::quat steer = glm::angleAxis(drive.steerAngle * kDegrees, glm::vec3(0, 1, 0));
@@ -184,7 +184,7 @@ void stepWheel(PhysicsWorld& world, BodyId body, const Pose& bodyPose, const Whe
     heading -= frame.normal * glm::dot(heading, frame.normal);
     frame.forward = glm::normalize(heading);
     frame.side = glm::normalize(glm::cross(frame.normal, frame.forward));
-    applyTyre(world, body, spec, state, drive, frame, dt);
+    applyTyre(world, body, design, state, drive, frame, dt);
   }
   state.rotation = std::fmod(state.rotation + state.angularVelocity * dt / kDegrees, 360.0f);
 }

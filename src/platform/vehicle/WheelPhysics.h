@@ -12,7 +12,7 @@
 
 namespace lh {
 
-struct WheelSpec {
+struct WheelDesign {
   glm::vec3 mount{0.0f};             // top of the suspension in the body's frame
   float radius = 0.52f;              // metres
   float suspensionDistance = 0.25f;  // travel from full extension to the bump stop, metres
@@ -57,7 +57,7 @@ struct WheelState {
 
 // Casts the wheel's ray, applies suspension and tyre forces to `body` for the coming step and
 // advances the wheel's spin. `filter` should ignore the vehicle's own body.
-void stepWheel(PhysicsWorld& world, BodyId body, const Pose& bodyPose, const WheelSpec& spec,
+void stepWheel(PhysicsWorld& world, BodyId body, const Pose& bodyPose, const WheelDesign& design,
                WheelState& state, const WheelDrive& drive, float dt, const QueryFilter& filter);
 
 // The wheel's spin after a step with `tyreForce` (N, positive pushes the vehicle forward)

@@ -82,7 +82,7 @@ TEST(WheelSpin, BrakeStopsTheWheelAtZeroAndNeverReversesIt) {
 }
 
 TEST(Powertrain, SlipsAtLaunchLocksWhenRollingAndDiesWithoutFuel) {
-  PowertrainSpec spec;
+  PowertrainDesign design;
   Powertrain engine;
   engine.rpm(600.0f);
   PowertrainInput in;
@@ -90,22 +90,22 @@ TEST(Powertrain, SlipsAtLaunchLocksWhenRollingAndDiesWithoutFuel) {
   in.throttle = 1.0f;
   in.ratio = 30.0f;
   in.drivelineRPM = 0.0f;
-  PowertrainOutput launch = engine.step(spec, in);
+  PowertrainOutput launch = engine.step(design, in);
   EXPECT_FALSE(launch.locked);
   EXPECT_GT(launch.axleTorque, 0.0f);
   in.drivelineRPM = 1500.0f;
-  PowertrainOutput rolling = engine.step(spec, in);
+  PowertrainOutput rolling = engine.step(design, in);
   EXPECT_TRUE(rolling.locked);
   EXPECT_FLOAT_EQ(engine.rpm(), 1500.0f);
   in.ratio = -30.0f;  // reverse drives the other way
-  EXPECT_LT(engine.step(spec, in).axleTorque, 0.0f);
+  EXPECT_LT(engine.step(design, in).axleTorque, 0.0f);
   in.throttle = 0.0f;
   in.ratio = 10.0f;
-  EXPECT_LT(engine.step(spec, in).axleTorque, 0.0f) << "closed throttle brakes with the engine";
+  EXPECT_LT(engine.step(design, in).axleTorque, 0.0f) << "closed throttle brakes with the engine";
   in.fuelInput = 0.0f;
-  for (int i = 0; i < 600; ++i) engine.step(spec, in);
+  for (int i = 0; i < 600; ++i) engine.step(design, in);
   EXPECT_LT(engine.rpm(), 1.0f);
-  EXPECT_FLOAT_EQ(engine.step(spec, in).axleTorque, 0.0f);
+  EXPECT_FLOAT_EQ(engine.step(design, in).axleTorque, 0.0f);
 }
 
 }  // namespace
