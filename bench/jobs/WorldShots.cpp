@@ -49,7 +49,8 @@ void shoot(lh::Renderer& renderer, lh::Camera& camera, const View& view,
         region->setActive(true);
     }
   } else {
-    showRegionsAround(lh::Engine::instance().scene(), view.eye);
+    // The regions a truck standing at the view's target would have switched on.
+    showRegionsAround(lh::Engine::instance().scene(), view.target);
   }
   lh::Engine::instance().frame(1.0 / 60.0);
   lh::Image image;
