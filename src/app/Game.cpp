@@ -3,6 +3,7 @@
 #include "app/Platform.h"
 #include "app/Registration.h"
 #include "app/SavedValues.h"
+#include "jobs/WorldLayers.h"
 #include "app/Script.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/SceneListing.h"
@@ -41,8 +42,8 @@ class StoreSync final : public EngineSystem {
 
 int dumpScene(const std::string& name) {
   try {
-    std::unique_ptr<Scene> scene = scenes::build(name);
-    std::cout << listObjects(scene->root());
+    scenes::load(name);
+    std::cout << listObjects(Engine::instance().scene().root());
     return 0;
   } catch (const ContentError& e) {
     std::cerr << e.what() << "\n";
@@ -147,10 +148,9 @@ int run(const Options& options) {
   log::info(version() + " starting, data in " + paths::dataFolder());
   PreferenceStore::openCurrent(paths::dataFolder() + "/prefs.db");
   registerAllComponents();
-  if (!options.dumpScene.empty()) return dumpScene(options.dumpScene);
-
+  world_layers::define();
   PlatformSettings settings;
-  settings.mode = modeOf(options);
+  settings.mode = options.dumpScene.empty() ? modeOf(options) : RunMode::Headless;
   if (options.width > 0) settings.width = options.width;
   if (options.height > 0) settings.height = options.height;
   std::unique_ptr<Platform> platform = Platform::open(settings);
@@ -158,6 +158,7 @@ int run(const Options& options) {
     std::cerr << "no window with OpenGL 3.3 or GLES 3.0 could be opened; --headless runs without one\n";
     return 1;
   }
+  if (!options.dumpScene.empty()) return dumpScene(options.dumpScene);
   StoreSync storeSync;
   const int result = play(options, *platform);
   Engine::instance().loadScene(std::make_unique<Scene>());

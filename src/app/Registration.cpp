@@ -1,6 +1,9 @@
 #include "app/Registration.h"
 
+#include "drive/DriveComponents.h"
+#include "jobs/WorldBuilder.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Behaviours.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/render/RenderSystem.h"
@@ -18,6 +21,9 @@ void registerAllComponents() {
   registerSkyComponents(registry);
   registerUiComponents();
   registerVehicleComponents();
+  registerBehaviourComponents(registry);
+  registerWorldComponents(registry);
+  registerDriveComponents(registry);
 }
 
 }  // namespace lh::app

@@ -9,10 +9,12 @@
 
 namespace lh::scenes {
 
-// Builds a scene from its file. Throws ContentError when the file is missing or broken.
+// Builds a scene from its file, still asleep: it wakes when the engine runs it. Throws
+// ContentError when the file is missing or broken.
 std::unique_ptr<Scene> build(const std::string& name);
 
-// Builds and runs it (the running scene ends at the end of the frame, onDestroy for each component).
+// Builds and runs it (the running scene ends at the end of the frame, onDestroy for each
+// component, and then this one wakes).
 void load(const std::string& name);
 
 // A scene built a slice of entries per frame. progress() rises from 0 and reaches 1 on the frame

@@ -25,6 +25,7 @@ void Engine::applyPendingScene() {
   // things up, and must find their own scene.
   scene_.reset();
   scene_ = std::move(pendingScene_);
+  scene_->wake();
 }
 
 void Engine::addSystem(EngineSystem& system) {

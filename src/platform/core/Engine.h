@@ -36,7 +36,7 @@ class Engine {
   // The scene being run; an empty one until a scene is loaded.
   Scene& scene() { return *scene_; }
   // Replaces the running scene at the end of the current frame (at once outside a frame).
-  // The old scene's objects are destroyed with their hooks.
+  // The old scene's objects are destroyed with their hooks, then the new one wakes.
   void loadScene(std::unique_ptr<Scene> next);
 
   // Systems are not owned; they stay registered until removed.

@@ -28,8 +28,9 @@ void Scene::adoptChildrenOf(std::unique_ptr<GameObject> holder) {
     root_->children_.push_back(std::move(child));
   }
   holder->children_.clear();
-  root_->refreshSubtree();
 }
+
+void Scene::wake() { root_->refreshSubtree(); }
 
 namespace {
 

@@ -27,9 +27,12 @@ class Scene {
   GameObject& createObject(std::string objectName, GameObject* parent = nullptr);
   // Moves a detached tree into the scene (its components wake up).
   GameObject& adopt(std::unique_ptr<GameObject> object, GameObject* parent = nullptr);
-  // Moves all children of `holder` to the top level first and wakes them after, so that every
-  // awake finds every other object of the batch.
+  // Moves all children of `holder` to the top level without waking them: a loaded scene wakes
+  // once it is the running one (wake()), so every awake finds every object of its scene, and
+  // finds it through the engine's running scene.
   void adoptChildrenOf(std::unique_ptr<GameObject> holder);
+  // Wakes whatever is asleep: awake and onEnable for every shown component not yet live.
+  void wake();
 
   // Object by path from the top ("UI/DashBoard/Fuel/Radial"); hidden objects are found too.
   GameObject* find(std::string_view path) const { return root_->find(path); }

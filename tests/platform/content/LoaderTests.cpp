@@ -44,7 +44,8 @@ class Loader : public ::testing::Test {
 };
 
 TEST_F(Loader, SceneWithInstancedPrefabOverridesAndReferencesLoadsIntoTheExpectedTree) {
-  std::unique_ptr<Scene> scene = scenes::build("Fixture");
+  scenes::load("Fixture");
+  Scene* scene = &Engine::instance().scene();
   GameObject* truck = scene->find("Truck");
   ASSERT_NE(truck, nullptr);
   EXPECT_EQ(truck->tag(), "Player");
@@ -57,6 +58,7 @@ TEST_F(Loader, SceneWithInstancedPrefabOverridesAndReferencesLoadsIntoTheExpecte
   EXPECT_EQ(cab->label, "cab");
   EXPECT_EQ(cab->target.get(), scene->find("Street/Left")) << "hidden objects are valid targets";
   EXPECT_TRUE(cab->sawTargetInAwake) << "references are resolved before anything wakes";
+  EXPECT_EQ(find("Truck"), truck) << "a loading scene wakes as the running one";
   ASSERT_EQ(cab->others.size(), 2u);
   EXPECT_EQ(cab->others[0].get(), scene->find("Truck/HeadLamp"));
 
@@ -70,6 +72,14 @@ TEST_F(Loader, SceneWithInstancedPrefabOverridesAndReferencesLoadsIntoTheExpecte
   EXPECT_EQ(bulb->getComponent<Beacon>()->range, 9);
   EXPECT_EQ(resources::require("Lamp")->find("Bulb")->getComponent<Beacon>()->range, 1)
       << "overrides change the instance, not the template";
+}
+
+TEST_F(Loader, BuiltSceneSleepsUntilItRuns) {
+  std::unique_ptr<Scene> scene = scenes::build("Fixture");
+  Beacon* cab = scene->find("Truck")->getComponent<Beacon>();
+  EXPECT_FALSE(cab->isActiveAndEnabled());
+  Engine::instance().loadScene(std::move(scene));
+  EXPECT_TRUE(cab->isActiveAndEnabled());
 }
 
 TEST_F(Loader, CopyOfALoadedTreeKeepsItsInternalReferences) {

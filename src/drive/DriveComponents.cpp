@@ -1,0 +1,12 @@
+#include "drive/DriveComponents.h"
+
+#include "drive/Init.h"
+#include "platform/core/ComponentRegistry.h"
+
+void registerDriveComponents(lh::ComponentRegistry& registry) {
+  registry.add<Init>("Init")
+      .field("setMobileButtons", &Init::setMobileButtons)
+      .field("RememberPosition", &Init::RememberPosition)
+      .field("t", &Init::t)
+      .field("shortWait", &Init::shortWait);
+}

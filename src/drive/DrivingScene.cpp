@@ -1,0 +1,65 @@
+#include "drive/DrivingScene.h"
+
+#include "platform/audio/AudioListener.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Log.h"
+#include "platform/physics/PhysicsComponents.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/sky/SkyCycle.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+
+void setText(const std::string& path, const std::string& text) {
+  if (auto* label = componentAt<lh::Text>(path)) label->text = text;
+}
+
+void setFill(const std::string& path, float amount) {
+  if (auto* image = componentAt<lh::UiImage>(path)) image->fillAmount = amount;
+}
+
+void setShown(const std::string& path, bool shown) {
+  if (lh::GameObject* object = lh::find(path)) object->setActive(shown);
+}
+
+void setShownAt(lh::GameObject* root, const std::string& path, bool shown) {
+  if (lh::GameObject* object = root ? root->find(path) : nullptr) object->setActive(shown);
+}
+
+void addRegisteredComponent(lh::GameObject& object, const std::string& type, const nlohmann::json& fields) {
+  const lh::ComponentType* described = lh::ComponentRegistry::instance().find(type);
+  if (!described) return;
+  std::unique_ptr<lh::Component> component = described->create();
+  for (const auto& [name, value] : fields.items()) {
+    if (const lh::FieldInfo* info = described->field(name); info && info->write) info->write(*component, value);
+  }
+  object.attachComponent(std::move(component));
+}
+
+void teleport(lh::GameObject& object, glm::vec3 position, const glm::quat& rotation) {
+  // The transform is the truth: the physics glue carries a moved transform into the body.
+  object.transform().setPositionAndRotation(position, rotation);
+}
+
+lh::MaterialHandle firstSharedMaterial(const lh::GameObject* object) {
+  const lh::MeshRenderer* renderer = object ? object->getComponent<lh::MeshRenderer>() : nullptr;
+  return renderer ? renderer->sharedMaterial() : lh::MaterialHandle{};
+}
+
+void setSunShadows(lh::SkyCycle* sky, bool on) {
+  if (!sky) throw std::runtime_error("no sky");
+  lh::Light* sun = sky->sunLight();
+  if (!sun) throw std::runtime_error("the sky has no sun light");
+  sun->shadows = on ? lh::ShadowMode::Hard : lh::ShadowMode::Off;
+}
+
+void setMasterVolume(float volume) { lh::AudioListener::volume(volume); }
+
+void applyQualitySet(const std::string& set) {
+  lh::RenderSystem* system = lh::RenderSystem::current();
+  if (!system) return;
+  const int level = set == "QualityHigh" ? 5 : set == "QualityMedium" ? 3 : 1;
+  system->renderer().setQuality(lh::qualityLevelSettings(level));
+}

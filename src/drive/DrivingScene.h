@@ -1,0 +1,43 @@
+#pragma once
+// Small helpers the driving scene's controller uses on scene objects found by path. Every one of
+// them tolerates a missing object: optional scene objects are tested for before use.
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/RenderTypes.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace lh {
+class SkyCycle;
+}
+
+template <class T>
+T* componentAt(const std::string& path) {
+  lh::GameObject* object = lh::find(path);
+  return object ? object->getComponent<T>() : nullptr;
+}
+
+// The text of the Text at `path`.
+void setText(const std::string& path, const std::string& text);
+// The fill amount of the image at `path`.
+void setFill(const std::string& path, float amount);
+// Shows or hides the object at `path`.
+void setShown(const std::string& path, bool shown);
+// Places an object (and a physics body on it) at a world pose at once.
+void teleport(lh::GameObject& object, glm::vec3 position, const glm::quat& rotation);
+// The first shared material of the object's mesh renderer (null when there is none).
+lh::MaterialHandle firstSharedMaterial(const lh::GameObject* object);
+// Shows or hides the object at `path` under `root`.
+void setShownAt(lh::GameObject* root, const std::string& path, bool shown);
+// Adds a component by its registered type name with field values, when that type is known
+// (a part built later on top of this one); does nothing otherwise.
+void addRegisteredComponent(lh::GameObject& object, const std::string& type, const nlohmann::json& fields);
+// Hard shadows or none from the sky's sun light.
+void setSunShadows(lh::SkyCycle* sky, bool on);
+// The master volume of all sound (the saved "Audio" setting, 0..1).
+void setMasterVolume(float volume);
+// A quality set by its name ("QualityHigh", "QualityMedium", "QualityLow").
+void applyQualitySet(const std::string& set);

@@ -1,0 +1,284 @@
+#include "drive/Init.h"
+
+#include "drive/DrivingScene.h"
+#include "drive/TruckUpgrades.h"
+#include "platform/content/Resources.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Time.h"
+#include "platform/physics/PhysicsComponents.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/services/ConsentService.h"
+#include "platform/sky/SkyCycle.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/vehicle/VehicleCamera.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleSettings.h"
+#include "state/Prefs.h"
+#include "state/PrefsKeys.h"
+
+#include <algorithm>
+
+using lh::GameObject;
+
+Init* Init::current() {
+  GameObject* camera = lh::Engine::instance().scene().findWithTag("MainCamera");
+  return camera ? camera->getComponent<Init>() : nullptr;
+}
+
+Init::Links& Init::links() {
+  static Links value;
+  return value;
+}
+
+lh::VehicleController* Init::vehicle() const {
+  return truck ? truck->getComponentInChildren<lh::VehicleController>(true) : nullptr;
+}
+
+// ---- creation ----------------------------------------------------------------------------------
+
+void Init::awake() {
+  lh::Screen::targetFrameRate(60);
+  if (Prefs::FirstRun()) {
+    Prefs::SetTruckBought("Renault");
+    Prefs::SetTruckBought("CurtainSide");
+    if (GameObject* ui = lh::find("UI")) lh::resources::instantiate("Tutorial", ui);
+    setText("UI/Tutorial(Clone)/Start/Page1/Shadow/Welcome", "Welcome " + Prefs::Player());
+    Prefs::FirstRun(false);
+  }
+  setFill("UI/DashBoard/Fuel/Radial", Prefs::Fuel());
+  Transition = lh::find("UI/Transition");
+  if (Transition) Transition->setActive(true);
+  showMapRegions();
+  if (GameObject* dome = lh::find("Assets/Sky Dome")) sky = dome->getComponent<lh::SkyCycle>();
+  vcc = gameObject().getComponent<lh::VehicleCamera>();
+  if (Prefs::Time() == 0) {
+    const lh::clock::DateTime today = lh::clock::now();
+    Prefs::Time(lh::clock::toTicks({today.year, today.month, today.day, 12, 0, 0}));
+  }
+  if (sky) sky->ticks(Prefs::Time());
+  savedPercentage = Prefs::NavPercentage();
+  // The start animation is the game's opening on every device; only the scene's development
+  // switch hands the truck over at once.
+  lh::VehicleSettings::current().inputMode = lh::VehicleInputMode::Mobile;
+  startAnimate = !setMobileButtons;
+  createTruck();
+  placeTruck();
+  if (Prefs::Job::JobID() != 0) {
+    try {
+      SpawnTrailer();
+    } catch (const std::exception& e) {
+      lh::log::warning(std::string("the held job is dropped: ") + e.what());
+      Prefs::Job::JobID(0);
+    }
+  }
+  KMLeft = componentAt<lh::Text>("UI/DashBoard/Nav/Text/KmLeft");
+  KMLeftInside = componentAt<lh::Text>("UI/DashBoard/InCam/KmLeft");
+  NavPercImage = componentAt<lh::UiImage>("UI/DashBoard/NavPercentage");
+  if (sky) sky->recompute();
+  UpdateReflectionIntensity();
+}
+
+void Init::createTruck() {
+  GameObject* holder = lh::find("Truck");
+  GameObject* copy = lh::resources::instantiate("Truck/" + Prefs::CurrentTruck(), holder);
+  if (!copy) {
+    lh::log::error("no model for the truck " + Prefs::CurrentTruck());
+    return;
+  }
+  copy->name(Prefs::CurrentTruck());
+  truck = copy;
+  SetUpgrade();
+  interior = firstSharedMaterial(copy->find("Chassis/Head/Interior/Interior"));
+  wheel = firstSharedMaterial(copy->find("Chassis/Head/Interior/Wheel"));
+  // Traffic spawns around the driven truck.
+  if (GameObject* spawner = lh::find("Truck/Camera/TrafficSpawner")) {
+    spawner->setParent(copy);
+    spawner->transform().setLocalPosition({0, 0, 0});
+  }
+}
+
+void Init::placeTruck() {
+  if (!truck) return;
+  const glm::vec3 saved = Prefs::LastPosition();
+  if (glm::dot(saved, saved) >= 1e-10f && RememberPosition) {
+    teleport(*truck, saved, Prefs::LastRotation());
+  } else if (GameObject* spawn = lh::Engine::instance().scene().findWithTag("SpawnPoint")) {
+    teleport(*truck, spawn->transform().position(), spawn->transform().rotation());
+  }
+}
+
+void Init::showMapRegions() {
+  GameObject* map = lh::find("Map");
+  if (!map) return;
+  for (const auto& child : map->children()) {
+    if (child->name() != "Cities" && child->name() != "LoadMap") child->setActive(true);
+  }
+  if (GameObject* cities = map->find("Cities")) {
+    for (const auto& city : cities->children()) city->setActive(true);
+  }
+}
+
+void Init::hideMapRegions() {
+  GameObject* map = lh::find("Map");
+  if (!map) return;
+  const bool grass = Prefs::Grass() != "Off";
+  for (const auto& child : map->children()) {
+    if (child->name() == "Cities" || child->name() == "LoadMap") continue;
+    child->setActive(false);
+    if (!grass) {
+      if (GameObject* patch = child->find("Grass")) patch->setActive(false);
+    }
+  }
+  if (GameObject* cities = map->find("Cities")) {
+    for (const auto& city : cities->children()) city->setActive(false);
+  }
+}
+
+// ---- the first frame ---------------------------------------------------------------------------
+
+void Init::start() {
+  if (PlainKeys::SteerX.get() == 0) {
+    if (auto* rect = componentAt<lh::RectTransform>("UI/Controls/SteeeringWheel/Steering Wheel")) {
+      const glm::vec2 centre = (rect->screenCorners()[0] + rect->screenCorners()[2]) * 0.5f;
+      PlainKeys::SteerX.set(centre.x);
+      PlainKeys::SteerY.set(centre.y);
+    }
+  }
+  if (PlainKeys::ScreenWidth.get() == 0) {
+    PlainKeys::ScreenWidth.set(lh::Screen::width());
+    PlainKeys::ScreenHeight.set(lh::Screen::height());
+  }
+  if (Prefs::Resolution() != 1) SetResolution(Prefs::Resolution());
+  LoadSettings();
+  if (lh::find("UI")) setFill("UI/DashBoard/TruckDamage/Radial", Prefs::TruckDamage());
+  startRoutine(_UpdateReflectionIntensity(), "_UpdateReflectionIntensity");
+  RenderCubeMap();
+  // One guard over the rest: a failure leaves the remaining steps undone, unreported.
+  try {
+    firstFrameGuarded();
+  } catch (const std::exception&) {
+  }
+}
+
+void Init::firstFrameGuarded() {
+  hideMapRegions();
+  if (Prefs::IsTrailerContacted()) {
+    SetNavigation(true, true);
+  } else if (Prefs::Job::JobID() != 0) {
+    SetNavigation(true, false);
+  }
+  if (startAnimate) {
+    SetStartAnim();
+  } else {
+    if (vcc) vcc->enabled(true);
+    if (lh::VehicleController* controller = vehicle()) controller->KillOrStartEngine(false);
+  }
+  isMapSet = true;
+  lh::ConsentService::current().requestConsentInfoUpdate(
+      {false}, [self = lh::Ref<Init>(this)](const std::optional<lh::ConsentError>& error) {
+        if (self) self->OnConsentInfoUpdated(bool(error), error ? error->message : std::string());
+      });
+  lh::Screen::keepAwake(true);
+}
+
+void Init::OnConsentInfoUpdated(bool hasError, const std::string& error) {
+  if (hasError) {
+    lh::log::error("consent: " + error);
+    return;
+  }
+  lh::ConsentService::current().loadAndShowConsentFormIfRequired(
+      [self = lh::Ref<Init>(this)](const std::optional<lh::ConsentError>& formError) {
+        if (formError) {
+          lh::log::error("consent form: " + formError->message);
+          return;
+        }
+        if (self && lh::ConsentService::current().canRequestAds()) self->LoadAds();
+      });
+}
+
+void Init::LoadAds() {
+  if (GameObject* rewarded = lh::find("Assets/Ads/RewardedVideo")) rewarded->setActive(true);
+}
+
+// ---- every frame -------------------------------------------------------------------------------
+
+void Init::update() {
+  if (!isLoaded && isMapSet) {
+    fadeIn();
+    if (clor > 0.7f) return;
+  }
+  if (startAnimate) introduction();
+}
+
+void Init::fadeIn() {
+  const float dt = std::clamp(lh::Time::deltaTime(), 0.0f, 1.0f);
+  clor += (0 - clor) * std::min(dt, 1.0f);
+  if (Transition) {
+    if (auto* image = Transition->getComponent<lh::UiImage>()) image->color = {0, 0, 0, clor};
+  }
+  if (clor < 0.05f) {
+    if (Transition) lh::destroy(*Transition);
+    isLoaded = true;
+  }
+}
+
+// ---- settings and saving -----------------------------------------------------------------------
+
+void Init::LoadSettings() {
+  const std::string quality = Prefs::Quality();
+  applyQualitySet(quality == "High" ? "QualityHigh" : quality == "Medium" ? "QualityMedium" : "QualityLow");
+  try {
+    setSunShadows(sky.get(), Prefs::Shadows() == "On");
+  } catch (const std::exception&) {
+  }
+  _setPostEffects();
+  if (Prefs::Gear() != "Auto") {
+    if (lh::VehicleController* controller = vehicle()) controller->automaticGear = false;
+    if (GameObject* gear = lh::find("UI/Controls/Gear")) gear->setActive(false);
+    if (GameObject* manual = lh::find("UI/Controls/ManualGear")) manual->setActive(true);
+    if (auto* down = componentAt<lh::RectTransform>("UI/Controls/ManualGear/Down")) {
+      const bool tilt = Prefs::Controller() == 1;
+      down->sizeDelta = tilt ? glm::vec2(148, 85) : glm::vec2(160, 85);
+      down->anchoredPosition = tilt ? glm::vec2(-119.1f, 121.2f) : glm::vec2(-294.7f, 42.3f);
+    }
+  }
+  setMasterVolume(Prefs::Audio());
+  if (lh::find("UI/Controls") && links().setSensitivity) links().setSensitivity(Prefs::Sensitivity());
+}
+
+void Init::SaveGame() {
+  if (sky) Prefs::Time(sky->ticks());
+  if (truck) {
+    Prefs::LastPosition(truck->transform().position());
+    Prefs::LastRotation(truck->transform().rotation());
+  }
+  if (Prefs::IsTrailerContacted() && trailer) Prefs::LastTrailerRotation(trailer->transform().rotation());
+  Prefs::NavPercentage(NavPercentageText::write(navperc));
+  if (auto* fuel = componentAt<lh::UiImage>("UI/DashBoard/Fuel/Radial")) Prefs::Fuel(fuel->fillAmount);
+}
+
+void Init::onApplicationPause(bool) { SaveGame(); }
+
+void Init::onApplicationQuit() { SaveGame(); }
+
+void Init::SetTruck() {
+  GameObject* holder = lh::find("Truck");
+  auto* controller = holder ? holder->getComponentInChildren<lh::VehicleController>() : nullptr;
+  if (!controller) return;
+  // The truck is the copy directly under "Truck" that carries the controller.
+  GameObject* model = &controller->gameObject();
+  while (model->parent() && model->parent() != holder) model = model->parent();
+  truck = model;
+  interior = firstSharedMaterial(truck->find("Chassis/Head/Interior/Interior"));
+  wheel = firstSharedMaterial(truck->find("Chassis/Head/Interior/Wheel"));
+  SetUpgrade();
+}
+
+void Init::SetUpgrade() {
+  if (truck) applyTruckUpgrades(*truck);
+}

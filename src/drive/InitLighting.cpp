@@ -1,0 +1,142 @@
+// Lighting and picture quality: the reflection cube map rendered once, the reflection intensity,
+// cab glow, night exposure, sun light and bloom following the sky every second, the post
+// effects chosen in the settings, and a lower rendering resolution on request.
+#include "drive/DrivingScene.h"
+#include "drive/Init.h"
+#include "platform/content/Resources.h"
+#include "platform/core/Layers.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/RenderContent.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/sky/SkyCycle.h"
+#include "state/Prefs.h"
+#include "state/PrefsKeys.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr float nightExposure = 1.5f;
+
+lh::Renderer* renderer() {
+  lh::RenderSystem* system = lh::RenderSystem::current();
+  return system ? &system->renderer() : nullptr;
+}
+
+// The colour grading and bloom settings of the resource "PostProfile".
+lh::PostEffectsDesc postProfile() {
+  std::shared_ptr<const lh::GameObject> profile = lh::resources::load("PostProfile");
+  const lh::PostEffects* effects = profile ? profile->getComponent<lh::PostEffects>() : nullptr;
+  return effects ? effects->settings : lh::PostEffectsDesc{};
+}
+
+void setEmission(lh::MaterialHandle material, glm::vec4 color) {
+  lh::Renderer* r = renderer();
+  if (lh::MaterialDesc* desc = r && material ? r->material(material) : nullptr) desc->setColor("_EmisColor", color);
+}
+
+}  // namespace
+
+void Init::RenderCubeMap() {
+  lh::Camera* camera = gameObject().getComponent<lh::Camera>();
+  const lh::TextureHandle cubeMap = lh::textureResource("Cubemap");
+  if (!camera || !truck || !cubeMap) return;
+  const glm::vec3 position = transform().position();
+  const std::uint32_t mask = camera->cullingMask;
+  const float far = camera->farClipPlane;
+  transform().setPosition(truck->transform().position() + glm::vec3(0, 10, 0));
+  camera->farClipPlane = 1500;
+  camera->cullingMask = lh::layers::maskOf({"Default", "Road", "PlayerBlock", "World", "Props", "Buildings", "Tree", "FarPlane"});
+  camera->renderToCubemap(cubeMap);
+  camera->cullingMask = mask;
+  camera->farClipPlane = far;
+  transform().setPosition(position);
+  if (lh::Renderer* r = renderer()) r->settings().reflectionCubeMap = cubeMap;
+}
+
+lh::Routine Init::_UpdateReflectionIntensity() {
+  while (true) {
+    co_await lh::waitSeconds(shortWait);
+    UpdateReflectionIntensity();
+  }
+}
+
+void Init::UpdateReflectionIntensity() {
+  if (!sky) return;
+  const float day = sky->dayFactor();
+  if (lh::Renderer* r = renderer()) r->settings().reflectionIntensity = std::max(day, 0.25f);
+  if (isInterior) {
+    const glm::vec4 glow = sky->fogColor() + glm::vec4(0.1f, 0.1f, 0.1f, 1.0f);
+    setEmission(interior, glow);
+    setEmission(wheel, glow);
+  }
+  if (isColorGradingOn && !(daySet && nightSet) && day != lerp) {
+    const float e = nightExposure - nightExposure * day;
+    if (e >= nightExposure) {
+      exposure = nightExposure;
+      nightSet = true;
+    } else if (e <= 0.01f) {
+      exposure = 0;
+      daySet = true;
+    } else {
+      exposure = e;
+    }
+    if (behaviour) behaviour->settings.postExposure = exposure;
+  }
+  lerp = day;
+  lh::Light* sun = sky->sunLight();
+  if (!sky->isNight() && !isEnabled) {
+    if (sun) sun->enabled(true);
+    isEnabled = true;
+    if (isBloomOn && behaviour) behaviour->settings.bloom = true;
+    nightSet = false;
+  } else if (sky->isNight() && isEnabled) {
+    if (sun) sun->enabled(false);
+    isEnabled = false;
+    if (isBloomOn && behaviour) behaviour->settings.bloom = false;
+    daySet = false;
+  }
+}
+
+void Init::_setPostEffects() {
+  isColorGradingOn = Prefs::ColorGrading();
+  isBloomOn = Prefs::Bloom();
+  const bool night = sky && sky->isNight();
+  if (isColorGradingOn || isBloomOn) {
+    lh::PostEffects* effects = gameObject().getComponent<lh::PostEffects>();
+    if (!effects) effects = &gameObject().addComponent<lh::PostEffects>();
+    behaviour = effects;
+    lh::PostEffectsDesc cgm = postProfile();
+    cgm.bloom = night ? false : isBloomOn;
+    exposure = night ? nightExposure : 0;
+    cgm.colorGrading = isColorGradingOn;
+    if (isColorGradingOn) cgm.postExposure = exposure;
+    if (sky) sky->highDynamicRange = isColorGradingOn;
+    effects->settings = cgm;
+  } else if (lh::PostEffects* effects = gameObject().getComponent<lh::PostEffects>()) {
+    lh::destroy(*effects);
+    behaviour = nullptr;
+  }
+  if (sky && sky->isDay()) {
+    exposure = 0;
+    daySet = true;
+  } else {
+    exposure = nightExposure;
+    nightSet = true;
+  }
+}
+
+void Init::SetResolution(float res) {
+  int w = int(float(PlainKeys::ScreenWidth.get()) / res);
+  int h = int(float(PlainKeys::ScreenHeight.get()) / res);
+  if (h > w) std::swap(w, h);
+  Prefs::Resolution(res);
+  // The picture is rendered at w x h and scaled up to the screen: the knob for slow phones.
+  if (lh::Renderer* r = renderer(); r && PlainKeys::ScreenWidth.get() > 0) {
+    r->setRenderScale(float(w) / float(std::max(PlainKeys::ScreenWidth.get(), PlainKeys::ScreenHeight.get())));
+  }
+  if (links().scaleOrbitSpeeds) links().scaleOrbitSpeeds(res);
+  if (lh::find("UI/Controls") && links().steeringWheelChanged) links().steeringWheelChanged();
+}

@@ -1,0 +1,148 @@
+// The held job's trailer: made from its resource under "Truck", then either hitched to the
+// truck as it was when the drive was saved, or left waiting at the pickup's trailer spot.
+#include "drive/DrivingScene.h"
+#include "drive/Init.h"
+#include "platform/content/Resources.h"
+#include "platform/core/Behaviours.h"
+#include "platform/core/Layers.h"
+#include "platform/math/Angles.h"
+#include "platform/physics/PhysicsComponents.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/vehicle/VehicleCamera.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleTrailer.h"
+#include "state/KoraTools.h"
+#include "state/Prefs.h"
+
+#include <stdexcept>
+
+using lh::GameObject;
+
+namespace {
+
+void setShader(const GameObject* object, const std::string& shader) {
+  lh::RenderSystem* system = lh::RenderSystem::current();
+  const lh::MaterialHandle material = firstSharedMaterial(object);
+  if (!system || !material) return;
+  if (lh::MaterialDesc* desc = system->renderer().material(material)) desc->shader = shader;
+}
+
+void setStaticShown(GameObject* vehicle, bool shown) {
+  if (GameObject* parts = vehicle ? vehicle->find("Static") : nullptr) parts->setActive(shown);
+}
+
+glm::vec3 localConnectPoint(const GameObject& vehicle) {
+  const GameObject* point = vehicle.find("Static/ConnectPoint");
+  return point ? point->transform().localPosition() : glm::vec3(0);
+}
+
+bool insideBox(const GameObject& area, glm::vec3 world) {
+  const lh::BoxCollider* box = area.getComponent<lh::BoxCollider>();
+  if (!box) return false;
+  const glm::vec3 local = area.transform().inverseTransformPoint(world) - box->center;
+  return glm::all(glm::lessThanEqual(glm::abs(local), box->size * 0.5f));
+}
+
+// Whether the truck's traffic collider stands within `radius` of a point.
+bool playerTrafficNear(const GameObject& truck, glm::vec3 point, float radius) {
+  const GameObject* traffic = truck.find("PlayerTraffic");
+  if (!traffic) {
+    for (const auto& child : truck.children()) {
+      if ((traffic = child->find("PlayerTraffic"))) break;
+    }
+  }
+  return traffic && glm::distance(traffic->transform().position(), point) < radius;
+}
+
+void putOnLayerRecursively(GameObject* object, int layer) {
+  if (object) object->setLayerRecursively(layer);
+}
+
+}  // namespace
+
+void Init::SpawnTrailer() {
+  GameObject* copy = lh::resources::instantiate("Trailer/" + Prefs::Job::Name(), lh::find("Truck"));
+  if (!copy) throw std::runtime_error("no trailer model '" + Prefs::Job::Name() + "'");
+  copy->name(Prefs::Job::Name());
+  trailer = copy;
+  if (lh::VehicleController* controller = vehicle()) {
+    if (auto* hitch = copy->getComponent<lh::VehicleTrailer>()) controller->trailer(hitch);
+  }
+  addRegisteredComponent(*copy, "TruckDamage", {{"isTrailer", true}});
+
+  const std::string shader = Prefs::Quality() == "Low" ? "Mobile/Diffuse" : "Standard";
+  if (GameObject* body = copy->find("Chassis/Body")) {
+    setShader(body, shader);
+    for (const auto& part : body->children()) setShader(part.get(), shader);
+  }
+  setText("UI/DashBoard/BottomBg/CurrentJob", "To: " + Prefs::Job::To() + ", " + KoraTools::MoneyStr(Prefs::Job::Reward()));
+
+  if (Prefs::IsTrailerContacted()) {
+    restoreCoupledTrailer(*copy);
+  } else {
+    waitTrailerAtPickup(*copy);
+  }
+  if (vcc && vcc->viewIndex() == 0 && lh::Engine::instance().scene().findWithTag("Trailer")) {
+    const int defaultLayer = lh::layers::index("Default");
+    putOnLayerRecursively(copy->find("Chassis"), defaultLayer);
+    putOnLayerRecursively(copy->find("Wheel Models"), defaultLayer);
+    setShownAt(copy, "Chassis/Shadow", true);
+  }
+}
+
+void Init::restoreCoupledTrailer(GameObject& trailerObject) {
+  isTrailer = true;
+  setStaticShown(truck.get(), false);
+  setStaticShown(&trailerObject, false);
+  const glm::quat saved = Prefs::LastTrailerRotation();
+  const bool unset = std::abs(glm::dot(saved, glm::quat(1, 0, 0, 0))) > 0.999999f;
+  const glm::quat rotation = unset || !RememberPosition ? truck->transform().rotation() : saved;
+
+  const GameObject* hitch = truck->find("Static/ConnectPoint");
+  const glm::vec3 kingPin = localConnectPoint(trailerObject);
+  const glm::vec3 hitchWorld = hitch ? hitch->transform().position() : truck->transform().position();
+  const float yaw = lh::math::toEuler(rotation).y;
+  const glm::vec3 position = hitchWorld + lh::math::fromEuler(0, yaw - 180, 0) * glm::vec3(0, std::abs(kingPin.y), kingPin.z);
+  teleport(trailerObject, position, rotation);
+  if (auto* body = trailerObject.getComponent<lh::Rigidbody>()) body->isKinematic = false;
+  startRoutine(hitchWhenBodiesExist(), "hitchWhenBodiesExist");
+  if (links().setTrailer) links().setTrailer(&trailerObject);
+}
+
+lh::Routine Init::hitchWhenBodiesExist() {
+  // Bodies join the physics world at the next fixed step; the joint needs both of them.
+  for (int tries = 0; tries < 10; ++tries) {
+    co_await lh::nextFrame();
+    lh::VehicleController* controller = vehicle();
+    auto* hitch = trailer ? trailer->getComponent<lh::VehicleTrailer>() : nullptr;
+    if (!controller || !hitch) co_return;
+    const glm::vec3 connectPoint = localConnectPoint(*truck);
+    if (hitch->connect(*controller, {0, connectPoint.y, connectPoint.z})) co_return;
+  }
+}
+
+void Init::waitTrailerAtPickup(GameObject& trailerObject) {
+  const std::string spots = "Areas/SpawnPoints/";
+  GameObject* trailerSpot = lh::find(spots + Prefs::Job::From() + "/TrailerSpawn");
+  if (trailerSpot && truck && playerTrafficNear(*truck, trailerSpot->transform().position(), 7)) {
+    if (GameObject* truckSpot = lh::find(spots + Prefs::CurrentCity() + "/TruckSpawn")) {
+      teleport(*truck, truckSpot->transform().position(), truckSpot->transform().rotation());
+    }
+  }
+  if (auto* body = trailerObject.getComponent<lh::Rigidbody>()) body->isKinematic = true;
+  if (trailerSpot) teleport(trailerObject, trailerSpot->transform().position(), trailerSpot->transform().rotation());
+  setStaticShown(truck.get(), true);
+  setStaticShown(&trailerObject, true);
+
+  GameObject* pickup = lh::find("Areas/DeliverAreas/" + Prefs::Job::From());
+  GameObject* arrow = lh::find("Truck/Arrow");
+  if (!truck || !arrow || (pickup && insideBox(*pickup, truck->transform().position()))) return;
+  auto* look = arrow->getComponent<lh::LookAtTarget>();
+  if (!look) look = &arrow->addComponent<lh::LookAtTarget>();
+  look->target = &trailerObject;
+  auto* follow = arrow->getComponent<lh::FollowTarget>();
+  if (!follow) follow = &arrow->addComponent<lh::FollowTarget>();
+  follow->target = truck->find("Chassis/Head");
+  arrow->setActive(true);
+}

@@ -1,0 +1,21 @@
+#include "platform/core/Behaviours.h"
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/GameObject.h"
+
+namespace lh {
+
+void FollowTarget::lateUpdate() {
+  if (target) transform().setPosition(target->transform().position() + offset);
+}
+
+void LookAtTarget::lateUpdate() {
+  if (target) transform().lookAt(target->transform().position());
+}
+
+void registerBehaviourComponents(ComponentRegistry& registry) {
+  registry.add<FollowTarget>("FollowTarget").field("target", &FollowTarget::target).field("offset", &FollowTarget::offset);
+  registry.add<LookAtTarget>("LookAtTarget").field("target", &LookAtTarget::target);
+}
+
+}  // namespace lh

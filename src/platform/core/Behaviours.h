@@ -1,0 +1,27 @@
+#pragma once
+// Two small behaviours every scene may use: follow another object's position, and keep turned
+// towards another object. Both do their work in lateUpdate, after everything has moved.
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+#include <glm/vec3.hpp>
+
+namespace lh {
+
+class FollowTarget : public Component {
+ public:
+  Ref<GameObject> target;
+  glm::vec3 offset{0.0f};  // in world axes, added to the target's position
+  void lateUpdate() override;
+};
+
+class LookAtTarget : public Component {
+ public:
+  Ref<GameObject> target;
+  void lateUpdate() override;
+};
+
+class ComponentRegistry;
+void registerBehaviourComponents(ComponentRegistry& registry);
+
+}  // namespace lh
