@@ -1,0 +1,18 @@
+#pragma once
+// Wires a Button to the cab buttons: a click calls OnClick(button) of the DashboardButtons on
+// "UI/DashBoard", found at the time of the click (the dashboard may be replaced or missing).
+#include <cstdint>
+#include <string>
+
+#include "platform/core/Component.h"
+
+class CabButton : public lh::Component {
+ public:
+  std::string button;  // the action name, e.g. "Headlight"
+
+  void awake() override;
+  void onDestroy() override;
+
+ private:
+  std::uint64_t listener_ = 0;
+};

@@ -1,0 +1,261 @@
+#include "truck/controls/DashboardButtons.h"
+
+#include <filesystem>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/content/SceneLoader.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Scene.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/vehicle/VehicleCamera.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleSettings.h"
+#include "state/Prefs.h"
+#include "truck/controls/ControlParts.h"
+#include "truck/controls/DriveLinks.h"
+
+using controls::setShown;
+
+namespace {
+
+const char* const kCameraLabel = "UI/DashBoard/Change Camera Button/Text";
+const char* const kOtherButtons[] = {"Wiper", "Hazard", "StartEngine"};
+
+// Desktop keys press the cab buttons of the same name.
+struct KeyAction {
+  const char* key;
+  const char* action;
+};
+constexpr KeyAction kKeyActions[] = {
+    {"L", "Headlight"},   {"Z", "LeftIndicator"},  {"X", "RightIndicator"}, {"K", "HazardLights"},
+    {"C", "Camera"},      {"G", "Gear"},           {"I", "StartStop"},      {"V", "Wiper"},
+    {"PageUp", "GearUp"}, {"PageDown", "GearDown"}};
+
+lh::VehicleCamera* cameraController(const lh::Scene& scene) {
+  if (lh::GameObject* camera = scene.findWithTag("MainCamera")) {
+    if (auto* controller = camera->getComponent<lh::VehicleCamera>()) return controller;
+  }
+  return scene.findObjectOfType<lh::VehicleCamera>(true);
+}
+
+lh::UiImage* imageAt(const lh::Scene& scene, const char* path) {
+  lh::GameObject* object = scene.find(path);
+  return object ? object->getComponent<lh::UiImage>() : nullptr;
+}
+
+}  // namespace
+
+void DashboardButtons::start() {
+  findButtonsElsewhere();
+  SetButtons();
+}
+
+// The hazard and wiper buttons sit in the panel of extra buttons, a separate part of the UI
+// that the dashboard's own content cannot name.
+void DashboardButtons::findButtonsElsewhere() {
+  lh::Scene* scene = gameObject().scene();
+  if (!scene) return;
+  if (!hazardButton) hazardButton = imageAt(*scene, "UI/OtherButtons/Hazard");
+  if (!wiperButton) wiperButton = imageAt(*scene, "UI/OtherButtons/Wiper");
+}
+
+lh::GameObject* DashboardButtons::truck() const {
+  return carController ? &carController->gameObject() : nullptr;
+}
+
+void DashboardButtons::SetButtons() {
+  lh::Scene* scene = gameObject().scene();
+  if (!scene) return;
+  carController = controls::findPlayerVehicle(*scene);
+  lh::GameObject* truckObject = truck();
+  stick = controls::soundAt(truckObject, "Sounds/Stick");
+  truckLeftIndicator = truckObject ? truckObject->find("Chassis/Lights/IndicatorLeft") : nullptr;
+  truckRightIndicator = truckObject ? truckObject->find("Chassis/Lights/IndicatorRight") : nullptr;
+  trailer = controls::coupledTrailer(*scene);
+  trailerLeftIndicator = trailer ? trailer->find("Chassis/Lights/IndicatorLeft") : nullptr;
+  trailerRightIndicator = trailer ? trailer->find("Chassis/Lights/IndicatorRight") : nullptr;
+  // The count of views is the camera controller's business; "/3" holds until the first press.
+  setCameraLabel(Prefs::Camera(), 3);
+}
+
+void DashboardButtons::setCameraLabel(int view, int count) {
+  lh::Scene* scene = gameObject().scene();
+  lh::GameObject* label = scene ? scene->find(kCameraLabel) : nullptr;
+  lh::Text* text = label ? label->getComponent<lh::Text>() : nullptr;
+  if (text) text->text = std::to_string(view == 0 ? 3 : view) + "/" + std::to_string(count);
+}
+
+void DashboardButtons::OnClick(const std::string& button) {
+  if (button == "Headlight") {
+    headlight();
+  } else if (button == "LeftIndicator" || button == "RightIndicator" || button == "HazardLights") {
+    playClick();
+    SignalClick(button == "LeftIndicator"    ? "left"
+                : button == "RightIndicator" ? "right"
+                                             : "hazard");
+  } else if (button == "GearUp") {
+    gearUp();
+  } else if (button == "GearDown") {
+    gearDown();
+  } else if (button == "Gear") {
+    driveOrReverse();
+  } else if (button == "StartStop") {
+    startStop();
+  } else if (button == "StartEngine") {
+    startEngine();
+  } else if (button == "Camera") {
+    nextCamera();
+  } else if (button == "Wiper") {
+    wiper();
+  } else if (button == "OtherButtons") {
+    toggleOtherButtons();
+  } else if (button == "Quit") {
+    quit();
+  } else if (button == "CC" || button == "Wreck" || button == "FuelRunOut" ||
+             button == "ConnectTrailer") {
+    if (DriveLinks::current().otherAction) DriveLinks::current().otherAction(*this, button);
+  }
+}
+
+void DashboardButtons::CancelCC(bool warn) {
+  if (DriveLinks::current().cancelCruiseControl)
+    DriveLinks::current().cancelCruiseControl(*this, warn);
+}
+
+void DashboardButtons::playClick() {
+  if (stick && stick->isActiveAndEnabled()) stick->play();
+}
+
+bool DashboardButtons::underPlayerControl() const {
+  return carController && carController->canControl && !carController->AIController;
+}
+
+void DashboardButtons::gearDown() {
+  if (!carController) return;
+  lh::VehicleController& vehicle = *carController;
+  if (vehicle.changingGear || (vehicle.currentGear == 0 && vehicle.direction != 1)) return;
+  const bool toReverse = vehicle.currentGear == 0;
+  vehicle.changeGear(vehicle.currentGear - 1);
+  if (toReverse) {
+    reverseSound(true);
+    reverseLamps(true);
+  }
+}
+
+void DashboardButtons::gearUp() {
+  if (!carController) return;
+  lh::VehicleController& vehicle = *carController;
+  if (vehicle.changingGear || vehicle.currentGear + 1 == vehicle.totalGears) return;
+  vehicle.changeGear(vehicle.currentGear + 1);
+  reverseSound(false);
+  reverseLamps(false);
+}
+
+void DashboardButtons::reverseSound(bool on) {
+  lh::AudioSource* reverse = controls::soundAt(truck(), "Sounds/Reverse");
+  if (on) {
+    controls::showAndPlay(reverse);
+  } else {
+    controls::stopAndHide(reverse);
+  }
+}
+
+void DashboardButtons::reverseLamps(bool on) {
+  setShown(truck(), "Chassis/Lights/Reverse", on);
+  setShown(trailer.get(), "Chassis/Lights/Reverse", on);
+}
+
+void DashboardButtons::driveOrReverse() {
+  playClick();
+  if (!underPlayerControl()) return;
+  gearReverse = !gearReverse;
+  carController->semiAutomaticGear = true;
+  lh::Scene* scene = gameObject().scene();
+  lh::GameObject* icon = scene ? scene->find("UI/Controls/Gear/img") : nullptr;
+  lh::GameObject* label = scene ? scene->find("UI/Controls/Gear/Text") : nullptr;
+  if (icon) {
+    controls::widgetPosition(
+        *icon, gearReverse ? glm::vec3(-1.2f, -10.45f, 0) : glm::vec3(1.5f, 11.3f, 0));
+    icon->transform().setLocalEulerAngles({0, 0, gearReverse ? 180.0f : 0.0f});
+  }
+  if (label) {
+    controls::widgetPosition(*label,
+                             gearReverse ? glm::vec3(-1.2f, -13.3f, 0) : glm::vec3(1.4f, 13.9f, 0));
+    if (auto* text = label->getComponent<lh::Text>()) text->text = gearReverse ? "R" : "D";
+  }
+  reverseSound(gearReverse);
+  carController->changeGear(gearReverse ? -1 : 0);
+  reverseLamps(gearReverse);
+}
+
+void DashboardButtons::startStop() {
+  if (!carController) return;
+  if (!carController->engineRunning && isWreckOrFuelOut) return;
+  carController->KillOrStartEngine(false);
+}
+
+void DashboardButtons::startEngine() {
+  if (carController) carController->KillOrStartEngine(false);
+  if (DriveLinks::current().startEngine) DriveLinks::current().startEngine();
+}
+
+void DashboardButtons::nextCamera() {
+  playClick();
+  lh::Scene* scene = gameObject().scene();
+  lh::VehicleCamera* camera = scene ? cameraController(*scene) : nullptr;
+  ++currentCam;
+  if (!camera) return;
+  camera->nextView();
+  Prefs::Camera(camera->viewIndex());
+  setCameraLabel(camera->viewIndex(), camera->viewCount());
+}
+
+void DashboardButtons::wiper() {
+  playClick();
+  ++wipers;
+  controls::setColor(wiperButton.get(), controls::kButtonActive);
+  if (wipers == 3) {
+    controls::setColor(wiperButton.get(), controls::kButtonInactive);
+    wipers = 0;
+  }
+  if (DriveLinks::current().wiperSpeed) DriveLinks::current().wiperSpeed(wipers);
+}
+
+void DashboardButtons::toggleOtherButtons() {
+  lh::Scene* scene = gameObject().scene();
+  lh::GameObject* panel = scene ? scene->find("UI/OtherButtons") : nullptr;
+  otherButtons = !otherButtons;
+  for (const char* name : kOtherButtons) setShown(panel, name, otherButtons);
+}
+
+void DashboardButtons::quit() {
+  if (DriveLinks::current().saveGame) DriveLinks::current().saveGame();
+  // Until the welcome scene exists, quitting the drive quits the game.
+  const std::filesystem::path welcome =
+      std::filesystem::path(lh::paths::assetsFolder()) / "scenes/Welcome.json";
+  std::error_code error;
+  if (std::filesystem::exists(welcome, error)) {
+    try {
+      lh::scenes::load("Welcome");
+      return;
+    } catch (const std::exception& e) {
+      lh::log::error(std::string("the welcome scene cannot be loaded: ") + e.what());
+    }
+  }
+  lh::Engine::instance().requestQuit();
+}
+
+void DashboardButtons::update() {
+  if (lh::VehicleSettings::current().inputMode == lh::VehicleInputMode::Mobile) desktopKeys();
+}
+
+void DashboardButtons::desktopKeys() {
+  for (const KeyAction& binding : kKeyActions) {
+    if (lh::Input::keyDown(binding.key)) OnClick(binding.action);
+  }
+}

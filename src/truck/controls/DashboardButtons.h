@@ -1,0 +1,76 @@
+#pragma once
+// The cab buttons on "UI/DashBoard": headlights, indicators and hazard lights, manual gears,
+// drive/reverse, the engine switches, the camera change, wipers, the panel of extra buttons
+// and quitting. Every button calls OnClick with its action name (see CabButton).
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace lh {
+class AudioSource;
+class GameObject;
+class UiImage;
+class VehicleController;
+}  // namespace lh
+
+class DashboardButtons : public lh::Component {
+ public:
+  lh::Ref<lh::VehicleController> carController;
+  lh::Ref<lh::GameObject> trailer;
+  lh::Ref<lh::UiImage> Headlights;
+  lh::Ref<lh::UiImage> leftIndicator, rightIndicator;
+  lh::Ref<lh::UiImage> leftIndicatorButton, rightIndicatorButton;
+  lh::Ref<lh::UiImage> hazardButton;
+  lh::Ref<lh::UiImage> wiperButton;
+  lh::Ref<lh::GameObject> truckLeftIndicator, truckRightIndicator;
+  lh::Ref<lh::GameObject> trailerLeftIndicator, trailerRightIndicator;
+  bool gearReverse = false;
+  int currentCam = 1;
+  lh::Ref<lh::AudioSource> stick;
+  int wipers = 0;
+  bool otherButtons = false;
+  bool isWreckOrFuelOut = false;
+  float ccSpeed = 0;
+  float shortWait = 0.5f;  // seconds of game time
+  float longWait = 3.0f;   // seconds of game time
+  std::string signal;
+  int signalTime = 0;
+  bool blinking = false;
+
+  // Binds to the driven truck, its indicator lamps and stalk sound, and the coupled trailer.
+  void SetButtons();
+  // Runs the action of the button with this name; unknown names do nothing.
+  void OnClick(const std::string& button);
+  void SignalClick(const std::string& direction);
+  lh::Routine LightBlinking(float blinkingTiming);
+  // Shows one phase of the stored signal (the direction argument is not used).
+  void Signal(const std::string& direction, bool isOn);
+  // Disengages cruise control; `warn` flashes the button even when it was off.
+  void CancelCC(bool warn);
+
+  void start() override;
+  void update() override;
+
+ private:
+  void playClick();
+  bool underPlayerControl() const;
+  void headlight();
+  void gearDown();
+  void gearUp();
+  void driveOrReverse();
+  void reverseLamps(bool on);
+  void reverseSound(bool on);
+  void startStop();
+  void startEngine();
+  void nextCamera();
+  void wiper();
+  void toggleOtherButtons();
+  void quit();
+  void setCameraLabel(int view, int count);
+  void findButtonsElsewhere();
+  void desktopKeys();
+  void lampSide(lh::UiImage* lamp, lh::GameObject* truckLamp, lh::GameObject* trailerLamp,
+                bool isOn);
+  lh::GameObject* truck() const;
+};

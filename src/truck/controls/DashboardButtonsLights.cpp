@@ -1,0 +1,143 @@
+// The lamps of the cab buttons: the headlight cycle, and the indicators and hazard lights with
+// their blinking routine.
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Image.h"
+#include "platform/vehicle/VehicleController.h"
+#include "truck/controls/ControlParts.h"
+#include "truck/controls/DashboardButtons.h"
+
+using controls::setShown;
+
+namespace {
+
+struct Beam {
+  glm::vec4 glass;
+  float range;
+  float spotAngle;
+};
+constexpr Beam kLowBeam{{1, 1, 1, 0.3f}, 50, 70};
+constexpr Beam kHighBeam{{1, 1, 1, 1}, 90, 80};
+
+void aimHeadlights(lh::GameObject* lights, const Beam& beam) {
+  lh::GameObject* glass = lights ? lights->find("HeadLight/Head") : nullptr;
+  if (auto* renderer = glass ? glass->getComponent<lh::MeshRenderer>() : nullptr) {
+    controls::setMaterialColor(renderer->material(), beam.glass);
+  }
+  lh::GameObject* projector = lights ? lights->find("HeadLight/Projector") : nullptr;
+  if (auto* light = projector ? projector->getComponent<lh::Light>() : nullptr) {
+    light->range = beam.range;
+    light->spotAngle = beam.spotAngle;
+  }
+}
+
+// The light of the roof accessory (the first child of the top holder), if it has one.
+lh::GameObject* topAccessoryLight(lh::GameObject* truck) {
+  lh::GameObject* holder = truck ? truck->find("Chassis/Head/Upgrade/Top") : nullptr;
+  if (!holder || holder->childCount() == 0) return nullptr;
+  return holder->child(0).find("Light");
+}
+
+}  // namespace
+
+void DashboardButtons::headlight() {
+  playClick();
+  if (!underPlayerControl()) return;
+  lh::VehicleController& vehicle = *carController;
+  lh::GameObject* lights = truck()->find("Chassis/Lights");
+  lh::GameObject* trailerObject = controls::coupledTrailer(*gameObject().scene());
+  lh::GameObject* trailerLights = trailerObject ? trailerObject->find("Chassis/Lights") : nullptr;
+  if (vehicle.lowBeamHeadLightsOn && !vehicle.highBeamHeadLightsOn) {
+    controls::setColor(Headlights.get(), {0, 1, 1, 1});
+    aimHeadlights(lights, kHighBeam);
+    vehicle.lowBeamHeadLightsOn = vehicle.highBeamHeadLightsOn = true;
+  } else if (!vehicle.lowBeamHeadLightsOn) {
+    aimHeadlights(lights, kLowBeam);
+    setShown(lights, "HeadLight", true);
+    setShown(lights, "Brake", true);
+    setShown(trailerLights, "Brake", true);
+    vehicle.lowBeamHeadLightsOn = true;
+    controls::setColor(Headlights.get(), controls::kLampOn);
+    setShown(topAccessoryLight(truck()), true);
+  } else {
+    setShown(lights, "HeadLight", false);
+    setShown(lights, "Brake", false);
+    setShown(trailerLights, "Brake", false);
+    vehicle.lowBeamHeadLightsOn = vehicle.highBeamHeadLightsOn = false;
+    controls::setColor(Headlights.get(), controls::kLampOff);
+    setShown(topAccessoryLight(truck()), false);
+  }
+}
+
+void DashboardButtons::SignalClick(const std::string& direction) {
+  signalTime = 0;
+  controls::setColor(leftIndicator.get(), controls::kLampOff);
+  controls::setColor(rightIndicator.get(), controls::kLampOff);
+  for (lh::GameObject* lamp : {truckLeftIndicator.get(), truckRightIndicator.get(),
+                               trailerLeftIndicator.get(), trailerRightIndicator.get()}) {
+    setShown(lamp, false);
+  }
+  for (lh::UiImage* button :
+       {leftIndicatorButton.get(), rightIndicatorButton.get(), hazardButton.get()}) {
+    controls::setColor(button, controls::kButtonInactive);
+  }
+  lh::AudioSource* blinker = controls::soundAt(truck(), "Sounds/Blinker");
+  if (direction == signal) {
+    // The same button again: off at once. This ends every routine of the cab buttons, the
+    // cruise-control check included.
+    blinking = false;
+    signal.clear();
+    stopAllRoutines();
+    controls::stopAndHide(blinker);
+    return;
+  }
+  lh::UiImage* pressed = direction == "left"     ? leftIndicatorButton.get()
+                         : direction == "right"  ? rightIndicatorButton.get()
+                         : direction == "hazard" ? hazardButton.get()
+                                                 : nullptr;
+  controls::setColor(pressed, controls::kButtonActive);
+  signal = direction;
+  if (!blinking) startRoutine(LightBlinking(shortWait), "LightBlinking");
+  controls::showAndPlay(blinker);
+}
+
+lh::Routine DashboardButtons::LightBlinking(float /*blinkingTiming*/) {
+  bool isOn = true;
+  blinking = true;
+  while (blinking) {
+    if (lh::AudioSource* blinker = controls::soundAt(truck(), "Sounds/Blinker")) {
+      if (isOn && blinker->isActiveAndEnabled()) {
+        blinker->play();
+      } else if (!isOn) {
+        blinker->stop();
+      }
+    }
+    Signal(signal, isOn);
+    isOn = !isOn;
+    ++signalTime;
+    if (signal != "hazard" && signalTime > 9) {
+      SignalClick(signal);
+      blinking = false;
+    }
+    co_await lh::waitSeconds(shortWait);
+  }
+}
+
+void DashboardButtons::Signal(const std::string& /*direction*/, bool isOn) {
+  const bool left = signal == "left" || signal == "hazard";
+  const bool right = signal == "right" || signal == "hazard";
+  if (left)
+    lampSide(leftIndicator.get(), truckLeftIndicator.get(), trailerLeftIndicator.get(), isOn);
+  if (right)
+    lampSide(rightIndicator.get(), truckRightIndicator.get(), trailerRightIndicator.get(), isOn);
+}
+
+void DashboardButtons::lampSide(lh::UiImage* lamp, lh::GameObject* truckLamp,
+                                lh::GameObject* trailerLamp, bool isOn) {
+  controls::setColor(lamp, isOn ? controls::kLampOn : controls::kLampOff);
+  setShown(truckLamp, isOn);
+  setShown(trailerLamp, isOn);
+}

@@ -1,0 +1,8 @@
+#include "truck/controls/DriveLinks.h"
+
+DriveLinks& DriveLinks::current() {
+  static DriveLinks links;
+  return links;
+}
+
+void DriveLinks::reset() { current() = DriveLinks{}; }
