@@ -1,0 +1,418 @@
+// The cab: painted shell, glass, grille, lamps, mirrors and the interior seen from the driver's
+// seat.
+#include <cmath>
+
+#include "truck/models/TruckParts.h"
+
+namespace truckmodels {
+namespace {
+
+// A prism across the cab's width from a side-view outline (z, y), clockwise seen from the left.
+Json sideExtrusion(const std::vector<glm::vec2>& outline, float width) {
+  Json profile = Json::array();
+  for (glm::vec2 p : outline) profile.push_back({rounded(p.x), rounded(p.y)});
+  // Swept along -x, the profile's x runs along +z.
+  return {{"shape", "extrusion"},
+          {"profile", profile},
+          {"path", Json::array({vec({width / 2, 0, 0}), vec({-width / 2, 0, 0})})},
+          {"closed", true},
+          {"caps", true}};
+}
+
+float glassWidth(const TruckDesign& d) { return d.width - d.radius * 0.6f; }
+
+// The windscreen plane: bottom front edge at the belt line, leaning back by `rake`.
+float rakeAngle(const TruckDesign& d, const TruckFrame& f) {
+  return glm::degrees(std::atan2(d.rake, f.top - d.beltY));
+}
+
+void addRoof(const TruckDesign& d, const TruckFrame& f, std::vector<Part>& parts) {
+  const float length = d.depth - 0.15f - d.rake;
+  const float zc = f.cabRear + 0.02f + length / 2;
+  if (d.roof == Roof::High) {
+    parts.push_back(roundAt({d.width - 0.06f, d.roofRise + 0.1f, length}, std::min(d.radius, 0.12f),
+                            {0, f.top + d.roofRise / 2 - 0.05f, zc}, kPaint));
+  } else if (d.roof == Roof::Dome) {
+    parts.push_back(roundAt({d.width - 0.14f, d.roofRise + 0.1f, length - 0.05f},
+                            std::min(0.3f, d.roofRise / 2),
+                            {0, f.top + d.roofRise / 2 - 0.05f, zc - 0.03f}, kPaint));
+  } else if (d.roof == Roof::Deflector) {
+    const float front = d.frontZ - d.rake - 0.2f;
+    parts.push_back(Part{sideExtrusion({{f.cabRear + 0.05f, f.top - 0.02f},
+                                        {f.cabRear + 0.05f, f.top + d.roofRise},
+                                        {f.cabRear + 0.6f, f.top + d.roofRise},
+                                        {front, f.top - 0.02f}},
+                                       d.width - 0.3f),
+                         {},
+                         {},
+                         kPaint});
+  }
+}
+
+}  // namespace
+
+glm::vec3 headlampCentre(const TruckDesign& d) {
+  return {d.width / 2 - 0.4f, d.lampY, d.frontZ + 0.09f};
+}
+
+glm::vec2 headlampFace(const TruckDesign& d) {
+  switch (d.lamps) {
+    case Lamps::RoundTwin:
+      return {0.42f, 0.19f};
+    case Lamps::Stacked:
+      return {0.4f, 0.26f};
+    case Lamps::LShape:
+      return {0.46f, 0.16f};
+    default:
+      return {0.46f, 0.17f};
+  }
+}
+
+Json cabShell(const TruckDesign& d, const TruckFrame& f) {
+  std::vector<Part> parts;
+  const float lowerHeight = d.beltY - d.floorY + 0.06f;
+  const float radius = std::min(d.radius, 0.45f);
+  parts.push_back(roundAt({d.width, lowerHeight, d.depth}, radius,
+                          {0, d.floorY + lowerHeight / 2, d.frontZ - d.depth / 2}, kPaint));
+  // Front apron down to the bumper, where the headlamps of low-lamp cabs sit.
+  parts.push_back(roundAt({d.width - 0.04f, d.floorY - d.bumperTop + 0.25f, 0.5f},
+                          std::min(radius, 0.12f),
+                          {0, (d.floorY + d.bumperTop) / 2 + 0.05f, d.frontZ - 0.25f}, kPaint));
+  // Glasshouse: raked windscreen and the front roof edge rounded as the design says.
+  const float zr = f.cabRear + 0.02f, zf = d.frontZ - 0.02f, top = f.top, belt = d.beltY - 0.02f;
+  const float e = std::min(d.roofEdge, 0.45f * (top - belt));
+  const float h = top - belt;
+  parts.push_back(Part{sideExtrusion({{zr, belt},
+                                      {zr, top},
+                                      {zf - d.rake - e, top},
+                                      {zf - d.rake - e * 0.3f, top - e * 0.3f},
+                                      {zf - d.rake + d.rake * e / h, top - e},
+                                      {zf, belt}},
+                                     glassWidth(d)),
+                       {},
+                       {},
+                       kPaint});
+  addRoof(d, f, parts);
+  // Door seams and handles, steps below the doors, arch liners over the front wheels.
+  for (float side : {-1.0f, 1.0f}) {
+    const float x = side * (d.width / 2 + 0.004f);
+    parts.push_back(boxAt({0.01f, d.beltY - d.floorY - 0.1f, 0.025f},
+                          {x, (d.beltY + d.floorY) / 2, d.frontZ - 1.35f}, kBlack));
+    parts.push_back(boxAt({0.02f, 0.04f, 0.18f}, {x, d.beltY - 0.2f, d.frontZ - 1.2f}, kBlack));
+    // Steps behind the front wheel, under the door.
+    for (float y : {0.45f, 0.8f})
+      parts.push_back(boxAt({0.3f, 0.05f, 0.42f},
+                            {side * (d.width / 2 - 0.17f), y, f.frontAxle - kWheelRadius - 0.28f},
+                            kBlack));
+    parts.push_back(boxAt(
+        {0.03f, d.floorY - 0.35f, 0.45f},
+        {side * (d.width / 2 - 0.03f), (d.floorY + 0.35f) / 2, f.frontAxle - kWheelRadius - 0.28f},
+        kBlack));
+    parts.push_back(boxAt({0.35f, 0.18f, 1.15f},
+                          {side * (d.width / 2 - 0.2f), d.floorY - 0.02f, f.frontAxle}, kBlack));
+  }
+  if (d.visor) {
+    parts.push_back(boxAt({d.width - 0.12f, 0.05f, 0.42f},
+                          {0, top + 0.01f, d.frontZ - d.rake + 0.1f}, kPaint, {-8, 0, 0}));
+  }
+  // Badge and accent stripe across the front.
+  parts.push_back(
+      boxAt({d.width * 0.55f, 0.035f, 0.02f}, {0, d.beltY - 0.04f, d.frontZ + 0.005f}, d.accent));
+  return group(parts);
+}
+
+Entry cabGlass(const TruckDesign& d, const TruckFrame& f) {
+  std::vector<Part> parts;
+  const float h = f.top - d.beltY;
+  const float tilt = rakeAngle(d, f);
+  const float w = glassWidth(d);
+  const float e = std::min(d.roofEdge, 0.45f * h);
+  const float glassH = h - 0.12f - e * 0.4f;
+  const float lean = d.rake * (0.06f + glassH / 2) / h;
+  parts.push_back(boxAt({w - 0.16f, glassH, 0.02f},
+                        {0, d.beltY + 0.06f + glassH / 2, d.frontZ - lean - 0.005f}, glm::vec4(1),
+                        {-tilt, 0, 0}));
+  for (float side : {-1.0f, 1.0f}) {
+    const float doorFront = d.frontZ - d.rake * 0.6f - 0.12f;
+    parts.push_back(
+        boxAt({0.02f, h - 0.2f, 0.95f},
+              {side * (w / 2 + 0.005f), d.beltY + 0.08f + (h - 0.2f) / 2, doorFront - 0.5f},
+              glm::vec4(1)));
+  }
+  Entry glass("Glass");
+  glass.mesh(group(parts), {"TruckGlass"});
+  return glass;
+}
+
+Entry cabGrille(const TruckDesign& d, const TruckFrame&) {
+  std::vector<Part> parts;
+  const glm::vec4 bar = d.chromeGrille ? glm::vec4(1) : glm::vec4(0.28f, 0.28f, 0.3f, 1);
+  const glm::vec4 back{0.03f, 0.03f, 0.035f, 1};
+  const float gw = d.grilleSize.x, gh = d.grilleSize.y, z = d.frontZ + 0.02f, y = d.grilleY;
+  const int n = std::max(1, d.grilleBars);
+  switch (d.grille) {
+    case Grille::Hexagon:
+      parts.push_back(
+          Part{cylinder(gw * 0.5f, 0.03f, "z", 6), {0, y, z}, {}, bar, true, {1, gh / gw, 1}});
+      parts.push_back(Part{cylinder(gw * 0.46f, 0.04f, "z", 6),
+                           {0, y, z + 0.005f},
+                           {},
+                           back,
+                           true,
+                           {1, gh / gw, 1}});
+      for (int i = 0; i < n; ++i)
+        parts.push_back(boxAt({gw * 0.7f, 0.04f, 0.04f},
+                              {0, y - gh * 0.3f + gh * 0.6f * float(i) / float(n - 1), z + 0.02f},
+                              bar));
+      break;
+    default:
+      parts.push_back(boxAt({gw, gh, 0.03f}, {0, y, z}, back));
+      break;
+  }
+  const float stepY = gh / float(n + 1);
+  if (d.grille == Grille::Slats || d.grille == Grille::Grid || d.grille == Grille::Slots ||
+      d.grille == Grille::Diagonal) {
+    const float thick = d.grille == Grille::Slots ? stepY * 0.55f : 0.045f;
+    for (int i = 1; i <= n; ++i)
+      parts.push_back(
+          boxAt({gw - 0.06f, thick, 0.035f}, {0, y - gh / 2 + stepY * float(i), z + 0.015f}, bar));
+  }
+  if (d.grille == Grille::Grid) {
+    const float stepX = gw / float(n * 2 + 1);
+    for (int i = 1; i <= n * 2; ++i)
+      parts.push_back(
+          boxAt({0.035f, gh - 0.06f, 0.035f}, {-gw / 2 + stepX * float(i), y, z + 0.015f}, bar));
+  }
+  if (d.grille == Grille::Diagonal) {
+    const float angle = glm::degrees(std::atan2(gh, gw));
+    parts.push_back(boxAt({std::sqrt(gw * gw + gh * gh) * 0.92f, 0.09f, 0.05f}, {0, y, z + 0.03f},
+                          glm::vec4(1), {0, 0, -angle}));
+  }
+  if (d.grille == Grille::ThreeBars) {
+    for (int i = 0; i < 3; ++i)
+      parts.push_back(boxAt({gw - 0.08f, gh * 0.12f, 0.04f},
+                            {0, y - gh * 0.3f + gh * 0.3f * float(i), z + 0.015f}, bar));
+    parts.push_back(
+        Part{cylinder(0.17f, 0.05f, "z", 20), {0, y + 0.02f, z + 0.04f}, {}, glm::vec4(1)});
+    parts.push_back(Part{cylinder(0.13f, 0.06f, "z", 20), {0, y + 0.02f, z + 0.045f}, {}, back});
+  }
+  if (d.grille == Grille::Slots || d.grille == Grille::Slats) {
+    parts.push_back(Part{
+        cylinder(0.09f, 0.04f, "z", 16), {0, y + gh / 2 + 0.12f, z + 0.01f}, {}, glm::vec4(1)});
+  }
+  // Chrome or dark frame around the grille.
+  parts.push_back(boxAt({gw + 0.08f, 0.05f, 0.04f}, {0, y + gh / 2, z}, bar));
+  parts.push_back(boxAt({gw + 0.08f, 0.05f, 0.04f}, {0, y - gh / 2, z}, bar));
+  Entry grille("Grille");
+  grille.mesh(group(parts), {"TruckChrome"});
+  return grille;
+}
+
+Entry cabLamps(const TruckDesign& d, const TruckFrame& f) {
+  std::vector<Part> parts;
+  const glm::vec3 c = headlampCentre(d);
+  for (float side : {-1.0f, 1.0f}) {
+    const glm::vec3 p{side * c.x, c.y, c.z};
+    switch (d.lamps) {
+      case Lamps::Rect:
+        parts.push_back(boxAt({0.52f, 0.22f, 0.14f}, p - glm::vec3(0, 0, 0.05f), kHousing));
+        parts.push_back(
+            boxAt({0.4f, 0.15f, 0.02f}, p + glm::vec3(-side * 0.04f, 0, 0.025f), kLensWhite));
+        parts.push_back(
+            boxAt({0.08f, 0.15f, 0.02f}, p + glm::vec3(side * 0.21f, 0, 0.025f), kLensAmber));
+        break;
+      case Lamps::RoundTwin:
+        parts.push_back(boxAt({0.52f, 0.26f, 0.14f}, p - glm::vec3(0, 0, 0.05f), kHousing));
+        for (float dx : {-0.12f, 0.12f})
+          parts.push_back(
+              Part{cylinder(0.09f, 0.03f, "z", 16), p + glm::vec3(dx, 0, 0.025f), {}, kLensWhite});
+        break;
+      case Lamps::Slanted:
+        parts.push_back(
+            boxAt({0.58f, 0.2f, 0.14f}, p - glm::vec3(0, 0, 0.05f), kHousing, {0, 0, side * 12}));
+        parts.push_back(boxAt({0.46f, 0.14f, 0.02f}, p + glm::vec3(-side * 0.03f, 0, 0.025f),
+                              kLensWhite, {0, 0, side * 12}));
+        break;
+      case Lamps::LShape:
+        parts.push_back(boxAt({0.52f, 0.2f, 0.14f}, p - glm::vec3(0, 0, 0.05f), kHousing));
+        parts.push_back(
+            boxAt({0.42f, 0.14f, 0.02f}, p + glm::vec3(-side * 0.03f, 0, 0.025f), kLensWhite));
+        parts.push_back(
+            boxAt({0.07f, 0.55f, 0.03f}, p + glm::vec3(side * 0.25f, 0.2f, 0.02f), kLensWhite));
+        break;
+      case Lamps::Stacked:
+        parts.push_back(boxAt({0.46f, 0.32f, 0.14f}, p - glm::vec3(0, 0, 0.05f), kHousing));
+        for (float dy : {-0.08f, 0.08f})
+          parts.push_back(boxAt({0.38f, 0.1f, 0.02f}, p + glm::vec3(0, dy, 0.025f), kLensWhite));
+        break;
+    }
+    // Corner indicator and a side repeater.
+    parts.push_back(boxAt({0.06f, 0.12f, 0.12f},
+                          {side * (d.width / 2 + 0.01f), d.lampY, d.frontZ - 0.05f}, kLensAmber));
+    parts.push_back(boxAt({0.02f, 0.05f, 0.12f},
+                          {side * (d.width / 2 + 0.01f), d.floorY + 0.25f, d.frontZ - 0.6f},
+                          kLensAmber));
+  }
+  // Marker lamps across the roof front.
+  const float markerY =
+      d.roof == Roof::High || d.roof == Roof::Dome ? f.roofTop - 0.03f : f.top - 0.03f;
+  const float markerZ = d.roof == Roof::High || d.roof == Roof::Dome ? d.frontZ - d.rake - 0.12f
+                                                                     : d.frontZ - d.rake - 0.05f;
+  for (int i = 0; i < 4; ++i) {
+    parts.push_back(
+        boxAt({0.09f, 0.05f, 0.04f}, {-0.6f + 0.4f * float(i), markerY, markerZ}, kLensAmber));
+  }
+  Entry lamps("Lamps");
+  lamps.mesh(group(parts), {"TruckLampLens"});
+  return lamps;
+}
+
+Entry cabMirrors(const TruckDesign& d, const TruckFrame&) {
+  std::vector<Part> parts;
+  for (float side : {-1.0f, 1.0f}) {
+    const float x = side * (d.width / 2 + 0.22f);
+    parts.push_back(boxAt({0.26f, 0.03f, 0.03f},
+                          {side * (d.width / 2 + 0.1f), d.beltY + 0.45f, d.frontZ - 0.3f},
+                          kHousing));
+    parts.push_back(boxAt({0.26f, 0.03f, 0.03f},
+                          {side * (d.width / 2 + 0.1f), d.beltY - 0.05f, d.frontZ - 0.3f},
+                          kHousing));
+    parts.push_back(
+        roundAt({0.1f, 0.44f, 0.2f}, 0.04f, {x, d.beltY + 0.22f, d.frontZ - 0.3f}, kHousing));
+    parts.push_back(boxAt({0.08f, 0.38f, 0.01f}, {x, d.beltY + 0.22f, d.frontZ - 0.405f},
+                          {0.55f, 0.6f, 0.66f, 1}));
+    // Kerb mirror over the passenger door, front mirror over the windscreen.
+    if (side > 0)
+      parts.push_back(roundAt({0.16f, 0.16f, 0.1f}, 0.03f,
+                              {x - 0.05f, d.beltY - 0.2f, d.frontZ - 0.2f}, kHousing));
+  }
+  Entry mirrors("Mirrors");
+  mirrors.mesh(group(parts), {"TruckTrim"});
+  return mirrors;
+}
+
+namespace {
+
+Entry mirrorInside(const std::string& name, const TruckDesign& d, float side) {
+  Entry mirror(name);
+  mirror.at({side * (d.width / 2 + 0.22f), d.beltY + 0.22f, d.frontZ - 0.3f});
+  mirror.child(Entry("Housing").mesh(
+      group({roundAt({0.1f, 0.44f, 0.2f}, 0.04f, {0, 0, 0}, kHousing)}), {"TruckTrim"}));
+  mirror.child(
+      Entry("Glass").mesh(group({boxAt({0.085f, 0.4f, 0.01f}, {0, 0, -0.105f}, glm::vec4(1))}),
+                          {"TruckMirrorGlass"}, false));
+  Json camera = componentOf("Camera");
+  // Rendered on demand by the mirror loop, never by the frame.
+  camera["enabled"] = false;
+  camera["fieldOfView"] = 32.0;
+  camera["nearClipPlane"] = 0.5;
+  camera["farClipPlane"] = 400.0;
+  camera["clearFlags"] = "Sky";
+  mirror.child(Entry("Camera").at({0, 0, -0.12f}, {2, 180 - side * 6, 0}).component(camera));
+  return mirror;
+}
+
+}  // namespace
+
+Entry cabInterior(const TruckDesign& d, const TruckFrame& f) {
+  const glm::vec4 plastic{0.55f, 0.56f, 0.6f, 1}, fabric{0.35f, 0.36f, 0.42f, 1},
+      dark{0.15f, 0.15f, 0.17f, 1};
+  const float inner = d.width - 0.16f, ceiling = f.roofTop - 0.1f, front = d.frontZ - 0.1f;
+  std::vector<Part> parts;
+  parts.push_back(
+      boxAt({inner, 0.04f, d.depth - 0.2f}, {0, d.floorY + 0.12f, d.frontZ - d.depth / 2}, dark));
+  parts.push_back(boxAt({inner, 0.04f, d.depth - 0.25f},
+                        {0, ceiling, d.frontZ - d.depth / 2 - 0.05f}, plastic));
+  parts.push_back(boxAt({inner, ceiling - d.floorY, 0.04f},
+                        {0, (ceiling + d.floorY) / 2, f.cabRear + 0.08f}, fabric));
+  // Dashboard with the driver's binnacle, door panels, A-pillars and the windscreen header.
+  parts.push_back(boxAt({inner, 0.42f, 0.55f}, {0, d.beltY - 0.2f, front - 0.3f}, plastic));
+  parts.push_back(
+      boxAt({0.75f, 0.2f, 0.3f}, {-0.55f, d.beltY + 0.02f, front - 0.45f}, dark, {-20, 0, 0}));
+  for (float side : {-1.0f, 1.0f}) {
+    parts.push_back(boxAt({0.05f, d.beltY - d.floorY, d.depth - 0.2f},
+                          {side * inner / 2, (d.beltY + d.floorY) / 2, d.frontZ - d.depth / 2},
+                          plastic));
+    parts.push_back(boxAt({0.1f, f.top - d.beltY, 0.1f},
+                          {side * (inner / 2 - 0.03f), (f.top + d.beltY) / 2, front - d.rake / 2},
+                          dark, {-rakeAngle(d, f), 0, 0}));
+    // Seats.
+    parts.push_back(
+        boxAt({0.55f, 0.14f, 0.55f}, {side * 0.55f, d.floorY + 0.55f, front - 1.2f}, fabric));
+    parts.push_back(boxAt({0.55f, 0.75f, 0.14f}, {side * 0.55f, d.floorY + 0.98f, front - 1.5f},
+                          fabric, {-10, 0, 0}));
+  }
+  parts.push_back(boxAt({inner, 0.08f, 0.2f}, {0, f.top - 0.04f, front - d.rake - 0.05f}, dark));
+  // Bunk behind the seats.
+  parts.push_back(boxAt({inner, 0.2f, 0.6f}, {0, d.floorY + 0.55f, f.cabRear + 0.4f}, fabric));
+
+  Entry interior("Interior");
+  interior.shown(false);  // shown by the cab view only
+  interior.child(Entry("Interior").mesh(group(parts), {"TruckInterior"}));
+  const glm::vec3 driver{-0.55f, d.beltY - 0.02f, front - 0.72f};
+  interior.child(Entry("Wheel")
+                     .at(driver, {35, 0, 0})
+                     .mesh(Json{{"shape", "wheel"},
+                                {"radius", 0.23},
+                                {"width", 0.05},
+                                {"shoulder", 0.02},
+                                {"rimRadius", 0.17},
+                                {"treadBlocks", 0},
+                                {"segments", 24},
+                                {"spokes", 3},
+                                {"hubRadius", 0.05},
+                                {"tyreColor", color({0.1f, 0.1f, 0.11f, 1})},
+                                {"rimColor", color({0.3f, 0.3f, 0.32f, 1})},
+                                {"rotation", vec({0, 90, 0})}},
+                           {"TruckSteeringWheel"}));
+  // Gauges: the dashboard's needles turn about their own z.
+  Entry canvas("Canvas");
+  canvas.at({-0.55f, d.beltY + 0.06f, front - 0.52f}, {24, 0, 0});
+  canvas.child(Entry("Dials").mesh(
+      group({Part{cylinder(0.075f, 0.01f, "z", 20), {-0.12f, 0, 0}, {}, {0.08f, 0.08f, 0.1f, 1}},
+             Part{cylinder(0.075f, 0.01f, "z", 20), {0.12f, 0, 0}, {}, {0.08f, 0.08f, 0.1f, 1}}}),
+      {"TruckGauge"}, false));
+  for (const auto& [name, x] : {std::pair{"RpmNeedle", -0.12f}, std::pair{"KmhNeedle", 0.12f}}) {
+    canvas.child(
+        Entry(name)
+            .at({x, 0, -0.01f})
+            .mesh(group({boxAt({0.008f, 0.065f, 0.004f}, {0, 0.03f, 0}, {1, 0.35f, 0.1f, 1})}),
+                  {"TruckGauge"}, false));
+  }
+  interior.child(canvas);
+  Entry mirror("Mirror");
+  mirror.child(mirrorInside("Sag", d, 1.0f));
+  mirror.child(mirrorInside("Sol", d, -1.0f));
+  interior.child(mirror);
+  // Wipers park out of sight; the rain on the glass shows while it rains.
+  const float tilt = rakeAngle(d, f);
+  Entry wiper("Wiper");
+  wiper.at({0, d.beltY + 0.08f, d.frontZ - 0.06f}, {-tilt, 0, 0});
+  for (const auto& [name, x] : {std::pair{"Wiper1", -0.55f}, std::pair{"Wiper2", 0.35f}}) {
+    wiper.child(Entry(name)
+                    .shown(false)
+                    .at({x, 0, 0.02f})
+                    .mesh(group({boxAt({0.02f, 0.8f, 0.02f}, {0, 0.4f, 0}, kBlack),
+                                 boxAt({0.03f, 0.7f, 0.015f}, {0.02f, 0.45f, 0.01f}, kBlack)}),
+                          {"TruckTrim"}, false));
+  }
+  const float h = f.top - d.beltY;
+  wiper.child(
+      Entry("Rain")
+          .shown(false)
+          .at({0, h / 2 - 0.05f, 0.01f})
+          .mesh(group({boxAt({glassWidth(d) - 0.2f, h - 0.2f, 0.005f}, {0, 0, 0}, glm::vec4(1))}),
+                {"TruckRainDrops"}, false));
+  wiper.child(
+      Entry("Rain2")
+          .shown(false)
+          .at({0, 0, -0.7f}, {tilt, 0, 0})
+          .mesh(
+              group({boxAt({0.005f, h - 0.3f, 0.8f}, {-glassWidth(d) / 2, h / 2, 0}, glm::vec4(1)),
+                     boxAt({0.005f, h - 0.3f, 0.8f}, {glassWidth(d) / 2, h / 2, 0}, glm::vec4(1))}),
+              {"TruckRainDrops"}, false));
+  interior.child(wiper);
+  return interior;
+}
+
+}  // namespace truckmodels

@@ -1,0 +1,27 @@
+#pragma once
+// The pieces of a tractor, one builder each (internal to the model builders).
+#include "truck/models/TruckModel.h"
+
+namespace truckmodels {
+
+// Vertex tints on painted meshes: 1 takes the paint, dark tints read as plastic and steel.
+inline const glm::vec4 kPaint{1.0f, 1.0f, 1.0f, 1.0f};
+inline const glm::vec4 kBlack{0.07f, 0.07f, 0.075f, 1.0f};
+inline const glm::vec4 kLensWhite{0.95f, 0.95f, 0.9f, 1.0f};
+inline const glm::vec4 kLensAmber{1.0f, 0.55f, 0.08f, 1.0f};
+inline const glm::vec4 kLensRed{0.8f, 0.06f, 0.05f, 1.0f};
+inline const glm::vec4 kHousing{0.1f, 0.1f, 0.11f, 1.0f};
+
+// Centres of the two headlamps (x of the right one; the left one mirrors it).
+glm::vec3 headlampCentre(const TruckDesign& d);
+// Size of a headlamp's lit face for the design's lamp style.
+glm::vec2 headlampFace(const TruckDesign& d);
+
+Json cabShell(const TruckDesign& d, const TruckFrame& f);
+Entry cabGlass(const TruckDesign& d, const TruckFrame& f);
+Entry cabGrille(const TruckDesign& d, const TruckFrame& f);
+Entry cabLamps(const TruckDesign& d, const TruckFrame& f);
+Entry cabMirrors(const TruckDesign& d, const TruckFrame& f);
+Entry cabInterior(const TruckDesign& d, const TruckFrame& f);
+
+}  // namespace truckmodels
