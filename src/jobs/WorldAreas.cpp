@@ -1,5 +1,6 @@
 // The invisible side of the world: trigger zones, spawn points and the start point, under
 // "Areas". Each zone is a box trigger with a WorldZone telling what it is.
+#include "jobs/LoadMap.h"
 #include "jobs/WorldBuilding.h"
 
 #include <glm/geometric.hpp>
@@ -24,6 +25,13 @@ lh::GameObject& spawn(lh::GameObject& parent, const std::string& name, const Wor
   return point;
 }
 
+// A map-region zone: the LoadMap on it shows and hides `region` as the truck comes and goes.
+void loadZone(lh::GameObject& loads, const std::string& region, const World::Zone& zone, float level) {
+  lh::GameObject& object = zoneObject(loads, region + "Load", zone, level, "Load");
+  object.getComponent<WorldZone>()->region = region;
+  object.addComponent<LoadMap>();
+}
+
 void addCityAreas(Build& build, lh::GameObject& areas) {
   lh::GameObject& cities = child(areas, "Cities");
   lh::GameObject& deliver = child(areas, "DeliverAreas");
@@ -40,9 +48,7 @@ void addCityAreas(Build& build, lh::GameObject& areas) {
     lh::GameObject& group = spawns.addChild(city.name);
     spawn(group, "TrailerSpawn", city.trailerSpawn, level);
     spawn(group, "TruckSpawn", city.truckSpawn, level);
-    zoneObject(loads, city.name + "Load", city.loadZone, level, "Load")
-        .getComponent<WorldZone>()
-        ->region = city.name;
+    loadZone(loads, city.name, city.loadZone, level);
   }
 }
 
@@ -56,8 +62,7 @@ void addRegionLoads(Build& build, lh::GameObject& areas) {
       const World::Zone zone{
           centre,
           glm::vec3(kRegionSize + 2 * kLoadMargin, kLoadHeight, kRegionSize + 2 * kLoadMargin), 0};
-      zoneObject(loads, region + "Load", zone, 0.0f, "Load").getComponent<WorldZone>()->region =
-          region;
+      loadZone(loads, region, zone, 0.0f);
     }
   }
 }

@@ -1,5 +1,6 @@
 #include "jobs/WorldBuilder.h"
 
+#include "jobs/LoadMap.h"
 #include "jobs/NavigationPath.h"
 #include "jobs/WorldBuilding.h"
 #include "jobs/WorldLayers.h"
@@ -229,4 +230,5 @@ void registerWorldComponents(lh::ComponentRegistry& registry) {
   registry.add<WorldBuilder>("WorldBuilder")
       .field("description", &WorldBuilder::description)
       .field("startCity", &WorldBuilder::startCity);
+  registry.add<LoadMap>("LoadMap").field("isins", &LoadMap::isins).field("isunl", &LoadMap::isunl);
 }
