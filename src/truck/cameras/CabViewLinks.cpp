@@ -1,0 +1,6 @@
+#include "truck/cameras/CabViewLinks.h"
+
+CabViewLinks& CabViewLinks::current() {
+  static CabViewLinks links;
+  return links;
+}

@@ -1,0 +1,4 @@
+#pragma once
+// Registers the driving cameras' components (MirrorCamera) and their fields. The views are not
+// components: installDrivingCameraViews() (DrivingCameras.h) gives them to the VehicleCamera.
+void registerTruckCamerasComponents();

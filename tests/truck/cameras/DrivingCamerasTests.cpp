@@ -1,0 +1,74 @@
+// The views as the driving scene gets them: installed in order, the saved choice restored when
+// the controller starts, the camera button stepping through them and saving the choice, and
+// the orbit view reachable from other parts.
+#include "CameraRig.h"
+
+namespace camrig {
+namespace {
+
+class DrivingCameras : public DrivingScene {};
+
+TEST_F(DrivingCameras, TheControllerGetsTheThreeViewsInOrder) {
+  addTruck();
+  addCamera();
+  ASSERT_EQ(controller->viewCount(), 3);
+  EXPECT_NE(controller->viewAs<CameraAttachTo>(0), nullptr);
+  EXPECT_NE(controller->viewAs<CameraMouseOrbit>(1), nullptr);
+  EXPECT_NE(controller->viewAs<CameraLookAt>(2), nullptr);
+  EXPECT_EQ(orbitView(scene()), controller->viewAs<CameraMouseOrbit>(1));
+  EXPECT_EQ(orbitView(), orbitView(scene()));
+}
+
+TEST_F(DrivingCameras, TheSavedViewIsTheOneActivatedWhenTheCameraIsHandedOver) {
+  for (const int saved : {0, 1, 2}) {
+    SCOPED_TRACE(saved);
+    TearDown();
+    SetUp();
+    addDashboard();
+    addTruck();
+    addCamera();
+    Prefs::Camera(saved);
+    restoreSavedCameraView(*controller);
+    EXPECT_TRUE(truck->find("Chassis/Head/Interior")->activeSelf() == false)
+        << "nothing before the hand-over";
+    controller->enabled(true);
+    EXPECT_EQ(controller->viewIndex(), saved);
+    EXPECT_EQ(truck->find("Chassis/Head/Interior")->activeSelf(), saved == 0);
+  }
+}
+
+TEST_F(DrivingCameras, TheCameraButtonStepsThroughTheViewsAndSavesTheChoice) {
+  addDashboard();
+  addTruck();
+  addCamera();
+  controller->enabled(true);
+  std::vector<int> seen;
+  for (int press = 0; press < 4; ++press) {
+    seen.push_back(stepDrivingCameraView(*controller));
+    EXPECT_EQ(Prefs::Camera(), seen.back());
+    run(2);
+  }
+  EXPECT_EQ(seen, (std::vector<int>{2, 0, 1, 2}));
+}
+
+TEST_F(DrivingCameras, EveryViewFollowsTheTruckOnTheRealResource) {
+  addDashboard();
+  addTruck();
+  addCamera();
+  controller->enabled(true);
+  for (int view : {1, 0, 2}) {
+    SCOPED_TRACE(view);
+    controller->switchToView(view);
+    run(120, [&](int i) { truck->transform().setPosition({0, 0, 0.2f * float(i)}); });
+    const float d = glm::distance(cameraTransform().position(), truck->transform().position());
+    EXPECT_LT(d, 160.0f);
+    const glm::vec3 toTruck =
+        glm::normalize(truck->transform().position() - cameraTransform().position());
+    if (view != 0) {
+      EXPECT_GT(glm::dot(cameraTransform().forward(), toTruck), 0.8f) << "the truck is in view";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace camrig
