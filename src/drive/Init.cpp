@@ -142,6 +142,10 @@ void Init::hideMapRegions() {
 // ---- the first frame ---------------------------------------------------------------------------
 
 void Init::start() {
+  if (hitchPending_) {
+    hitchPending_ = false;
+    startRoutine(hitchWhenBodiesExist(), "hitchWhenBodiesExist");
+  }
   if (PlainKeys::SteerX.get() == 0) {
     if (auto* rect = componentAt<lh::RectTransform>("UI/Controls/SteeeringWheel/Steering Wheel")) {
       const glm::vec2 centre = (rect->screenCorners()[0] + rect->screenCorners()[2]) * 0.5f;

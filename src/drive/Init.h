@@ -137,4 +137,6 @@ class Init : public lh::Component {
   lh::Routine progressRoutine();
   void measureProgress();
   lh::Routine flipArrowsLater(lh::Ref<lh::GameObject> generator);
+
+  bool hitchPending_ = false;  // a coupled trailer restored at creation waits for the first frame
 };

@@ -106,7 +106,12 @@ void Init::restoreCoupledTrailer(GameObject& trailerObject) {
   const glm::vec3 position = hitchWorld + lh::math::fromEuler(0, yaw - 180, 0) * glm::vec3(0, std::abs(kingPin.y), kingPin.z);
   teleport(trailerObject, position, rotation);
   if (auto* body = trailerObject.getComponent<lh::Rigidbody>()) body->isKinematic = false;
-  startRoutine(hitchWhenBodiesExist(), "hitchWhenBodiesExist");
+  // At creation the controller is not running yet; its first frame starts the hitch then.
+  if (isActiveAndEnabled()) {
+    startRoutine(hitchWhenBodiesExist(), "hitchWhenBodiesExist");
+  } else {
+    hitchPending_ = true;
+  }
   if (links().setTrailer) links().setTrailer(&trailerObject);
 }
 

@@ -1,3 +1,5 @@
+#include "Registration.h"
+
 #include "drive/TruckUpgrades.h"
 
 #include "platform/content/Resources.h"
@@ -23,7 +25,7 @@ class TruckUpgrades : public ::testing::Test {
     lh::Engine::instance().reset();
     lh::paths::setAssetsFolder(LONGHAUL_TEST_FIXTURES "/drive");
     lh::PreferenceStore::openCurrent(":memory:");
-    lh::registerRenderComponents(lh::ComponentRegistry::instance());
+    registerDrivingSceneComponents();
     renderer = std::make_unique<lh::Renderer>(lh::makeNullDevice());
     system = std::make_unique<lh::RenderSystem>(*renderer, [] { return glm::ivec2(64, 64); });
     truck = lh::resources::instantiate("Truck/Renault");
