@@ -1,0 +1,276 @@
+#include "Registration.h"
+
+#include "drive/Init.h"
+#include "jobs/NavigationPath.h"
+#include "platform/splines/SplineComponents.h"
+#include "platform/math/Angles.h"
+
+#include "platform/content/Resources.h"
+#include "platform/content/SceneLoader.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Time.h"
+#include "platform/physics/PhysicsComponents.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/sky/SkyCycle.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/vehicle/VehicleCamera.h"
+#include "platform/vehicle/VehicleTrailer.h"
+#include "state/Prefs.h"
+
+#include <gtest/gtest.h>
+#include <glm/gtc/epsilon.hpp>
+
+namespace {
+
+using lh::GameObject;
+
+// The driving scene on a small fixture: a truck and trailer model, spawn spots, the dashboard
+// pieces the controller touches. Headless, fixed frame time, a fresh store each test.
+class DrivingScene : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    lh::Engine::instance().reset();
+    lh::paths::setAssetsFolder(LONGHAUL_TEST_FIXTURES "/drive");
+    lh::PreferenceStore::openCurrent(":memory:");
+    lh::clock::setFixedTime({2026, 12, 24, 8, 30, 0});
+    registerDrivingSceneComponents();
+    renderer = std::make_unique<lh::Renderer>(lh::makeNullDevice());
+    physics = std::make_unique<lh::PhysicsSystem>();
+    render = std::make_unique<lh::RenderSystem>(*renderer, [] { return glm::ivec2(640, 360); });
+  }
+  void TearDown() override {
+    lh::Engine::instance().reset();
+    render.reset();
+    physics.reset();
+    lh::resources::releaseUnused();
+    lh::clock::clearFixedTime();
+    lh::paths::setAssetsFolder("");
+  }
+  Init& start() {
+    lh::scenes::load("Drive");
+    Init* init = Init::current();
+    EXPECT_NE(init, nullptr);
+    return *init;
+  }
+  void frames(int count) {
+    for (int i = 0; i < count; ++i) lh::Engine::instance().frame(1.0 / 60);
+  }
+  std::unique_ptr<lh::Renderer> renderer;
+  std::unique_ptr<lh::PhysicsSystem> physics;
+  std::unique_ptr<lh::RenderSystem> render;
+};
+
+TEST_F(DrivingScene, FirstStartOwnsTheStarterTruckAndTrailerAndGreetsThePlayer) {
+  ASSERT_TRUE(Prefs::FirstRun());
+  Init& init = start();
+  EXPECT_TRUE(Prefs::GetTruckBought("Renault"));
+  EXPECT_TRUE(Prefs::GetTruckBought("CurtainSide"));
+  EXPECT_FALSE(Prefs::FirstRun());
+  auto* welcome = lh::find("UI/Tutorial(Clone)/Start/Page1/Shadow/Welcome")->getComponent<lh::Text>();
+  EXPECT_EQ(welcome->text, "Welcome Guest");
+  ASSERT_TRUE(init.truck);
+  EXPECT_EQ(init.truck->name(), "Renault");
+  EXPECT_EQ(init.truck->parent(), lh::find("Truck"));
+  EXPECT_EQ(lh::find("Truck/Renault/TrafficSpawner")->transform().localPosition(), glm::vec3(0))
+      << "traffic spawns around the truck";
+}
+
+TEST_F(DrivingScene, TruckStartsAtTheSavedPlaceOrAtTheSpawnPointWhenNoneIsSaved) {
+  struct Case {
+    glm::vec3 saved;
+    glm::vec3 expected;
+  };
+  for (const Case& c : {Case{{0, 0, 0}, {100, 0, 50}}, Case{{12, 1, -40}, {12, 1, -40}}}) {
+    lh::PreferenceStore::openCurrent(":memory:");
+    Prefs::LastPosition(c.saved);
+    Init& init = start();
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(init.truck->transform().position(), c.expected, 1e-3f)))
+        << "saved (" << c.saved.x << ", " << c.saved.y << ", " << c.saved.z << ")";
+  }
+}
+
+TEST_F(DrivingScene, UnsetTimeStartsAtNoonOfTheDeviceDate) {
+  Init& init = start();
+  const lh::clock::DateTime sky = init.sky->dateTime();
+  EXPECT_EQ(sky.year, 2026);
+  EXPECT_EQ(sky.month, 12);
+  EXPECT_EQ(sky.day, 24);
+  EXPECT_EQ(sky.hour, 12);
+  EXPECT_EQ(Prefs::Time(), lh::clock::toTicks({2026, 12, 24, 12, 0, 0}));
+}
+
+TEST_F(DrivingScene, HeldJobWithAMissingTrailerModelIsDropped) {
+  Prefs::Job::JobID(7);
+  Prefs::Job::Name("Zeppelin");
+  Init& init = start();
+  EXPECT_EQ(Prefs::Job::JobID(), 0);
+  EXPECT_FALSE(init.trailer);
+}
+
+TEST_F(DrivingScene, RestoredCoupledTrailerWithoutASavedRotationTakesTheTrucks) {
+  Prefs::Job::JobID(3);
+  Prefs::Job::Name("CurtainSide");
+  Prefs::Job::To("Munich");
+  Prefs::Job::Reward(1500);
+  Prefs::IsTrailerContacted(true);
+  Prefs::LastPosition({10, 0, 10});
+  Prefs::LastRotation(lh::math::fromEuler(0, 40, 0));
+  Init& init = start();
+  ASSERT_TRUE(init.trailer);
+  EXPECT_TRUE(init.isTrailer);
+  EXPECT_LT(lh::math::angle(init.trailer->transform().rotation(), init.truck->transform().rotation()), 0.01f);
+  EXPECT_FALSE(init.truck->find("Static")->activeSelf()) << "the coupled truck hides its hitch-only parts";
+  EXPECT_EQ(lh::find("UI/DashBoard/BottomBg/CurrentJob")->getComponent<lh::Text>()->text.substr(0, 12), "To: Munich, ");
+  frames(3);
+  EXPECT_TRUE(init.trailer->getComponent<lh::VehicleTrailer>()->isTrailerConnected)
+      << "hitched once both bodies are in the physics world";
+}
+
+TEST_F(DrivingScene, TruckNearThePickupSpotMovesToTheTruckSpotFirst) {
+  Prefs::Job::JobID(3);
+  Prefs::Job::Name("CurtainSide");
+  Prefs::Job::From("Berlin");
+  Prefs::CurrentCity("Berlin");
+  struct Case {
+    glm::vec3 saved;
+    bool moved;
+  };
+  for (const Case& c : {Case{{204, 0, 3}, true}, Case{{200, 0, 9}, false}}) {
+    lh::PreferenceStore::openCurrent(":memory:");
+    Prefs::Job::JobID(3);
+    Prefs::Job::Name("CurtainSide");
+    Prefs::Job::From("Berlin");
+    Prefs::CurrentCity("Berlin");
+    Prefs::LastPosition(c.saved);
+    Init& init = start();
+    const bool moved = glm::distance(init.truck->transform().position(), glm::vec3(230, 0, 40)) < 1e-3f;
+    EXPECT_EQ(moved, c.moved) << c.saved.x << ", " << c.saved.z;
+    EXPECT_NEAR(glm::distance(init.trailer->transform().position(), glm::vec3(200, 0, 0)), 0, 1e-3)
+        << "the trailer waits on its spot";
+  }
+}
+
+TEST_F(DrivingScene, PauseAndResumeEachWriteTheDrive) {
+  Init& init = start();
+  frames(2);
+  init.truck->transform().setPosition({55, 0, 66});
+  lh::Engine::instance().applicationPause(true);
+  EXPECT_EQ(Prefs::LastPosition(), glm::vec3(55, 0, 66));
+  init.truck->transform().setPosition({77, 0, 88});
+  lh::Engine::instance().applicationPause(false);
+  EXPECT_EQ(Prefs::LastPosition(), glm::vec3(77, 0, 88));
+  lh::find("UI/DashBoard/Fuel/Radial")->getComponent<lh::UiImage>()->fillAmount = 0.42f;
+  lh::Engine::instance().applicationQuit();
+  EXPECT_FLOAT_EQ(Prefs::Fuel(), 0.42f);
+}
+
+TEST_F(DrivingScene, FadeAndIntroductionHandTheCameraOverAfterTheEngineStarts) {
+  Init& init = start();
+  frames(1);
+  EXPECT_TRUE(init.startAnimate);
+  EXPECT_TRUE(lh::find("UI/StartEngine")->activeSelf()) << "the start button waits for the player";
+  frames(300);
+  EXPECT_TRUE(init.isLoaded) << "the black overlay has faded away";
+  EXPECT_EQ(lh::find("UI/Transition"), nullptr);
+  EXPECT_FALSE(init.isCamActivated) << "the introduction waits for the engine";
+  EXPECT_FALSE(init.vcc->enabled());
+
+  init.StartEngine();
+  EXPECT_FALSE(lh::find("UI/StartEngine")->activeSelf());
+  frames(70);
+  EXPECT_TRUE(init.isEngineStarted) << "the shake lasts one second of game time";
+  for (int i = 0; i < 1200 && !init.isCamActivated; ++i) frames(1);
+  EXPECT_TRUE(init.isCamActivated);
+  EXPECT_TRUE(init.vcc->enabled());
+  EXPECT_EQ(init.gameObject().getComponent<lh::Camera>()->fieldOfView, 60);
+  EXPECT_TRUE(lh::find("UI/Warn")->activeSelf()) << "the one-time warning after the first start";
+}
+
+}  // namespace
+
+namespace {
+
+class Route : public DrivingScene {
+ protected:
+  void SetUp() override {
+    DrivingScene::SetUp();
+    lh::registerSplineComponents(lh::ComponentRegistry::instance());
+    registerNavigationPath(lh::ComponentRegistry::instance());
+    Prefs::Job::JobID(5);
+    Prefs::Job::Name("CurtainSide");
+    Prefs::Job::From("Berlin");
+    Prefs::Job::To("Munich");
+    Prefs::Job::Km(250);
+  }
+  // Drives the truck to a point on the route (the route object is flipped: y -2, z mirrored)
+  // and lets one measurement pass.
+  void driveTo(Init& init, float x) {
+    init.truck->transform().setPosition({x, -2, 0});
+    frames(181);
+  }
+};
+
+TEST_F(Route, AcceptedJobBuildsAHiddenRouteThatCouplingShowsAndMeasures) {
+  Init& init = start();
+  frames(1);
+  init.SetNavigation(true, false);
+  GameObject* route = lh::find("NavigationPath");
+  ASSERT_NE(route, nullptr);
+  EXPECT_FALSE(route->activeSelf());
+  std::vector<std::string> pieces;
+  for (const auto& child : route->children()) pieces.push_back(child->name());
+  EXPECT_EQ(pieces, (std::vector<std::string>{"BerlinExit(Clone)", "MunichEnter(Clone)", "Main(Clone)", "Berlin-Link(Clone)"}));
+
+  init.SetNavigation(false, true);
+  EXPECT_TRUE(route->activeSelf());
+  driveTo(init, 50);
+  EXPECT_NEAR(init._navPercTotalLength, 400, 1) << "the piece with a '-' counts for nothing";
+  driveTo(init, 99.9f);
+  driveTo(init, 180);
+  driveTo(init, 260);
+  // Exit done (100) plus 80 % of the main road (160): 65 % of the route.
+  EXPECT_NEAR(init._navYuzde, 65, 0.5);
+  EXPECT_EQ(init.navperc.front().Name, "BerlinExit(Clone)");
+  EXPECT_TRUE(init.navperc.front().Completed);
+
+  driveTo(init, 340);  // the entry piece is measured from its last point back to its first
+  EXPECT_GT(init._navYuzde, 84);
+  EXPECT_LT(init._navYuzde, 86);
+
+  init.FinishJob();
+  lh::freeDestroyed();
+  EXPECT_EQ(lh::find("NavigationPath"), nullptr);
+  EXPECT_EQ(Prefs::NavPercentage(), "");
+  EXPECT_EQ(init._navYuzde, 0);
+}
+
+TEST_F(Route, RemainingKilometresFollowTheCoveredShare) {
+  Init& init = start();
+  lh::Text& label = lh::find("UI")->addChild("KmLeft").addComponent<lh::Text>();
+  init.KMLeft = &label;
+  frames(1);
+  init.SetNavigation(true, true);
+  driveTo(init, 50);
+  driveTo(init, 99.9f);
+  driveTo(init, 180);
+  driveTo(init, 260);
+  EXPECT_EQ(label.text, "87 KM") << "floor(250 - 65 % of 250)";
+}
+
+TEST_F(Route, SavedCompletedSegmentsCountFromTheFirstMeasurement) {
+  Prefs::NavPercentage("Main(Clone):True:500|");
+  Init& init = start();
+  frames(1);
+  init.SetNavigation(true, true);
+  frames(61);  // the totals and the saved records come a second after the route is shown
+  driveTo(init, -500);  // far from everything: only the saved segment counts
+  EXPECT_NEAR(init._navPercFinishedLength, 500, 1e-3);
+}
+
+}  // namespace
