@@ -1,5 +1,4 @@
-// Mesh helpers of the world builder. Kept apart from the physics headers, whose Bounds type
-// clashes with the mesh operations' one.
+// Mesh helpers of the world builder.
 #include "jobs/WorldBuilding.h"
 #include "platform/content/MeshOps.h"
 #include "platform/content/MeshShapes.h"

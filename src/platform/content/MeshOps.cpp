@@ -106,9 +106,9 @@ void recomputeNormals(MeshData& mesh, NormalMode mode) {
   }
 }
 
-Bounds meshBounds(const MeshData& mesh) {
-  if (mesh.positions.empty()) return Bounds{};
-  Bounds bounds{mesh.positions.front(), mesh.positions.front()};
+MeshBounds meshBounds(const MeshData& mesh) {
+  if (mesh.positions.empty()) return MeshBounds{};
+  MeshBounds bounds{mesh.positions.front(), mesh.positions.front()};
   for (const auto& p : mesh.positions) {
     bounds.min = glm::min(bounds.min, p);
     bounds.max = glm::max(bounds.max, p);

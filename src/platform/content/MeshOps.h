@@ -32,7 +32,7 @@ enum class NormalMode {
 // A vertex whose faces have no area keeps an up normal rather than a NaN.
 void recomputeNormals(MeshData& mesh, NormalMode mode);
 
-struct Bounds {
+struct MeshBounds {
   glm::vec3 min{0.0f};
   glm::vec3 max{0.0f};
   glm::vec3 center() const { return (min + max) * 0.5f; }
@@ -40,6 +40,6 @@ struct Bounds {
 };
 
 // Axis-aligned box around every position; an empty mesh yields a zero box at the origin.
-Bounds meshBounds(const MeshData& mesh);
+MeshBounds meshBounds(const MeshData& mesh);
 
 }  // namespace lh

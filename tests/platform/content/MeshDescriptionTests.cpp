@@ -132,7 +132,7 @@ TEST_P(DescribedPlacement, EndsUpWhereItIsPut) {
   const PlacedCase& c = GetParam();
   const MeshData mesh = buildMesh(json::parse(c.description));
   ASSERT_TRUE(test::isWellFormed(mesh));
-  const Bounds bounds = meshBounds(mesh);
+  const MeshBounds bounds = meshBounds(mesh);
   for (int axis = 0; axis < 3; ++axis) {
     EXPECT_NEAR(bounds.min[axis], c.min[axis], 1e-5f) << "axis " << axis;
     EXPECT_NEAR(bounds.max[axis], c.max[axis], 1e-5f) << "axis " << axis;

@@ -55,7 +55,7 @@ TEST(AppendMesh, OffsetsTheIndicesOfTheAppendedPart) {
   for (std::size_t i = box.indices.size(); i < both.indices.size(); ++i) {
     EXPECT_GE(both.positions[both.indices[i]].x, 4.5f);
   }
-  const Bounds bounds = meshBounds(both);
+  const MeshBounds bounds = meshBounds(both);
   EXPECT_EQ(bounds.min, glm::vec3(-0.5f));
   EXPECT_EQ(bounds.max, glm::vec3(5.5f, 0.5f, 0.5f));
 }
@@ -121,7 +121,7 @@ TEST(RecomputeNormals, SmoothAveragesAcrossTextureSeams) {
 }
 
 TEST(MeshBounds, OfAnEmptyMeshIsAZeroBox) {
-  const Bounds bounds = meshBounds(MeshData{});
+  const MeshBounds bounds = meshBounds(MeshData{});
   EXPECT_EQ(bounds.min, glm::vec3(0.0f));
   EXPECT_EQ(bounds.max, glm::vec3(0.0f));
 }

@@ -181,7 +181,7 @@ TEST(Box, GivesEachFaceItsOwnPartOfTheTexture) {
 
 TEST(RoundedBox, KeepsItsSizeAndFlatFaces) {
   const MeshData cab = buildRoundedBox({{2.4f, 2.0f, 1.8f}, 0.25f, 5});
-  const Bounds bounds = meshBounds(cab);
+  const MeshBounds bounds = meshBounds(cab);
   EXPECT_EQ(bounds.min, glm::vec3(-1.2f, -1.0f, -0.9f));
   EXPECT_EQ(bounds.max, glm::vec3(1.2f, 1.0f, 0.9f));
   // The middle of every face stays flat: vertices there carry the face's own normal.

@@ -79,7 +79,7 @@ TEST(Terrain, NormalsFollowTheSlopeOfTheHeightFunction) {
   for (std::size_t t = 0; t < tile.triangleCount(); ++t) {
     EXPECT_NEAR(glm::dot(test::triangleNormal(tile, t), slopeNormal), 1.0f, 1e-4f);
   }
-  const Bounds bounds = meshBounds(tile);
+  const MeshBounds bounds = meshBounds(tile);
   EXPECT_EQ(bounds.min.x, 40.0f);
   EXPECT_EQ(bounds.max.x, 80.0f);
   EXPECT_EQ(bounds.min.z, -80.0f);

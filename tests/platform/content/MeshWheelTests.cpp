@@ -34,7 +34,7 @@ TEST(Wheel, TyreAndRimAreEachClosedAndOutward) {
 
 TEST(Wheel, RollsAboutXWithinItsRadiusAndWidth) {
   const WheelDef def;
-  const Bounds bounds = meshBounds(buildWheel(def));
+  const MeshBounds bounds = meshBounds(buildWheel(def));
   EXPECT_NEAR(bounds.min.x, -def.width / 2, 1e-6f);
   EXPECT_NEAR(bounds.max.x, def.width / 2, 1e-6f);
   for (const float extent : {-bounds.min.y, bounds.max.y, -bounds.min.z, bounds.max.z}) {
