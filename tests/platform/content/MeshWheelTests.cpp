@@ -41,7 +41,7 @@ TEST(Wheel, RollsAboutXWithinItsRadiusAndWidth) {
     EXPECT_NEAR(extent, def.radius, 1e-3f);
   }
   // The hub cap is on the outer face, +x: the rim reaches further out there than at the back.
-  const Bounds rim = meshBounds(buildWheelParts(def).rim);
+  const MeshBounds rim = meshBounds(buildWheelParts(def).rim);
   EXPECT_GT(rim.max.x, -rim.min.x);
 }
 
