@@ -27,6 +27,7 @@
 #include "platform/vehicle/VehicleComponents.h"
 #include "state/Custom.h"
 #include "truck/models/Accessories.h"
+#include "truck/models/CardPicture.h"
 #include "truck/models/Designs.h"
 
 namespace {
@@ -211,5 +212,27 @@ int main(int argc, char** argv) {
               [&](Scene& scene) {
                 place(scene, "ParkSpot", {0, 0, 0}, 0);
               });
+  // Card pictures as the garage makes them at run time.
+  Engine::instance().loadScene(std::make_unique<Scene>());
+  stage(Engine::instance().scene(), truckShot);
+  auto card = [&](const std::string& resource, const std::string& file) {
+    const TextureHandle texture = truckmodels::renderCardPicture(resource);
+    Image image;
+    const bool written =
+        texture && renderer.readTexture(texture, image) && writePng((out / file).string(), image);
+    if (written) std::printf("%s\n", (out / file).string().c_str());
+    renderer.destroyTexture(texture);
+    return written;
+  };
+  for (const truckmodels::TruckDesign& d : truckmodels::truckDesigns())
+    ok &= card("Truck/" + d.name, "Card_" + d.name + ".png");
+  for (const truckmodels::TrailerDesign& d : truckmodels::trailerDesigns()) {
+    std::string file = "Card_" + d.name + ".png";
+    std::erase(file, ' ');
+    ok &= card("Trailer/" + d.name, file);
+  }
+  // The scene goes before the renderer and window it draws with.
+  Engine::instance().frame(0.0);
+  Engine::instance().reset();
   return ok && !modelMissing ? 0 : 1;
 }

@@ -270,8 +270,9 @@ Pose holderPose(Slot slot, const std::string& truck, glm::vec3 anchor, float siz
   pose.position = anchor - undo * (scale * first->pos);
   glm::vec3 miss(0.0f);
   int items = 0;
+  // Only the items every truck has count: an item of two trucks only must not move the others.
   for (const Custom::UpgradePos& r : slotRowsOf(slot)) {
-    if (r.truck != truck) continue;
+    if (r.truck != truck || r.item > 2) continue;
     const Pose model = modelPose(slot, r.item);
     const glm::vec3 origin = r.pos + eulerRotation(r.rot) * (r.scale * model.position);
     miss += undo * (scale * (origin - first->pos));

@@ -28,6 +28,7 @@
 #include "platform/vehicle/VehicleTrailer.h"
 #include "platform/vehicle/VehicleWheel.h"
 #include "truck/models/Accessories.h"
+#include "truck/models/CardPicture.h"
 #include "truck/models/Designs.h"
 #include "truck/models/ModelSet.h"
 
@@ -399,6 +400,21 @@ TEST_F(Models, TutorialGreetsOnItsFirstPage) {
   EXPECT_EQ(welcome->layer(), layers::index("UI"));
   EXPECT_TRUE(tutorial.find("Start/Page1")->activeSelf());
   EXPECT_FALSE(tutorial.find("Start/Page2")->activeSelf());
+}
+
+TEST_F(Models, CardPicturesAreRenderedFromTheModelsAndLeaveNothingBehind) {
+  Engine::instance().scene().createObject("Truck");
+  for (const std::string path : {"Truck/Scania", "Trailer/Woods"}) {
+    const TextureHandle card = truckmodels::renderCardPicture(path, {256, 160});
+    ASSERT_TRUE(card) << path;
+    ASSERT_NE(renderer->texture(card), nullptr);
+    EXPECT_EQ(renderer->texture(card)->kind, TextureKind::RenderTarget);
+    EXPECT_EQ(renderer->texture(card)->width, 256);
+    EXPECT_EQ(find("CardStage"), nullptr) << "the stage is removed after the picture";
+  }
+  EXPECT_EQ(Engine::instance().scene().root().childCount(), 1u);
+  EXPECT_FALSE(truckmodels::renderCardPicture("Truck/Nobody"));
+  EXPECT_EQ(find("CardStage"), nullptr);
 }
 
 }  // namespace
