@@ -2,6 +2,7 @@
 // hook, each in its own order of steps.
 #include <string_view>
 
+#include "drive/Init.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
@@ -15,6 +16,7 @@
 #include "truck/cameras/CameraAttachTo.h"
 #include "truck/cameras/CameraInput.h"
 #include "truck/cameras/DrivingCameras.h"
+#include "truck/controls/DashboardInputs.h"
 
 namespace {
 
@@ -56,21 +58,18 @@ void setSunShadows(const lh::GameObject& self, lh::ShadowMode mode) {
   }
 }
 
-lh::GameObject* mainCamera(lh::GameObject& self) {
-  lh::GameObject* tagged = self.scene() ? self.scene()->findWithTag("MainCamera") : nullptr;
-  return tagged ? tagged : &self;
+Init* initOf(const lh::GameObject& self) {
+  lh::GameObject* camera = self.scene() ? self.scene()->findWithTag("MainCamera") : nullptr;
+  return camera ? camera->getComponent<Init>() : nullptr;
 }
 
-void linkInitInside(lh::GameObject& self, bool inside) {
-  if (const auto& link = CabViewLinks::current().initInside) link(*mainCamera(self), inside);
+void setInitInside(const lh::GameObject& self, bool inside) {
+  if (Init* init = initOf(self)) init->isInside = inside;
 }
 
-void linkDashboard(const lh::GameObject& self, bool inside, lh::GameObject* rpm,
-                   lh::GameObject* kmh) {
+DashboardInputs* dashboardOf(const lh::GameObject& self) {
   lh::GameObject* dashboard = cameras::sceneObject(self, "UI/DashBoard");
-  if (const auto& link = CabViewLinks::current().dashboard; link && dashboard) {
-    link(*dashboard, inside, rpm, kmh);
-  }
+  return dashboard ? dashboard->getComponent<DashboardInputs>() : nullptr;
 }
 
 std::uint32_t layerBit(int layer) { return layer >= 0 && layer < 32 ? 1u << unsigned(layer) : 0u; }
@@ -109,7 +108,8 @@ void CameraAttachTo::OnDeactivate(lh::GameObject& self, lh::GameObject* truck, g
   setDashboard(self, false, truck);
   layoutBottomRight(self, {400, 60}, {492, 30});
   showInScene(self, "UI/DashBoard/InCam", false);
-  linkInitInside(self, false);
+  if (DashboardInputs* dashboard = dashboardOf(self)) dashboard->isInside = false;
+  setInitInside(self, false);
   showInScene(self, "UI/NavMask", true);
   showInScene(self, "UI/DashBoard/RPM", true);
   showInScene(self, "UI/DashBoard/Nav", true);
@@ -136,20 +136,26 @@ void CameraAttachTo::setCabSounds(lh::GameObject& truck, glm::vec3 sourcesAt, fl
 }
 
 // Inside, the cab's own gauges turn; outside, the on-screen revolution needle and no speed needle.
-// Activation also tells Init here (its isInside goes with the dashboard's); deactivation tells it
-// after the layout, in its own order.
+// Activation tells the dashboard and Init that the view is inside here; deactivation swaps the
+// needles here and clears the flags after the layout, in its own order.
 void CameraAttachTo::setDashboard(lh::GameObject& self, bool inside, lh::GameObject* truck) {
+  DashboardInputs* dashboard = dashboardOf(self);
   if (inside) {
-    linkInitInside(self, true);
-    linkDashboard(self, true, under(truck, "Chassis/Head/Interior/Canvas/RpmNeedle"),
-                  under(truck, "Chassis/Head/Interior/Canvas/KmhNeedle"));
+    if (dashboard) dashboard->isInside = true;
+    setInitInside(self, true);
+  }
+  if (!dashboard) return;
+  if (inside) {
+    dashboard->RPMNeedle = under(truck, "Chassis/Head/Interior/Canvas/RpmNeedle");
+    dashboard->KmhNeedle = under(truck, "Chassis/Head/Interior/Canvas/KmhNeedle");
   } else {
-    linkDashboard(self, false, cameras::sceneObject(self, "UI/DashBoard/RPM/RpmNeedle"), nullptr);
+    dashboard->RPMNeedle = cameras::sceneObject(self, "UI/DashBoard/RPM/RpmNeedle");
+    dashboard->KmhNeedle = nullptr;
   }
 }
 
 void CameraAttachTo::setInteriorFlags(lh::GameObject& self, lh::GameObject* truck, bool inside) {
-  if (const auto& link = CabViewLinks::current().initInterior) link(*mainCamera(self), inside);
+  if (Init* init = initOf(self)) init->isInterior = inside;
   // The wiper motor is only heard from inside.
   if (lh::GameObject* weather = cameras::sceneObject(self, "Assets/Weather")) {
     if (auto* source = weather->getComponent<lh::AudioSource>()) source->mute = !inside;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "drive/Init.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
@@ -19,9 +20,29 @@ constexpr int kOrbitView = 1;
 // The outer bodies' layer as the truck and trailer resources give it while it has no name.
 constexpr int kUnnamedVehicleLayer = 19;
 
+// What the driving scene's controller asks of the orbit view: the distance its introduction
+// flies to, a coupled trailer, and touch speeds that keep their feel at a lower resolution.
+void linkOrbitViewToInit() {
+  Init::Links& links = Init::links();
+  links.orbitFollowDistance = [] {
+    CameraMouseOrbit* orbit = orbitView();
+    return orbit ? orbit->distance + orbit->_distance : 10.0f;
+  };
+  links.setTrailer = [](lh::GameObject*) {
+    if (CameraMouseOrbit* orbit = orbitView()) orbit->SetTrailer();
+  };
+  links.scaleOrbitSpeeds = [](float res) {
+    if (CameraMouseOrbit* orbit = orbitView()) {
+      orbit->_horizontalSpeed = orbit->horizontalSpeed * res;
+      orbit->_verticalSpeed = orbit->verticalSpeed * res;
+    }
+  };
+}
+
 }  // namespace
 
 void installDrivingCameraViews() {
+  linkOrbitViewToInit();
   lh::VehicleCamera::viewFactory() = [] {
     std::vector<std::unique_ptr<lh::VehicleCameraView>> views;
     views.push_back(std::make_unique<CameraAttachTo>());

@@ -10,8 +10,9 @@ class VehicleCamera;
 
 class CameraMouseOrbit;
 
-// Makes every VehicleCamera created from now on get the three driving views. Call once at start,
-// before the driving scene loads.
+// Makes every VehicleCamera created from now on get the three driving views, and gives the
+// driving-scene controller Init its links to the orbit view. Call once at start, before the
+// driving scene loads.
 void installDrivingCameraViews();
 // Makes the saved Camera choice the controller's view: at once when the controller runs,
 // otherwise from when it is enabled (the driving scene enables it after the introduction).

@@ -8,8 +8,6 @@
 namespace camrig {
 namespace {
 
-std::string nameOf(const GameObject* object) { return object ? object->name() : "-"; }
-
 std::string drives(const JointDrive& yz, const JointDrive& x) {
   return std::to_string(int(yz.spring)) + "/" + std::to_string(int(yz.damper)) + "," +
          std::to_string(int(x.spring)) + "/" + std::to_string(int(x.damper)) +
@@ -20,28 +18,17 @@ class CabView : public DrivingScene {
  protected:
   void SetUp() override {
     DrivingScene::SetUp();
-    CabViewLinks& links = CabViewLinks::current();
-    links.dashboard = [this](GameObject& dashboard, bool inside, GameObject* rpm, GameObject* kmh) {
-      log.push_back(dashboard.name() + ":" + std::to_string(inside) + ":" + nameOf(rpm) + ":" +
-                    nameOf(kmh));
-      rpmNeedle = rpm;
-    };
-    links.initInside = [this](GameObject& camera, bool inside) {
-      log.push_back("inside:" + camera.name() + ":" + std::to_string(inside));
-    };
-    links.initInterior = [this](GameObject& camera, bool interior) {
-      log.push_back("interior:" + camera.name() + ":" + std::to_string(interior));
-    };
-    links.cabSuspension = [this](GameObject& head, const JointDrive& yz, const JointDrive& x) {
-      log.push_back("suspension:" + head.name() + ":" + drives(yz, x));
+    CabViewLinks::current().cabSuspension = [this](GameObject& head, const JointDrive& yz,
+                                                   const JointDrive& x) {
+      log.push_back(head.name() + ":" + drives(yz, x));
     };
   }
   void start(int view = 0) {
     addDashboard();
-    addTruck();
     Prefs::IsTrailerContacted(true);
     addTrailer(20);
-    addCamera();
+    addCamera(true);
+    ASSERT_NE(truck, nullptr);
     Prefs::Camera(view);
     restoreSavedCameraView(*controller);
     controller->enabled(true);
@@ -51,7 +38,6 @@ class CabView : public DrivingScene {
   bool shown(const char* path) { return scene().find(path)->activeSelf(); }
 
   std::vector<std::string> log;
-  GameObject* rpmNeedle = nullptr;
 };
 
 TEST_F(CabView, ActivationSwitchesEverythingToTheCab) {
@@ -80,11 +66,14 @@ TEST_F(CabView, ActivationSwitchesEverythingToTheCab) {
   EXPECT_TRUE(trailer->find("Chassis/Shadow")->activeSelf());
   EXPECT_EQ(cab().attachTarget.get(), truck->find("CameraPos/1"));
   EXPECT_EQ(cab().mirror.get(), truck->find("Chassis/Head/Interior/Mirror/Sag"));
-  EXPECT_EQ(log, (std::vector<std::string>{
-                     "suspension:Head:1000/100,120/200,unlimited", "inside:Main Camera:1",
-                     "DashBoard:1:RpmNeedle:KmhNeedle", "interior:Main Camera:1"}));
-  EXPECT_EQ(rpmNeedle, truck->find("Chassis/Head/Interior/Canvas/RpmNeedle"))
-      << "the cab's own needle";
+  EXPECT_EQ(log, (std::vector<std::string>{"Head:1000/100,120/200,unlimited"}));
+  EXPECT_TRUE(dashboardInputs->isInside);
+  EXPECT_EQ(dashboardInputs->RPMNeedle.get(), truck->find("Chassis/Head/Interior/Canvas/RpmNeedle"))
+      << "the cab's own needles";
+  EXPECT_EQ(dashboardInputs->KmhNeedle.get(),
+            truck->find("Chassis/Head/Interior/Canvas/KmhNeedle"));
+  EXPECT_TRUE(init->isInside);
+  EXPECT_TRUE(init->isInterior);
 }
 
 TEST_F(CabView, SwitchingToTheOrbitViewRestoresTheOutsideSettings) {
@@ -119,11 +108,13 @@ TEST_F(CabView, SwitchingToTheOrbitViewRestoresTheOutsideSettings) {
     EXPECT_EQ(trailer->find("Chassis/Body/Hidden")->layer(), vehicle);
     EXPECT_EQ(trailer->find("Wheel Models/Axle")->layer(), vehicle);
     EXPECT_TRUE(trailer->find("Chassis/Shadow")->activeSelf());
-    EXPECT_EQ(log, (std::vector<std::string>{"suspension:Head:400/100,120/20,unlimited",
-                                             "DashBoard:0:RpmNeedle:-", "inside:Main Camera:0",
-                                             "interior:Main Camera:0"}))
-        << "the speed needle goes, the outside revolution needle comes back";
-    EXPECT_EQ(rpmNeedle, scene().find("UI/DashBoard/RPM/RpmNeedle"));
+    EXPECT_EQ(log, (std::vector<std::string>{"Head:400/100,120/20,unlimited"}));
+    EXPECT_FALSE(dashboardInputs->isInside);
+    EXPECT_EQ(dashboardInputs->RPMNeedle.get(), scene().find("UI/DashBoard/RPM/RpmNeedle"))
+        << "the outside revolution needle comes back";
+    EXPECT_EQ(dashboardInputs->KmhNeedle.get(), nullptr) << "and the speed needle goes";
+    EXPECT_FALSE(init->isInside);
+    EXPECT_FALSE(init->isInterior);
   }
 }
 

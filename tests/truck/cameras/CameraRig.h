@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "drive/Init.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/content/Resources.h"
 #include "platform/core/ComponentRegistry.h"
@@ -42,6 +43,7 @@
 #include "truck/cameras/CamerasComponents.h"
 #include "truck/cameras/DrivingCameras.h"
 #include "truck/cameras/MirrorCamera.h"
+#include "truck/controls/DashboardInputs.h"
 
 namespace camrig {
 
@@ -62,6 +64,16 @@ class DrivingScene : public ::testing::Test {
   }
 
   void SetUp() override {
+    // A table of cases runs TearDown and SetUp again on the same fixture: no stale pointers.
+    truck = trailer = nullptr;
+    camera = nullptr;
+    controller = nullptr;
+    bottomRight = nullptr;
+    dashboardInputs = nullptr;
+    init = nullptr;
+    orbitArea = nullptr;
+    sun = nullptr;
+    weather = nullptr;
     Engine::instance().reset();
     Input::reset();
     Random::seed(7);
@@ -113,6 +125,9 @@ class DrivingScene : public ::testing::Test {
   void addDashboard() {
     GameObject& ui = scene().createObject("UI");
     GameObject& dashboard = ui.addChild("DashBoard");
+    // Only its fields matter here: its gauge routines stay off.
+    dashboardInputs = &dashboard.addComponent<DashboardInputs>();
+    dashboardInputs->enabled(false);
     dashboard.addChild("RPM").addChild("RpmNeedle");
     dashboard.addChild("Nav");
     dashboard.addChild("InCam").setActive(false);
@@ -128,8 +143,9 @@ class DrivingScene : public ::testing::Test {
     weather->mute = true;
   }
 
-  // The main camera, its controller following the truck, left disabled as the scene has it.
-  VehicleCamera& addCamera(std::uint32_t cullingMask = kAllLayers) {
+  // The main camera, its controller following the truck, left disabled as the scene has it;
+  // with Init, the truck is the one Init copies from "Truck/" + CurrentTruck.
+  VehicleCamera& addCamera(bool withInit = false, std::uint32_t cullingMask = kAllLayers) {
     GameObject& object = scene().createObject("Main Camera");
     object.tag("MainCamera");
     object.setActive(false);
@@ -138,7 +154,20 @@ class DrivingScene : public ::testing::Test {
     controller = &object.addComponent<VehicleCamera>();
     controller->target = truck;
     controller->enabled(false);
+    if (withInit) {
+      // The driving-scene controller copies the truck itself; it is not updated here, only its
+      // flags matter.
+      Prefs::FirstRun(false);
+      Prefs::CurrentTruck("Renault");
+      scene().createObject("Truck");
+      init = &object.addComponent<Init>();
+    }
     object.setActive(true);
+    if (init) {
+      init->enabled(false);
+      truck = init->truck.get();
+      controller->target = truck;
+    }
     return *controller;
   }
 
@@ -168,6 +197,8 @@ class DrivingScene : public ::testing::Test {
   Camera* camera = nullptr;
   VehicleCamera* controller = nullptr;
   RectTransform* bottomRight = nullptr;
+  DashboardInputs* dashboardInputs = nullptr;
+  Init* init = nullptr;
   HoldButton* orbitArea = nullptr;
   Light* sun = nullptr;
   AudioSource* weather = nullptr;

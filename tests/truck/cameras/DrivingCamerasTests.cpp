@@ -70,5 +70,24 @@ TEST_F(DrivingCameras, EveryViewFollowsTheTruckOnTheRealResource) {
   }
 }
 
+TEST_F(DrivingCameras, TheDrivingSceneReachesTheOrbitViewThroughItsLinks) {
+  addTruck();
+  Prefs::IsTrailerContacted(true);
+  addTrailer(25);
+  addCamera();
+  controller->enabled(true);
+  const Init::Links& links = Init::links();
+  ASSERT_TRUE(links.orbitFollowDistance && links.setTrailer && links.scaleOrbitSpeeds);
+  EXPECT_FLOAT_EQ(links.orbitFollowDistance(), 10 + 20)
+      << "the introduction keeps the trailer distance";
+  links.scaleOrbitSpeeds(2);
+  EXPECT_FLOAT_EQ(orbit()._horizontalSpeed, 10);
+  EXPECT_FLOAT_EQ(orbit()._verticalSpeed, 5);
+  Prefs::IsTrailerContacted(false);
+  links.setTrailer(trailer);
+  EXPECT_FALSE(orbit().isTrailerAttached);
+  EXPECT_FLOAT_EQ(links.orbitFollowDistance(), 10);
+}
+
 }  // namespace
 }  // namespace camrig
