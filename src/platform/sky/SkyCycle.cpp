@@ -15,10 +15,11 @@
 namespace lh {
 namespace {
 
-const glm::vec3 nightZenith{0.008f, 0.012f, 0.035f}, dayZenith{0.20f, 0.42f, 0.82f};
-const glm::vec3 nightHorizon{0.03f, 0.04f, 0.08f}, dayHorizon{0.68f, 0.78f, 0.90f};
+// Sky colours are display (sRGB) values, as the renderer's sky takes them.
+const glm::vec3 nightZenith{0.02f, 0.03f, 0.08f}, dayZenith{0.30f, 0.53f, 0.88f};
+const glm::vec3 nightHorizon{0.06f, 0.08f, 0.14f}, dayHorizon{0.76f, 0.85f, 0.95f};
 const glm::vec3 sunsetHorizon{0.95f, 0.52f, 0.28f};
-const glm::vec3 cloudGrey{0.58f, 0.60f, 0.63f};
+const glm::vec3 cloudGrey{0.70f, 0.72f, 0.76f};
 const glm::vec3 nightAmbient{0.05f, 0.06f, 0.10f}, dayAmbient{0.46f, 0.50f, 0.58f};
 
 glm::vec3 mix(glm::vec3 a, glm::vec3 b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
@@ -74,7 +75,7 @@ void SkyCycle::computeColors() {
   const float sunset = std::clamp(1.0f - std::abs(sun_.elevation) / 12.0f, 0.0f, 1.0f);
   const float overcast = std::clamp(cloudCoverage, 0.0f, 1.0f);
   const glm::vec3 clouds = cloudGrey * cloudBrightness * (0.15f + 0.85f * day);
-  zenith_ = mix(mix(nightZenith, dayZenith, day), clouds, overcast * 0.8f) * atmosphereBrightness;
+  zenith_ = mix(mix(nightZenith, dayZenith, day), clouds, overcast * 0.5f) * atmosphereBrightness;
   horizon_ = mix(mix(mix(nightHorizon, dayHorizon, day), sunsetHorizon, sunset * 0.8f), clouds, overcast * 0.6f) *
              atmosphereBrightness;
   const glm::vec3 fog = mix(horizon_, clouds * 1.05f, std::clamp(atmosphereFogginess, 0.0f, 1.0f));
