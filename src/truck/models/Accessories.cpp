@@ -4,6 +4,7 @@
 #include <glm/mat3x3.hpp>
 
 #include <cmath>
+#include <span>
 #include <stdexcept>
 
 namespace truckmodels {
@@ -15,7 +16,7 @@ const glm::vec4 kLens{0.95f, 0.95f, 0.9f, 1.0f};
 const glm::vec4 kAmber{1.0f, 0.55f, 0.08f, 1.0f};
 const glm::vec4 kHousing{0.12f, 0.12f, 0.13f, 1.0f};
 
-std::vector<Custom::UpgradePos> slotRowsOf(Slot slot);
+std::span<const Custom::UpgradePos> slotRowsOf(Slot slot);
 
 const Custom::UpgradePos* row(Slot slot, const std::string& truck, int item) {
   switch (slot) {
@@ -220,17 +221,17 @@ const char* slotName(Slot slot) {
   return "";
 }
 
-std::vector<Custom::UpgradePos> slotRows(Slot slot) { return slotRowsOf(slot); }
+std::span<const Custom::UpgradePos> slotRows(Slot slot) { return slotRowsOf(slot); }
 
 namespace {
-std::vector<Custom::UpgradePos> slotRowsOf(Slot slot) {
+std::span<const Custom::UpgradePos> slotRowsOf(Slot slot) {
   switch (slot) {
     case Slot::Top:
-      return {Custom::TopItemsPos.begin(), Custom::TopItemsPos.end()};
+      return Custom::TopItemsPos;
     case Slot::Middle:
-      return {Custom::MiddleItemsPos.begin(), Custom::MiddleItemsPos.end()};
+      return Custom::MiddleItemsPos;
     case Slot::Bottom:
-      return {Custom::BottomItemsPos.begin(), Custom::BottomItemsPos.end()};
+      return Custom::BottomItemsPos;
   }
   return {};
 }

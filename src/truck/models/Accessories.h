@@ -13,6 +13,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <map>
+#include <span>
 #include <string>
 
 namespace truckmodels {
@@ -26,8 +27,8 @@ struct Pose {
 };
 
 const char* slotName(Slot slot);
-// The slot's table (TopItemsPos, MiddleItemsPos or BottomItemsPos) as a list.
-std::vector<Custom::UpgradePos> slotRows(Slot slot);
+// The slot's table (TopItemsPos, MiddleItemsPos or BottomItemsPos).
+std::span<const Custom::UpgradePos> slotRows(Slot slot);
 // Rotation of a table row's angles in the game's Euler order.
 glm::quat eulerRotation(glm::vec3 degrees);
 
