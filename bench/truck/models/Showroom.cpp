@@ -26,6 +26,7 @@
 #include "platform/ui/UiComponents.h"
 #include "platform/vehicle/VehicleComponents.h"
 #include "state/Custom.h"
+#include "truck/cameras/CamerasComponents.h"
 #include "truck/models/Accessories.h"
 #include "truck/models/CardPicture.h"
 #include "truck/models/Designs.h"
@@ -132,6 +133,7 @@ int main(int argc, char** argv) {
   registerPhysicsComponents(registry);
   registerUiComponents();
   registerVehicleComponents();
+  registerTruckCamerasComponents();
 
   WindowDesc desc;
   desc.width = size.x;
@@ -208,6 +210,21 @@ int main(int argc, char** argv) {
                 if (trailer) trailer->find("Static")->setActive(false);
                 truck->find("Static")->setActive(false);
               });
+  // The driver's view: the outer body's layer left out, the interior shown, as the cab view does.
+  for (const char* name : {"Renault", "Scania"}) {
+    ok &= shoot(std::string("Cab_") + name + ".png", truckShot, [&](Scene& scene) {
+      GameObject* truck = place(scene, std::string("Truck/") + name, {0, 0, 0}, 0);
+      if (!truck) return;
+      truck->find("Chassis/Head/Interior")->setActive(true);
+      GameObject* eye = scene.root().find("Camera");
+      const Transform& seat = truck->find("CameraPos/1")->transform();
+      eye->transform().setPositionAndRotation(seat.position(), seat.rotation());
+      Camera* camera = eye->getComponent<Camera>();
+      camera->fieldOfView = 60.0f;
+      camera->nearClipPlane = 0.05f;
+      camera->cullingMask = kAllLayers & ~(1u << truckmodels::kVehicleLayer);
+    });
+  }
   ok &= shoot("ParkSpot.png", Shot{{9.0f, 9.0f, -14.0f}, {0.0f, 0.0f, 0.0f}, 50.0f},
               [&](Scene& scene) {
                 place(scene, "ParkSpot", {0, 0, 0}, 0);

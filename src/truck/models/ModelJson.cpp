@@ -5,7 +5,9 @@
 namespace truckmodels {
 
 double rounded(double value, double step) {
-  const double r = std::round(value / step) * step;
+  // Divide by the whole number of steps per unit so 1.95 stays 1.95 and not 1.9500000000000002.
+  const double perUnit = std::round(1.0 / step);
+  const double r = std::round(value * perUnit) / perUnit;
   // Keeps -0 out of the files.
   return r == 0.0 ? 0.0 : r;
 }

@@ -308,7 +308,11 @@ Entry mirrorInside(const std::string& name, const TruckDesign& d, float side) {
   camera["nearClipPlane"] = 0.5;
   camera["farClipPlane"] = 400.0;
   camera["clearFlags"] = "Sky";
-  mirror.child(Entry("Camera").at({0, 0, -0.12f}, {2, 180 - side * 6, 0}).component(camera));
+  // The mirror loop renders the camera into a picture of its own and shows it on "Glass".
+  mirror.child(Entry("Camera")
+                   .at({0, 0, -0.12f}, {2, 180 - side * 6, 0})
+                   .component(camera)
+                   .component(componentOf("MirrorCamera")));
   return mirror;
 }
 
@@ -349,7 +353,7 @@ Entry cabInterior(const TruckDesign& d, const TruckFrame& f) {
   Entry interior("Interior");
   interior.shown(false);  // shown by the cab view only
   interior.child(Entry("Interior").mesh(group(parts), {"TruckInterior"}));
-  const glm::vec3 driver{-0.55f, d.beltY - 0.02f, front - 0.72f};
+  const glm::vec3 driver{-0.55f, d.beltY + 0.02f, front - 0.72f};
   interior.child(Entry("Wheel")
                      .at(driver, {35, 0, 0})
                      .mesh(Json{{"shape", "wheel"},
@@ -367,7 +371,7 @@ Entry cabInterior(const TruckDesign& d, const TruckFrame& f) {
                            {"TruckSteeringWheel"}));
   // Gauges: the dashboard's needles turn about their own z.
   Entry canvas("Canvas");
-  canvas.at({-0.55f, d.beltY + 0.06f, front - 0.52f}, {24, 0, 0});
+  canvas.at({-0.55f, d.beltY + 0.12f, front - 0.52f}, {25, 0, 0});
   canvas.child(Entry("Dials").mesh(
       group({Part{cylinder(0.075f, 0.01f, "z", 20), {-0.12f, 0, 0}, {}, {0.08f, 0.08f, 0.1f, 1}},
              Part{cylinder(0.075f, 0.01f, "z", 20), {0.12f, 0, 0}, {}, {0.08f, 0.08f, 0.1f, 1}}}),

@@ -27,6 +27,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleTrailer.h"
 #include "platform/vehicle/VehicleWheel.h"
+#include "truck/cameras/CamerasComponents.h"
 #include "truck/models/Accessories.h"
 #include "truck/models/CardPicture.h"
 #include "truck/models/Designs.h"
@@ -62,6 +63,7 @@ class Models : public ::testing::Test {
     registerPhysicsComponents(registry);
     registerUiComponents();
     registerVehicleComponents();
+    registerTruckCamerasComponents();
   }
   void SetUp() override {
     Engine::instance().reset();
@@ -142,6 +144,8 @@ TEST_F(Models, EveryTruckHasWhatTheGameLooksUp) {
       {"Chassis/Head/Interior/Mirror/Sag", ""},
       {"Chassis/Head/Interior/Mirror/Sag/Camera", "Camera"},
       {"Chassis/Head/Interior/Mirror/Sol/Camera", "Camera"},
+      {"Chassis/Head/Interior/Mirror/Sag/Camera", "MirrorCamera"},
+      {"Chassis/Head/Interior/Mirror/Sol/Glass", "MeshRenderer"},
       {"Chassis/Head/Interior/Canvas/RpmNeedle", "MeshRenderer"},
       {"Chassis/Head/Interior/Canvas/KmhNeedle", "MeshRenderer"},
       {"Chassis/Head/Interior/Wiper/Wiper1", ""},
