@@ -4,6 +4,7 @@
 #include "app/Registration.h"
 #include "app/SavedValues.h"
 #include "jobs/WorldLayers.h"
+#include "truck/cameras/DrivingCameras.h"
 #include "app/Script.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/SceneListing.h"
@@ -149,6 +150,7 @@ int run(const Options& options) {
   PreferenceStore::openCurrent(paths::dataFolder() + "/prefs.db");
   registerAllComponents();
   world_layers::define();
+  installDrivingCameraViews();
   PlatformSettings settings;
   settings.mode = options.dumpScene.empty() ? modeOf(options) : RunMode::Headless;
   if (options.width > 0) settings.width = options.width;

@@ -10,6 +10,8 @@
 #include "platform/sky/SkyCycle.h"
 #include "platform/ui/UiComponents.h"
 #include "platform/vehicle/VehicleComponents.h"
+#include "truck/cameras/CamerasComponents.h"
+#include "truck/controls/ControlsComponents.h"
 
 namespace lh::app {
 
@@ -24,6 +26,8 @@ void registerAllComponents() {
   registerBehaviourComponents(registry);
   registerWorldComponents(registry);
   registerDriveComponents(registry);
+  registerTruckControlsComponents();
+  registerTruckCamerasComponents();
 }
 
 }  // namespace lh::app
