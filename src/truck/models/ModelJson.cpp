@@ -7,7 +7,8 @@ namespace truckmodels {
 double rounded(double value, double step) {
   // Divide by the whole number of steps per unit so 1.95 stays 1.95 and not 1.9500000000000002.
   const double perUnit = std::round(1.0 / step);
-  const double r = std::round(value * perUnit) / perUnit;
+  const double r =
+      step >= 1.0 ? std::round(value / step) * step : std::round(value * perUnit) / perUnit;
   // Keeps -0 out of the files.
   return r == 0.0 ? 0.0 : r;
 }

@@ -1,5 +1,7 @@
 #include "truck/models/TrailerModel.h"
 
+#include <algorithm>
+
 #include "truck/models/TruckModel.h"
 
 namespace truckmodels {
@@ -112,6 +114,11 @@ Entry wheels(const TrailerDesign& d, const TrailerFrame& f, bool models) {
         Json wheelComponent = componentOf("VehicleWheel");
         wheelComponent["radius"] = kTrailerWheel;
         wheelComponent["model"] = "Wheel Models/" + w.name();
+        // Twin tyres; the spring is sized for the trailer's load on its axles.
+        const float load = d.mass * 9.81f * 0.8f / float(d.axles * 2);
+        wheelComponent["spring"] = rounded(std::max(400000.0f, load / 0.08f), 1000);
+        wheelComponent["damper"] = rounded(std::max(35000.0f, load / 0.08f * 0.08f), 1000);
+        wheelComponent["nominalLoad"] = rounded(std::max(30000.0f, load), 1000);
         w.component(wheelComponent);
       }
       e.child(w);

@@ -270,6 +270,13 @@ Entry wheelModels(const TruckDesign& d, const TruckFrame& f, bool models) {
       wheelComponent["drive"] = w.z < 0.0f;
       wheelComponent["handbrake"] = w.z < 0.0f;
       wheelComponent["model"] = std::string("Wheel Models/") + w.name;
+      if (w.z < 0.0f) {
+        // Twin tyres under the fifth wheel carry the trailer's front as well.
+        wheelComponent["spring"] = 700000.0;
+        wheelComponent["damper"] = 55000.0;
+        wheelComponent["nominalLoad"] = 55000.0;
+        wheelComponent["inertia"] = 80.0;
+      }
       entry.component(wheelComponent);
     }
     e.child(entry);
