@@ -53,7 +53,8 @@ void MirrorCamera::makePicture() {
   showOnGlass(ownPicture_);
 }
 
-// A mirror shows the camera's picture flipped left to right and unlit: it is light already.
+// A mirror shows the camera's picture flipped left to right, and unlit: it is light already.
+// Render targets are stored top row first, so the picture is also turned upright here.
 void MirrorCamera::showOnGlass(lh::TextureHandle picture) {
   if (!glass) return;
   lh::Renderer& renderer = lh::RenderSystem::current()->renderer();
@@ -67,5 +68,5 @@ void MirrorCamera::showOnGlass(lh::TextureHandle picture) {
   material->shader = "Unlit";
   material->setColor("_Color", glm::vec4(1));
   material->setTexture("_MainTex", picture);
-  material->setColor("_MainTex_ST", {-1, 1, 1, 0});
+  material->setColor("_MainTex_ST", {-1, -1, 1, 1});
 }

@@ -75,7 +75,8 @@ TEST_F(Mirror, ThePictureIsShownMirroredOnTheGlass) {
   const MaterialDesc* material = renderer->material(glassRenderer->sharedMaterial());
   ASSERT_NE(material, nullptr);
   EXPECT_EQ(material->texture("_MainTex"), picture);
-  EXPECT_EQ(material->color("_MainTex_ST"), glm::vec4(-1, 1, 1, 0)) << "left and right swapped";
+  EXPECT_EQ(material->color("_MainTex_ST"), glm::vec4(-1, -1, 1, 1))
+      << "left and right swapped, and upright";
   destroy(holder->child(1));
   Engine::instance().frame(kFrame);
   EXPECT_EQ(renderer->texture(picture), nullptr) << "the picture goes with the mirror";
