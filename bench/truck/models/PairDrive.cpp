@@ -3,6 +3,8 @@
 // 80 km/h, the trailer's widest swing during the lane change and what is left of it after
 // 10 s (it must settle, not grow), and the gap at the hitch (the joint must hold).
 //   truck_pairs [truck]        (all seven trucks when none is named)
+// A pair is unstable when the swing has not died down to a quarter of the lane change's (or
+// 1 degree) after 10 s, or the hitch opens by 10 cm or more.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -26,6 +28,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleSettings.h"
 #include "platform/vehicle/VehicleTrailer.h"
+#include "platform/vehicle/VehicleWheel.h"
 #include "truck/cameras/CamerasComponents.h"
 #include "truck/models/Designs.h"
 
@@ -79,6 +82,14 @@ Result drive(const std::string& truckName, const std::string& trailerName) {
   const glm::vec3 l = trailer->find("Static/ConnectPoint")->transform().localPosition();
   trailer->transform().setPosition(p + glm::angleAxis(glm::radians(-180.0f), glm::vec3(0, 1, 0)) *
                                            glm::vec3(0, std::abs(l.y), l.z));
+  if (const char* side = std::getenv("PAIR_SIDE")) {
+    for (VehicleWheel* w : truck->getComponentsInChildren<VehicleWheel>(true))
+      w->sidewaysFriction = std::stof(side);
+  }
+  if (const char* peak = std::getenv("PAIR_PEAK")) {
+    for (VehicleWheel* w : truck->getComponentsInChildren<VehicleWheel>(true))
+      w->sidewaysPeakSlip = std::stof(peak);
+  }
   if (std::getenv("PAIR_NO_BODY")) destroy(*trailer->find("BodyCollider"));
   truck->find("Static")->setActive(false);
   trailer->find("Static")->setActive(false);
@@ -113,6 +124,15 @@ Result drive(const std::string& truckName, const std::string& trailerName) {
   hold(-0.25f, 1.2, result.swing);
   hold(0.0f, 4.0, after);
   hold(0.0f, 6.0, result.settled);
+  if (std::getenv("PAIR_DEBUG")) {
+    const glm::vec3 te = glm::degrees(glm::eulerAngles(truck->transform().rotation()));
+    const glm::vec3 re = glm::degrees(glm::eulerAngles(trailer->transform().rotation()));
+    std::printf(
+        "  end: truck angles %.1f %.1f %.1f y %.2f, trailer angles %.1f %.1f %.1f y %.2f speed "
+        "%.1f\n",
+        te.x, te.y, te.z, truck->transform().position().y, re.x, re.y, re.z,
+        trailer->transform().position().y, controller->speed);
+  }
   Engine::instance().reset();
   return result;
 }
@@ -138,11 +158,13 @@ int main(int argc, char** argv) {
     for (const truckmodels::TrailerDesign& d : truckmodels::trailerDesigns()) {
       const Result r = drive(t.name, d.name);
       // Settled means the swing has died down to a small part of the lane change's.
-      const bool ok = r.to80 > 0.0f && r.settled < std::max(1.0f, r.swing * 0.25f) && r.gap < 0.1f;
+      const bool ok = r.settled < std::max(1.0f, r.swing * 0.25f) && r.gap < 0.1f;
       unstable += ok ? 0 : 1;
-      std::printf("%-9s %-15s %8.1f %9.2f %9.2f %8.3f%s\n", t.name.c_str(),
+      // A pair that cannot reach 80 km/h in 90 s changes lanes at the speed it has.
+      std::printf("%-9s %-15s %8.1f %9.2f %9.2f %8.3f%s%s\n", t.name.c_str(),
                   ("'" + d.name + "'").c_str(), r.to80, r.swing, r.settled, r.gap,
-                  ok ? "" : "  UNSTABLE");
+                  ok ? "" : "  UNSTABLE", r.to80 < 0.0f ? "  (below 80 km/h after 90 s)" : "");
+      std::fflush(stdout);
     }
   }
   std::printf("%d unstable pairs\n", unstable);

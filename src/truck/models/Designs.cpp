@@ -165,23 +165,25 @@ std::vector<TrailerDesign> makeTrailers() {
   list.push_back(trailer("CurtainSide", TrailerKind::Curtain, {0.18f, 0.32f, 0.62f, 1},
                          {0.92f, 0.92f, 0.93f, 1}, 18000, 12000, 1));
   TrailerDesign container = trailer("Container", TrailerKind::Container, {0.72f, 0.24f, 0.12f, 1},
-                                    {0.2f, 0.2f, 0.22f, 1}, 22000, 15000, 2);
+                                    {0.2f, 0.2f, 0.22f, 1}, 20000, 15000, 2);
   container.length = 12.8f;
   container.height = 2.6f;
   list.push_back(container);
   TrailerDesign food = trailer("FoodTank", TrailerKind::FoodTank, {0.82f, 0.84f, 0.87f, 1},
-                               {0.22f, 0.22f, 0.24f, 1}, 24000, 20000, 3);
+                               {0.22f, 0.22f, 0.24f, 1}, 22000, 20000, 3);
   food.length = 12.5f;
   list.push_back(food);
   TrailerDesign cement = trailer("CementTank", TrailerKind::CementTank, {0.9f, 0.9f, 0.88f, 1},
-                                 {0.3f, 0.3f, 0.32f, 1}, 26000, 24000, 5);
+                                 {0.3f, 0.3f, 0.32f, 1}, 22000, 24000, 5);
   cement.length = 11.0f;
+  cement.loadHeight = 0.6f;
   list.push_back(cement);
   list.push_back(trailer("Refrigerated ", TrailerKind::Reefer, {0.95f, 0.96f, 0.97f, 1},
                          {0.15f, 0.45f, 0.75f, 1}, 20000, 28000, 6));
   TrailerDesign woods = trailer("Woods", TrailerKind::Logs, {0.15f, 0.3f, 0.18f, 1},
-                                {0.55f, 0.38f, 0.22f, 1}, 28000, 30000, 8);
+                                {0.55f, 0.38f, 0.22f, 1}, 22000, 30000, 8);
   woods.height = 2.2f;
+  woods.loadHeight = 0.6f;
   list.push_back(woods);
   TrailerDesign flat = trailer("FlatBed", TrailerKind::Flat, {0.7f, 0.12f, 0.1f, 1},
                                {0.45f, 0.3f, 0.18f, 1}, 16000, 32000, 9);
@@ -195,27 +197,31 @@ std::vector<TrailerDesign> makeTrailers() {
   cars.minDistance = 17;
   list.push_back(cars);
   TrailerDesign open = trailer("OpenTop", TrailerKind::OpenTop, {0.18f, 0.45f, 0.28f, 1},
-                               {0.42f, 0.4f, 0.36f, 1}, 25000, 34000, 12);
+                               {0.42f, 0.4f, 0.36f, 1}, 22000, 34000, 12);
   open.height = 1.6f;
+  open.loadHeight = 0.45f;
   list.push_back(open);
   TrailerDesign goose = trailer("Gooseneck", TrailerKind::Gooseneck, {0.88f, 0.66f, 0.1f, 1},
-                                {0.3f, 0.3f, 0.32f, 1}, 30000, 45000, 14);
+                                {0.3f, 0.3f, 0.32f, 1}, 24000, 45000, 14);
   goose.length = 14.0f;
   goose.deckY = 0.85f;
   goose.minDistance = 17;
+  goose.loadHeight = 0.8f;
   list.push_back(goose);
   TrailerDesign tipper = trailer("Tipper", TrailerKind::Tipper, {0.62f, 0.62f, 0.64f, 1},
-                                 {0.85f, 0.45f, 0.1f, 1}, 27000, 38000, 16);
+                                 {0.85f, 0.45f, 0.1f, 1}, 22000, 38000, 16);
   tipper.length = 10.5f;
   tipper.height = 1.7f;
+  tipper.loadHeight = 0.5f;
   list.push_back(tipper);
   TrailerDesign heavy = trailer("Overweight", TrailerKind::Heavy, {0.72f, 0.1f, 0.08f, 1},
-                                {0.35f, 0.42f, 0.38f, 1}, 40000, 60000, 20);
+                                {0.35f, 0.42f, 0.38f, 1}, 30000, 60000, 20);
   heavy.length = 16.0f;
   heavy.deckY = 0.95f;
   heavy.axles = 5;
   heavy.height = 2.6f;
   heavy.minDistance = 22;
+  heavy.loadHeight = 0.9f;
   list.push_back(heavy);
   return list;
 }

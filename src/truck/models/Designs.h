@@ -87,6 +87,7 @@ struct TrailerDesign {
   glm::vec4 paint{0.3f, 0.4f, 0.7f, 1.0f};
   glm::vec4 second{0.9f, 0.9f, 0.92f, 1.0f};  // stripes, frames, load
   float mass = 14000.0f;                      // kg, loaded
+  float loadHeight = 0.7f;                    // centre of mass above the deck
   int minDistance = 15;  // MinDistance of the trailer component (orbit camera pull-back)
   float price = 10000.0f;
   int level = 1;

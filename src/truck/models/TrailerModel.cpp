@@ -102,7 +102,7 @@ Entry lights(const TrailerFrame& f) {
 
 Entry wheels(const TrailerDesign& d, const TrailerFrame& f, bool models) {
   Entry e(models ? "Wheel Models" : "Wheel Colliders");
-  const float x = 0.92f;
+  const float x = f.width / 2 - 0.3f;
   for (int axle = 0; axle < d.axles; ++axle) {
     for (const auto& [side, sign] : {std::pair{"L", -1.0f}, std::pair{"R", 1.0f}}) {
       Entry w(std::string(side) + std::to_string(axle + 1));
@@ -182,7 +182,7 @@ Json trailerResource(const TrailerDesign& d) {
   body["mass"] = d.mass;
   body["drag"] = 0.02;
   body["angularDrag"] = 0.1;
-  body["centerOfMass"] = vec({0, d.deckY + 0.7f, (f.kingpin + f.firstAxle) / 2 - 1.0f});
+  body["centerOfMass"] = vec({0, d.deckY + d.loadHeight, (f.kingpin + f.firstAxle) / 2 - 1.0f});
   root.component(body);
   Json trailer = componentOf("VehicleTrailer");
   trailer["MinDistance"] = d.minDistance;

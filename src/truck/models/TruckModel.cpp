@@ -247,7 +247,7 @@ Entry chassis(const TruckDesign& d, const TruckFrame& f) {
 
 Entry wheelModels(const TruckDesign& d, const TruckFrame& f, bool models) {
   Entry e(models ? "Wheel Models" : "Wheel Colliders");
-  const float frontX = d.width / 2 - 0.3f, rearX = d.width / 2 - 0.42f;
+  const float frontX = d.width / 2 - 0.28f, rearX = d.width / 2 - 0.32f;
   const struct {
     const char* name;
     float x, z, width;
