@@ -20,6 +20,8 @@
 #include "platform/vehicle/VehicleSettings.h"
 #include "state/Prefs.h"
 #include "state/PrefsKeys.h"
+#include "truck/controls/DriveLinks.h"
+#include "truck/controls/MobileButtons.h"
 
 #include <algorithm>
 
@@ -43,6 +45,14 @@ lh::VehicleController* Init::vehicle() const {
 
 void Init::awake() {
   lh::Screen::targetFrameRate(60);
+  // The controls start the engine and save the drive through this controller.
+  DriveLinks& controls = DriveLinks::current();
+  controls.startEngine = [self = lh::Ref<Init>(this)] {
+    if (self) self->StartEngine();
+  };
+  controls.saveGame = [self = lh::Ref<Init>(this)] {
+    if (self) self->SaveGame();
+  };
   if (Prefs::FirstRun()) {
     Prefs::SetTruckBought("Renault");
     Prefs::SetTruckBought("CurtainSide");
@@ -252,7 +262,7 @@ void Init::LoadSettings() {
     }
   }
   setMasterVolume(Prefs::Audio());
-  if (lh::find("UI/Controls") && links().setSensitivity) links().setSensitivity(Prefs::Sensitivity());
+  if (auto* controls = componentAt<MobileButtons>("UI/Controls")) controls->sensitivity = Prefs::Sensitivity();
 }
 
 void Init::SaveGame() {

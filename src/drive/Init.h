@@ -91,17 +91,14 @@ class Init : public lh::Component {
   void LoadSettings();
   void SetStartAnim();
 
-  // What the parts built on this controller (driving cameras, on-screen controls) offer it, set
-  // by them when they start: the orbit view's distance to the truck ("distance" + "_distance",
-  // kept by the introduction with a trailer coupled), telling the orbit view of a coupled
-  // trailer, scaling its touch speeds by the resolution divisor, the controls' sensitivity, and
-  // letting the on-screen steering wheel recompute its layout.
+  // What the driving cameras (built on this controller) offer it, set when they install their
+  // views: the orbit view's distance to the truck ("distance" + "_distance", kept by the
+  // introduction with a trailer coupled), telling the orbit view of a coupled trailer, and
+  // scaling its touch speeds by the resolution divisor.
   struct Links {
     std::function<float()> orbitFollowDistance;
     std::function<void(lh::GameObject*)> setTrailer;
     std::function<void(float res)> scaleOrbitSpeeds;
-    std::function<void(float)> setSensitivity;
-    std::function<void()> steeringWheelChanged;
   };
   static Links& links();
 

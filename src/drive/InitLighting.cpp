@@ -12,6 +12,7 @@
 #include "platform/sky/SkyCycle.h"
 #include "state/Prefs.h"
 #include "state/PrefsKeys.h"
+#include "truck/controls/SteeringWheel.h"
 
 #include <algorithm>
 #include <utility>
@@ -138,5 +139,7 @@ void Init::SetResolution(float res) {
     r->setRenderScale(float(w) / float(std::max(PlainKeys::ScreenWidth.get(), PlainKeys::ScreenHeight.get())));
   }
   if (links().scaleOrbitSpeeds) links().scaleOrbitSpeeds(res);
-  if (lh::find("UI/Controls") && links().steeringWheelChanged) links().steeringWheelChanged();
+  if (lh::find("UI/Controls")) {
+    if (auto* wheel = componentAt<SteeringWheel>("UI/Controls/SteeeringWheel/Steering Wheel")) wheel->SetChanges();
+  }
 }

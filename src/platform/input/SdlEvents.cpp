@@ -31,9 +31,11 @@ SdlEvents::SdlEvents() {
     if (SDL_SensorGetDeviceType(i) != SDL_SENSOR_ACCEL) continue;
     if (SDL_Sensor* sensor = SDL_SensorOpen(i)) sensors_.push_back(sensor);
   }
+  Engine::instance().addSystem(*this);
 }
 
 SdlEvents::~SdlEvents() {
+  Engine::instance().removeSystem(*this);
   for (SDL_GameController* controller : controllers_) SDL_GameControllerClose(controller);
   for (SDL_Sensor* sensor : sensors_) SDL_SensorClose(sensor);
 }

@@ -13,6 +13,7 @@ namespace lh {
 
 class SdlEvents : public EngineSystem {
  public:
+  // Joins the Engine's systems; make it before the systems that read this frame's input.
   SdlEvents();
   ~SdlEvents() override;
   void beginFrame() override;

@@ -78,6 +78,13 @@ TEST_F(InputTest, KeysAndStickEmulateTiltUntilARealSensorSpeaks) {
   EXPECT_FLOAT_EQ(Input::acceleration().x, 0.1f);
 }
 
+TEST_F(InputTest, SdlEventsReadEachFrameBeforeTheOtherSystems) {
+  SdlEvents events;
+  Input::queue([] { Input::keyChange("W", true); });
+  Engine::instance().frame(1.0 / 60);
+  EXPECT_TRUE(Input::key("W")) << "the frame began by reading input";
+}
+
 TEST_F(InputTest, SdlEventsBecomeInputAndLifecycle) {
   SdlEvents events;
   Screen::size(800, 600);
