@@ -98,6 +98,12 @@ void CameraAttachTo::OnActivate(lh::GameObject& self, lh::GameObject* truck, glm
   setProjectorAndTrailerLayers(self, truck, lh::layers::Default);
 }
 
+void CameraAttachTo::Reset(lh::GameObject& self, lh::GameObject* truck, glm::vec3 targetOffset) {
+  if (truck == nullptr || (attachTarget && attachTarget->isChildOf(*truck))) return;
+  mx = 0;  // the new cab's mirror rests elsewhere
+  OnActivate(self, truck, targetOffset);
+}
+
 void CameraAttachTo::OnDeactivate(lh::GameObject& self, lh::GameObject* truck, glm::vec3) {
   // A camera being hidden is leaving the scene: nothing of the cab is shown through it anyway.
   if (!self.activeInHierarchy()) return;

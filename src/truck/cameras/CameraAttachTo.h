@@ -34,6 +34,9 @@ class CameraAttachTo : public lh::VehicleCameraView {
 
   void Initialize(lh::GameObject& self) override;
   void OnActivate(lh::GameObject& self, lh::GameObject* target, glm::vec3 targetOffset) override;
+  // Another truck while the cab view is active (the garage replaced it): it gets the cab settings
+  // and its own eye point and mirror.
+  void Reset(lh::GameObject& self, lh::GameObject* target, glm::vec3 targetOffset) override;
   void Update(lh::GameObject& self, lh::GameObject* target, glm::vec3 targetOffset,
               float z) override;
   void OnDeactivate(lh::GameObject& self, lh::GameObject* target, glm::vec3 targetOffset) override;

@@ -139,6 +139,30 @@ TEST_F(CabView, ASceneWithoutDashboardOrTrailerStillWorks) {
   EXPECT_FALSE(part("Chassis/Head/Interior").activeSelf());
 }
 
+TEST_F(CabView, AnotherTruckWhileInsideGetsTheCabSettingsAndItsOwnEye) {
+  start(0);
+  GameObject& old = *truck;
+  GameObject& next = *resources::instantiate("Truck/Volvo");
+  next.transform().setPosition({0, 0, 30});
+  controller->setTarget(&next);  // the garage's new truck
+  destroy(old);
+  truck = &next;
+  EXPECT_EQ(cab().attachTarget.get(), next.find("CameraPos/1"));
+  EXPECT_EQ(cab().mirror.get(), next.find("Chassis/Head/Interior/Mirror/Sag"));
+  EXPECT_FLOAT_EQ(cab().mx,
+                  next.find("Chassis/Head/Interior/Mirror/Sag")->transform().localPosition().x);
+  EXPECT_TRUE(part("Chassis/Head/Interior").activeSelf());
+  EXPECT_FALSE(part("Wheel Models").activeSelf());
+  EXPECT_FLOAT_EQ(volume("Sounds/AirBrake"), 0.1f);
+  run(2);
+  EXPECT_LT(
+      glm::distance(cameraTransform().position(), next.find("CameraPos/1")->transform().position()),
+      1e-4f);
+  log.clear();
+  controller->setTarget(&next);  // the same truck again changes nothing
+  EXPECT_TRUE(log.empty());
+}
+
 TEST_F(CabView, TheEyeLooksAroundWithinItsLimits) {
   struct Case {
     glm::vec2 drag;
