@@ -2,7 +2,7 @@
 // hitch formula, up to 85 km/h, a lane change, then straight on. Prints per pair the time to
 // 80 km/h, the trailer's widest swing during the lane change and what is left of it after
 // 10 s (it must settle, not grow), and the gap at the hitch (the joint must hold).
-//   truck_pairs [truck]        (all seven trucks when none is named)
+//   truck_pairs [truck]        (all seven trucks when none is named; PAIR_DEBUG=1 prints poses)
 // A pair is unstable when the swing has not died down to a quarter of the lane change's (or
 // 1 degree) after 10 s, or the hitch opens by 10 cm or more.
 #include <algorithm>
@@ -28,7 +28,6 @@
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleSettings.h"
 #include "platform/vehicle/VehicleTrailer.h"
-#include "platform/vehicle/VehicleWheel.h"
 #include "truck/cameras/CamerasComponents.h"
 #include "truck/models/Designs.h"
 
@@ -82,15 +81,6 @@ Result drive(const std::string& truckName, const std::string& trailerName) {
   const glm::vec3 l = trailer->find("Static/ConnectPoint")->transform().localPosition();
   trailer->transform().setPosition(p + glm::angleAxis(glm::radians(-180.0f), glm::vec3(0, 1, 0)) *
                                            glm::vec3(0, std::abs(l.y), l.z));
-  if (const char* side = std::getenv("PAIR_SIDE")) {
-    for (VehicleWheel* w : truck->getComponentsInChildren<VehicleWheel>(true))
-      w->sidewaysFriction = std::stof(side);
-  }
-  if (const char* peak = std::getenv("PAIR_PEAK")) {
-    for (VehicleWheel* w : truck->getComponentsInChildren<VehicleWheel>(true))
-      w->sidewaysPeakSlip = std::stof(peak);
-  }
-  if (std::getenv("PAIR_NO_BODY")) destroy(*trailer->find("BodyCollider"));
   truck->find("Static")->setActive(false);
   trailer->find("Static")->setActive(false);
   VehicleController* controller = truck->getComponent<VehicleController>();

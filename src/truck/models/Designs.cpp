@@ -172,11 +172,12 @@ std::vector<TrailerDesign> makeTrailers() {
   TrailerDesign food = trailer("FoodTank", TrailerKind::FoodTank, {0.82f, 0.84f, 0.87f, 1},
                                {0.22f, 0.22f, 0.24f, 1}, 22000, 20000, 3);
   food.length = 12.5f;
+  food.loadHeight = 0.5f;
   list.push_back(food);
   TrailerDesign cement = trailer("CementTank", TrailerKind::CementTank, {0.9f, 0.9f, 0.88f, 1},
                                  {0.3f, 0.3f, 0.32f, 1}, 22000, 24000, 5);
   cement.length = 11.0f;
-  cement.loadHeight = 0.6f;
+  cement.loadHeight = 0.45f;
   list.push_back(cement);
   list.push_back(trailer("Refrigerated ", TrailerKind::Reefer, {0.95f, 0.96f, 0.97f, 1},
                          {0.15f, 0.45f, 0.75f, 1}, 20000, 28000, 6));
@@ -212,7 +213,7 @@ std::vector<TrailerDesign> makeTrailers() {
                                  {0.85f, 0.45f, 0.1f, 1}, 22000, 38000, 16);
   tipper.length = 10.5f;
   tipper.height = 1.7f;
-  tipper.loadHeight = 0.5f;
+  tipper.loadHeight = 0.4f;
   list.push_back(tipper);
   TrailerDesign heavy = trailer("Overweight", TrailerKind::Heavy, {0.72f, 0.1f, 0.08f, 1},
                                 {0.35f, 0.42f, 0.38f, 1}, 30000, 60000, 20);
