@@ -1,6 +1,7 @@
 #include "drive/DriveComponents.h"
 
 #include "drive/Init.h"
+#include "drive/TutorialPages.h"
 #include "platform/core/ComponentRegistry.h"
 
 void registerDriveComponents(lh::ComponentRegistry& registry) {
@@ -9,4 +10,5 @@ void registerDriveComponents(lh::ComponentRegistry& registry) {
       .field("RememberPosition", &Init::RememberPosition)
       .field("t", &Init::t)
       .field("shortWait", &Init::shortWait);
+  registry.add<TutorialPages>("TutorialPages").field("page", &TutorialPages::page);
 }

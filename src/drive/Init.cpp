@@ -2,6 +2,7 @@
 
 #include "drive/DrivingScene.h"
 #include "drive/TruckUpgrades.h"
+#include "drive/TutorialPages.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
@@ -56,7 +57,9 @@ void Init::awake() {
   if (Prefs::FirstRun()) {
     Prefs::SetTruckBought("Renault");
     Prefs::SetTruckBought("CurtainSide");
-    if (GameObject* ui = lh::find("UI")) lh::resources::instantiate("Tutorial", ui);
+    if (GameObject* ui = lh::find("UI")) {
+      if (GameObject* guide = lh::resources::instantiate("Tutorial", ui)) guide->addComponent<TutorialPages>();
+    }
     setText("UI/Tutorial(Clone)/Start/Page1/Shadow/Welcome", "Welcome " + Prefs::Player());
     Prefs::FirstRun(false);
   }
@@ -102,6 +105,7 @@ void Init::createTruck() {
   }
   copy->name(Prefs::CurrentTruck());
   truck = copy;
+  if (vcc) vcc->setTarget(copy);
   SetUpgrade();
   interior = firstSharedMaterial(copy->find("Chassis/Head/Interior/Interior"));
   wheel = firstSharedMaterial(copy->find("Chassis/Head/Interior/Wheel"));
@@ -288,6 +292,7 @@ void Init::SetTruck() {
   GameObject* model = &controller->gameObject();
   while (model->parent() && model->parent() != holder) model = model->parent();
   truck = model;
+  if (vcc) vcc->setTarget(model);
   interior = firstSharedMaterial(truck->find("Chassis/Head/Interior/Interior"));
   wheel = firstSharedMaterial(truck->find("Chassis/Head/Interior/Wheel"));
   SetUpgrade();

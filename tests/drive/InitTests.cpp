@@ -17,6 +17,7 @@
 #include "platform/sky/SkyCycle.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/vehicle/VehicleCamera.h"
@@ -188,6 +189,7 @@ TEST_F(DrivingScene, FadeAndIntroductionHandTheCameraOverAfterTheEngineStarts) {
   for (int i = 0; i < 1200 && !init.isCamActivated; ++i) frames(1);
   EXPECT_TRUE(init.isCamActivated);
   EXPECT_TRUE(init.vcc->enabled());
+  EXPECT_EQ(init.vcc->target.get(), init.truck.get()) << "the handed-over camera follows the truck";
   EXPECT_EQ(init.gameObject().getComponent<lh::Camera>()->fieldOfView, 60);
   EXPECT_TRUE(lh::find("UI/Warn")->activeSelf()) << "the one-time warning after the first start";
 }
@@ -271,6 +273,23 @@ TEST_F(Route, SavedCompletedSegmentsCountFromTheFirstMeasurement) {
   frames(61);  // the totals and the saved records come a second after the route is shown
   driveTo(init, -500);  // far from everything: only the saved segment counts
   EXPECT_NEAR(init._navPercFinishedLength, 500, 1e-3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DrivingScene, FirstRunGuideStepsThroughItsPagesAndCloses) {
+  start();
+  GameObject* guide = lh::find("UI/Tutorial(Clone)");
+  ASSERT_NE(guide, nullptr);
+  EXPECT_TRUE(guide->find("Start/Page1")->activeSelf());
+  EXPECT_FALSE(guide->find("Start/Page2")->activeSelf());
+  guide->find("Start/Page1/Shadow/Next")->getComponent<lh::Button>()->click();
+  EXPECT_FALSE(guide->find("Start/Page1")->activeSelf());
+  EXPECT_TRUE(guide->find("Start/Page2")->activeSelf());
+  guide->find("Start/Page2/Shadow/Close")->getComponent<lh::Button>()->click();
+  EXPECT_EQ(lh::find("UI/Tutorial(Clone)"), nullptr);
 }
 
 }  // namespace
