@@ -193,7 +193,7 @@ void Init::firstFrameGuarded() {
   if (startAnimate) {
     SetStartAnim();
   } else {
-    if (vcc) vcc->enabled(true);
+    handOverCamera();
     if (lh::VehicleController* controller = vehicle()) controller->KillOrStartEngine(false);
   }
   isMapSet = true;
@@ -202,6 +202,12 @@ void Init::firstFrameGuarded() {
         if (self) self->OnConsentInfoUpdated(bool(error), error ? error->message : std::string());
       });
   lh::Screen::keepAwake(true);
+}
+
+void Init::handOverCamera() {
+  if (!vcc) return;
+  if (links().restoreSavedView) links().restoreSavedView(*vcc);
+  vcc->enabled(true);
 }
 
 void Init::OnConsentInfoUpdated(bool hasError, const std::string& error) {

@@ -93,12 +93,13 @@ class Init : public lh::Component {
 
   // What the driving cameras (built on this controller) offer it, set when they install their
   // views: the orbit view's distance to the truck ("distance" + "_distance", kept by the
-  // introduction with a trailer coupled), telling the orbit view of a coupled trailer, and
-  // scaling its touch speeds by the resolution divisor.
+  // introduction with a trailer coupled), telling the orbit view of a coupled trailer, scaling
+  // its touch speeds by the resolution divisor, and the saved view for the handed-over camera.
   struct Links {
     std::function<float()> orbitFollowDistance;
     std::function<void(lh::GameObject*)> setTrailer;
     std::function<void(float res)> scaleOrbitSpeeds;
+    std::function<void(lh::VehicleCamera&)> restoreSavedView;
   };
   static Links& links();
 
@@ -127,6 +128,7 @@ class Init : public lh::Component {
   void flyToDrivingPosition(float dt);
   void OnConsentInfoUpdated(bool hasError, const std::string& error);
   void LoadAds();
+  void handOverCamera();
   lh::Routine showAfter(lh::Ref<lh::GameObject> piece, float seconds);
   lh::Routine engineShake();
   lh::Routine _UpdateReflectionIntensity();

@@ -150,7 +150,7 @@ void Init::flyToDrivingPosition(float dt) {
   camera->fieldOfView = math::lerp(camera->fieldOfView, 60, std::clamp(dt * 1.8f, 0.0f, 1.0f));
   if (camera->fieldOfView >= 60.1f) return;
   camera->fieldOfView = 60;
-  if (vcc) vcc->enabled(true);
+  handOverCamera();
   isCamActivated = true;
   if (PlainKeys::WarningShown.get() == 0) {
     setShown("UI/Warn", true);

@@ -20,8 +20,9 @@ constexpr int kOrbitView = 1;
 // The outer bodies' layer as the truck and trailer resources give it while it has no name.
 constexpr int kUnnamedVehicleLayer = 19;
 
-// What the driving scene's controller asks of the orbit view: the distance its introduction
-// flies to, a coupled trailer, and touch speeds that keep their feel at a lower resolution.
+// What the driving scene's controller asks of the views: the distance its introduction flies
+// to, a coupled trailer, touch speeds that keep their feel at a lower resolution, and the
+// player's saved view when it hands the camera over.
 void linkOrbitViewToInit() {
   Init::Links& links = Init::links();
   links.orbitFollowDistance = [] {
@@ -31,6 +32,7 @@ void linkOrbitViewToInit() {
   links.setTrailer = [](lh::GameObject*) {
     if (CameraMouseOrbit* orbit = orbitView()) orbit->SetTrailer();
   };
+  links.restoreSavedView = [](lh::VehicleCamera& controller) { restoreSavedCameraView(controller); };
   links.scaleOrbitSpeeds = [](float res) {
     if (CameraMouseOrbit* orbit = orbitView()) {
       orbit->_horizontalSpeed = orbit->horizontalSpeed * res;
