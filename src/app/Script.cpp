@@ -61,18 +61,27 @@ ScriptResult Script::run(const ScriptHooks& hooks) const {
     const std::string where = name_ + ":" + std::to_string(line.number) + ": ";
     const std::string& command = line.words[0];
     const auto argument = [&](std::size_t i) { return i < line.words.size() ? line.words[i] : std::string(); };
+    // Object names may hold blanks: a path runs from the second word to the last one (or the
+    // one before the last, when a number ends the command).
+    const auto pathUntil = [&](std::size_t end) {
+      std::string path;
+      for (std::size_t i = 1; i < end && i < line.words.size(); ++i) path += (i > 1 ? " " : "") + line.words[i];
+      return path;
+    };
     const auto fail = [&](const std::string& problem) { return ScriptResult{false, where + problem}; };
     double amount = 0;
     if (command == "wait" || command == "frames") {
       if (!toNumber(argument(1), amount)) return fail("expected a number after " + command);
       play(command == "wait" ? framesFor(amount) : int(amount));
     } else if (command == "tap" || command == "hold") {
-      if (command == "hold" && !toNumber(argument(2), amount)) return fail("expected: hold PATH SECONDS");
-      const std::optional<glm::vec2> at = hooks.locate(argument(1));
-      if (!at) return fail("no object " + argument(1) + " on screen");
+      const bool hold = command == "hold";
+      if (hold && (line.words.size() < 3 || !toNumber(line.words.back(), amount))) return fail("expected: hold PATH SECONDS");
+      const std::string path = pathUntil(hold ? line.words.size() - 1 : line.words.size());
+      const std::optional<glm::vec2> at = hooks.locate(path);
+      if (!at) return fail("no object " + path + " on screen");
       const glm::vec2 point = *at;
       Input::queue([point] { Input::touchDown(scriptFinger, point); });
-      play(command == "hold" ? framesFor(amount) : 1);
+      play(hold ? framesFor(amount) : 1);
       Input::queue([point] { Input::touchUp(scriptFinger, point); });
       play(1);
     } else if (command == "key") {

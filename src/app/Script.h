@@ -2,7 +2,8 @@
 // Scripted input sessions (--script FILE): one command a line, '#' starts a comment.
 //   wait SECONDS        play on for that long (frames of 1/60 s)
 //   frames N            play N frames
-//   tap PATH            press the object's place on screen for a frame, then let go
+//   tap PATH            press the object's place on screen for a frame, then let go (a path
+//                       may hold blanks: "tap UI/DashBoard/Change Camera Button")
 //   hold PATH SECONDS   press it that long
 //   key NAME SECONDS    hold a key ("W", "Left", "Space", ...) that long
 //   screenshot FILE     write the current picture as PNG

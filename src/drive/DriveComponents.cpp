@@ -2,6 +2,7 @@
 
 #include "drive/Init.h"
 #include "drive/TutorialPages.h"
+#include "drive/WarningPanel.h"
 #include "platform/core/ComponentRegistry.h"
 
 void registerDriveComponents(lh::ComponentRegistry& registry) {
@@ -10,5 +11,6 @@ void registerDriveComponents(lh::ComponentRegistry& registry) {
       .field("RememberPosition", &Init::RememberPosition)
       .field("t", &Init::t)
       .field("shortWait", &Init::shortWait);
+  registry.add<WarningPanel>("WarningPanel");
   registry.add<TutorialPages>("TutorialPages").field("page", &TutorialPages::page);
 }

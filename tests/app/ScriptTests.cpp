@@ -28,6 +28,7 @@ struct FakeGame {
     };
     h.locate = [](const std::string& path) -> std::optional<glm::vec2> {
       if (path == "UI/StartEngine") return glm::vec2(100, 50);
+      if (path == "UI/DashBoard/Change Camera Button") return glm::vec2(300, 20);
       return std::nullopt;
     };
     h.screenshot = [](const std::string&) { return true; };
@@ -60,6 +61,7 @@ TEST_F(Scripts, CommandsPlayFramesAndFeedInputAsAFrameSeesIt) {
                                   "key W 0.5   # accelerate\n"
                                   "hold UI/StartEngine 0.25\n"
                                   "tap UI/StartEngine\n"
+                                  "hold UI/DashBoard/Change Camera Button 0.5\n"
                                   "print Money\n"
                                   "frames 3\n",
                                   "drive.txt")
@@ -67,8 +69,8 @@ TEST_F(Scripts, CommandsPlayFramesAndFeedInputAsAFrameSeesIt) {
   ASSERT_TRUE(result.ok) << result.error;
   EXPECT_EQ(game.framesWithKeyW, 30);
   EXPECT_TRUE(game.sawTouchBegin) << "a scripted press starts with the Began phase";
-  EXPECT_EQ(game.framesTouched, 15 + 1);
-  EXPECT_EQ(game.frames, 60 + 31 + 16 + 2 + 3);
+  EXPECT_EQ(game.framesTouched, 15 + 1 + 30);
+  EXPECT_EQ(game.frames, 60 + 31 + 16 + 2 + 31 + 3);
   EXPECT_EQ(game.printed, std::vector<std::string>{"Money = 10000"});
 }
 

@@ -1,0 +1,12 @@
+#include "drive/WarningPanel.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/ui/Selectable.h"
+
+void WarningPanel::awake() {
+  lh::GameObject* close = gameObject().find("Close");
+  auto* button = close ? close->getComponent<lh::Button>() : nullptr;
+  if (!button) return;
+  button->onClick.removeAllListeners();
+  button->onClick.addListener([this] { gameObject().setActive(false); });
+}

@@ -1,0 +1,8 @@
+#pragma once
+// The one-time warning after the first introduction: its "Close" button hides it again.
+#include "platform/core/Component.h"
+
+class WarningPanel : public lh::Component {
+ public:
+  void awake() override;
+};
