@@ -18,6 +18,8 @@ inline constexpr int Upgrade = 16;
 // The menu's map and the route line of the top-down map camera: kept out of the driving view.
 inline constexpr int MenuMap = 17;
 inline constexpr int NavPath = 18;
+// The outer bodies of the trucks and trailers, which the cab view leaves out.
+inline constexpr int Vehicle = 19;
 
 struct Entry {
   int layer;
@@ -29,7 +31,7 @@ inline constexpr Entry kTable[] = {
     {Buildings, "Buildings"}, {Tree, "Tree"},
     {FarPlane, "FarPlane"},   {PlayerBlock, "PlayerBlock"},
     {Upgrade, "Upgrade"},     {MenuMap, "MenuMap"},
-    {NavPath, "NavPath"},
+    {NavPath, "NavPath"},     {Vehicle, "Vehicle"},
 };
 
 // Names the layers of kTable in the engine's layer list (idempotent).
