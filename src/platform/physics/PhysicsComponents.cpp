@@ -1,6 +1,8 @@
 // The glue between scene objects and the physics world.
 #include "platform/physics/PhysicsComponents.h"
 
+#include "platform/physics/ConfigurableJoint.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -419,6 +421,7 @@ Collider* PhysicsSystem::rayCast(glm::vec3 origin, glm::vec3 direction, float ma
 }
 
 void registerPhysicsComponents(ComponentRegistry& registry) {
+  registerJointComponent(registry);
   registry.add<Rigidbody>("Rigidbody")
       .field("mass", &Rigidbody::mass)
       .field("drag", &Rigidbody::drag)
