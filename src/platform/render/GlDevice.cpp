@@ -443,6 +443,12 @@ void GlDevice::drawSky(const ViewPacket& view, const glm::mat4& projection, bool
   glm::vec3 toward = -glm::normalize(view.sun.direction);
   glUniform3fv(at("uSunToward"), 1, glm::value_ptr(toward));
   glUniform1f(at("uSunSize"), sky.sunDiscSize);
+  glUniform3fv(at("uMoonToward"), 1, glm::value_ptr(sky.moonToward));
+  glUniform3fv(at("uMoonColor"), 1, glm::value_ptr(sky.moonColor));
+  glUniform1f(at("uStars"), sky.starBrightness);
+  glUniform1f(at("uCloudCoverage"), sky.cloudCoverage);
+  glUniform3fv(at("uCloudColor"), 1, glm::value_ptr(sky.cloudColor));
+  glUniform1f(at("uCloudOffset"), sky.cloudOffset);
   glUniform1i(at("uCubeOn"), sky.cubeMap ? 1 : 0);
   glUniform1i(at("uEncodeOutput"), encode ? 1 : 0);
   glUniform1i(at("uSkyCube"), 4);

@@ -206,7 +206,33 @@ uniform float uSunSize;
 uniform int uCubeOn;
 uniform samplerCube uSkyCube;
 uniform int uEncodeOutput;
+uniform vec3 uMoonToward;
+uniform vec3 uMoonColor;
+uniform float uStars;
+uniform float uCloudCoverage;
+uniform vec3 uCloudColor;
+uniform float uCloudOffset;
 out vec4 fragColor;
+float hash(vec3 p) { return fract(sin(dot(p, vec3(12.9898, 78.233, 45.164))) * 43758.5453); }
+float noise(vec2 p) {
+  vec2 i = floor(p), f = fract(p);
+  vec2 u = f * f * (3.0 - 2.0 * f);
+  float a = hash(vec3(i, 1.0)), b = hash(vec3(i + vec2(1.0, 0.0), 1.0));
+  float c = hash(vec3(i + vec2(0.0, 1.0), 1.0)), e = hash(vec3(i + vec2(1.0, 1.0), 1.0));
+  return mix(mix(a, b, u.x), mix(c, e, u.x), u.y);
+}
+float clouds(vec3 d) {
+  // The cloud layer as a plane overhead, fading into the haze near the horizon.
+  vec2 p = d.xz / max(d.y, 0.04) * 0.7 + vec2(uCloudOffset, 0.0);
+  float n = 0.0, amplitude = 0.5;
+  for (int i = 0; i < 4; ++i) {
+    n += noise(p) * amplitude;
+    p = p * 2.03 + vec2(1.7, 9.2);
+    amplitude *= 0.5;
+  }
+  float edge = 1.0 - uCloudCoverage;
+  return smoothstep(edge - 0.12, edge + 0.12, n) * smoothstep(0.0, 0.12, d.y);
+}
 void main() {
   vec4 p = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
   vec3 d = normalize(p.xyz / p.w);
@@ -217,9 +243,16 @@ void main() {
     float up = d.y;
     color = up >= 0.0 ? mix(toLinear(uHorizon), toLinear(uTop), pow(up, 0.45))
                       : mix(toLinear(uHorizon), toLinear(uGround), pow(-up, 0.3));
+    if (up > 0.0) {
+      float twinkle = hash(floor(d * 420.0));
+      color += vec3(uStars) * step(0.9975, twinkle) * smoothstep(0.0, 0.2, up);
+      float m = dot(d, uMoonToward);
+      color += toLinear(uMoonColor) * (smoothstep(0.99955, 0.9997, m) * 2.0 + pow(max(m, 0.0), 400.0) * 0.3);
+    }
     float s = dot(d, uSunToward);
     color += toLinear(uSunDisc) * (smoothstep(uSunSize - 0.0003, uSunSize, s) * 4.0 +
                                    pow(max(s, 0.0), 200.0) * 0.6 + pow(max(s, 0.0), 8.0) * 0.15);
+    if (up > 0.0 && uCloudCoverage > 0.0) color = mix(color, toLinear(uCloudColor), clouds(d) * 0.92);
   }
   fragColor = vec4(uEncodeOutput == 1 ? toDisplay(color) : color, 1.0);
 }

@@ -56,6 +56,8 @@ void SkyCycle::update() {
     ticks_ += whole;
     carrySeconds_ -= double(whole) / double(clock::ticksPerSecond);
   }
+  // The clouds drift with the wind, a sky's width every few minutes of game time.
+  cloudDrift_ = std::fmod(cloudDrift_ + Time::deltaTime() * 0.01f, 1000.0f);
   recompute();
 }
 
@@ -110,6 +112,13 @@ void SkyCycle::applyToRenderer() const {
   settings.sky.horizonColor = horizon_ * range;
   settings.sky.groundColor = horizon_ * 0.55f;
   settings.sky.sunDiscColor = sunColor_ * (sun_.elevation > -1.0f ? 1.0f : 0.0f);
+  const float clear = 1.0f - std::clamp(cloudCoverage, 0.0f, 1.0f);
+  settings.sky.moonToward = moon_.direction;
+  settings.sky.moonColor = moon_.elevation > 0 ? glm::vec3(0.92f, 0.92f, 0.86f) * (1.0f - 0.7f * dayFactor_) : glm::vec3(0);
+  settings.sky.starBrightness = (1.0f - dayFactor_) * clear * 0.9f;
+  settings.sky.cloudCoverage = std::clamp(cloudCoverage, 0.0f, 1.0f);
+  settings.sky.cloudColor = glm::clamp(glm::vec3(0.96f, 0.97f, 1.0f) * cloudBrightness * (0.12f + 0.88f * dayFactor_) * (1.1f - 0.4f * cloudSharpness), glm::vec3(0), glm::vec3(1));
+  settings.sky.cloudOffset = cloudDrift_;
   settings.fogColor = glm::vec3(fogColor_);
   settings.ambientColor = ambient_;
   settings.ambientGroundColor = ambientGround_;

@@ -1,5 +1,5 @@
 #pragma once
-// The sky and the day-night cycle. The time of day advances with game time at a set speed; the
+// The sky and the day-night cycle, drawn as a sky with clouds, sun, moon and stars. The time of day advances with game time at a set speed; the
 // sun and moon stand where they would over central Europe at that local date and time, and the
 // sky colours, sun light, fog colour and ambient light follow them. Clouds and atmosphere are
 // values other systems (the weather) turn. The object's child "Light" carries the sun's Light.
@@ -71,6 +71,7 @@ class SkyCycle : public Component {
   glm::vec3 zenith_{0}, horizon_{0}, sunColor_{1}, ambient_{0}, ambientGround_{0};
   glm::vec4 fogColor_{0};
   float sunIntensity_ = 1;
+  float cloudDrift_ = 0;
 };
 
 class ComponentRegistry;

@@ -62,6 +62,19 @@ TEST_F(Sky, NoonIsBrightDayAndMidnightIsDarkNight) {
   EXPECT_LT(sky->gameObject().find("Light")->transform().forward().y, 0) << "never lights from below";
 }
 
+TEST_F(Sky, StarsComeOutAtNightAndCloudsFollowTheCoverage) {
+  sky->cloudCoverage = 0.2f;
+  sky->recompute();
+  EXPECT_EQ(renderer->settings().sky.starBrightness, 0.0f) << "no stars by day";
+  EXPECT_FLOAT_EQ(renderer->settings().sky.cloudCoverage, 0.2f);
+  sky->hour(23);
+  sky->recompute();
+  EXPECT_GT(renderer->settings().sky.starBrightness, 0.5f);
+  sky->cloudCoverage = 1;
+  sky->recompute();
+  EXPECT_EQ(renderer->settings().sky.starBrightness, 0.0f) << "an overcast night hides them";
+}
+
 TEST_F(Sky, CloudsAndFogGreyTheSkyAndDimTheSun) {
   sky->recompute();
   const float clearSun = sky->sunLight()->intensity;
