@@ -1,5 +1,6 @@
 #include "drive/DriveComponents.h"
 
+#include "drive/ConsentDialog.h"
 #include "drive/Init.h"
 #include "drive/TutorialPages.h"
 #include "drive/WarningPanel.h"
@@ -12,5 +13,6 @@ void registerDriveComponents(lh::ComponentRegistry& registry) {
       .field("t", &Init::t)
       .field("shortWait", &Init::shortWait);
   registry.add<WarningPanel>("WarningPanel");
+  registry.add<ConsentDialog>("ConsentDialog");
   registry.add<TutorialPages>("TutorialPages").field("page", &TutorialPages::page);
 }
