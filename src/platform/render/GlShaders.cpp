@@ -156,7 +156,9 @@ void main() {
   color += environment * reflectance * uReflectionIntensity * occlusion;
 #endif
 #endif
-  color += toLinear(uEmission.rgb);
+  // Self-illumination in the surface's own colour: a lamp glass glows in its tint and a cab
+  // interior lit by the sky brightens without washing out to white.
+  color += albedo * toLinear(uEmission.rgb);
   if (uFogOn == 1) {
     float distance = length(uCameraPosition - vWorldPosition);
     float visible = clamp((uFogRange.y - distance) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);

@@ -41,7 +41,7 @@ struct MaterialParams {
   ShaderProgram program = ShaderProgram::Standard;
   std::uint32_t variant = 0;
   glm::vec4 color{1.0f};                        // _Color
-  glm::vec4 emission{0.0f};                     // _EmisColor (or _EmissionColor)
+  glm::vec4 emission{0.0f};                     // _EmisColor (or _EmissionColor), times the albedo
   glm::vec4 specColor{0.2f};                    // _SpecColor
   glm::vec4 mainTexST{1.0f, 1.0f, 0.0f, 0.0f};  // _MainTex_ST: scale xy, offset zw
   float glossiness = 0.5f;                      // _Glossiness

@@ -364,7 +364,7 @@ Json truckResource(const TruckDesign& d) {
   root.child(chassis(d, f)).child(wheelModels(d, f, true)).child(wheelModels(d, f, false));
   root.child(staticParts(f));
   root.child(Entry("CameraPos")
-                 .child(Entry("1").at({-0.55f, d.floorY + 1.38f, d.frontZ - 1.25f}, {8, 0, 0})));
+                 .child(Entry("1").at({-0.55f, d.floorY + 1.50f, d.frontZ - 1.70f}, {14, 0, 0})));
   root.child(sounds(d));
   root.child(Entry("All Audio Sources"));
   root.child(Entry("All Contact Particles"));

@@ -222,7 +222,7 @@ TEST_F(GlRender, SunShadowFallsWhereTheLightTravels) {
 
 TEST_F(GlRender, PostExposureBrightensAndBloomBleedsAroundBrightPixels) {
   renderer->createDrawItem(
-      {box, material("Unlit", {0, 0, 0, 1}, {1, 1, 1, 1}), at({0, 0, 6}, glm::vec3(0.6f))});
+      {box, material("Unlit", {1, 1, 1, 1}, {1, 1, 1, 1}), at({0, 0, 6}, glm::vec3(0.6f))});
   CameraDesc desc;
   desc.clear = ClearMode::Color;
   desc.clearColor = {0.1f, 0.1f, 0.1f, 1.0f};
