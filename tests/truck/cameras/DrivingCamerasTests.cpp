@@ -1,6 +1,7 @@
 // The views as the driving scene gets them: installed in order, the saved choice restored when
 // the controller starts, the camera button stepping through them and saving the choice, and
 // the orbit view reachable from other parts.
+#include "platform/core/Screen.h"
 #include "CameraRig.h"
 
 namespace camrig {
@@ -62,10 +63,16 @@ TEST_F(DrivingCameras, EveryViewFollowsTheTruckOnTheRealResource) {
     run(120, [&](int i) { truck->transform().setPosition({0, 0, 0.2f * float(i)}); });
     const float d = glm::distance(cameraTransform().position(), truck->transform().position());
     EXPECT_LT(d, 160.0f);
-    const glm::vec3 toTruck =
-        glm::normalize(truck->transform().position() - cameraTransform().position());
     if (view != 0) {
-      EXPECT_GT(glm::dot(cameraTransform().forward(), toTruck), 0.8f) << "the truck is in view";
+      // On the picture, not just ahead: the point the views follow (the truck's body, above its
+      // origin on the ground) is inside the screen and in front of the camera.
+      const glm::vec3 followed = truck->transform().position() + controller->targetOffset;
+      const glm::vec3 onScreen = camera->worldToScreenPoint(followed);
+      EXPECT_GT(onScreen.z, 0.0f) << "the truck is in view";
+      EXPECT_GE(onScreen.x, 0.0f);
+      EXPECT_LE(onScreen.x, float(Screen::width()));
+      EXPECT_GE(onScreen.y, 0.0f);
+      EXPECT_LE(onScreen.y, float(Screen::height()));
     }
   }
 }
