@@ -34,7 +34,7 @@ struct WorldBuildOptions {
   // The city whose truck spawn is the object tagged "SpawnPoint".
   std::string startCity = "Berlin";
   // Trees tried per square kilometre of countryside (most land in forests).
-  int treesPerSquareKm = 1400;
+  int treesPerSquareKm = 900;
 };
 
 struct WorldBuildResult {
