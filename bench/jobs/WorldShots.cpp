@@ -8,13 +8,13 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/math/Angles.h"
+#include "platform/render/PictureRig.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlDevice.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screenshot.h"
-#include "platform/render/Window.h"
 
 #include <glm/geometric.hpp>
 
@@ -76,17 +76,10 @@ glm::vec3 along(const World& world, const WorldGround& ground, const char* road,
 
 int main(int argc, char** argv) {
   const std::string folder = argc > 1 ? argv[1] : ".";
-  lh::WindowDesc desc;
-  desc.width = argc > 3 ? std::atoi(argv[2]) : 1280;
-  desc.height = argc > 3 ? std::atoi(argv[3]) : 720;
-  desc.vsync = false;
-  auto window = lh::Window::open(desc);
-  if (!window) return 1;
-  auto device = lh::makeGlDevice(*window);
-  if (!device) return 1;
-  lh::Renderer renderer(std::move(device));
-  renderer.setQuality(lh::qualityLevelSettings(5));
-  lh::RenderSystem system(renderer, [&] { return window->drawableSize(); });
+  auto rig = lh::PictureRig::open({argc > 3 ? std::atoi(argv[2]) : 1280, argc > 3 ? std::atoi(argv[3]) : 720}, 5);
+  if (!rig) return 1;
+  auto& window = rig->window;
+  lh::Renderer& renderer = *rig->renderer;
   lh::registerRenderComponents(lh::ComponentRegistry::instance());
   registerWorldComponents(lh::ComponentRegistry::instance());
 

@@ -17,6 +17,7 @@
 #include "platform/core/Random.h"
 #include "platform/math/Angles.h"
 #include "platform/physics/PhysicsComponents.h"
+#include "platform/render/PictureRig.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlDevice.h"
 #include "platform/render/Light.h"
@@ -24,7 +25,6 @@
 #include "platform/render/RenderContent.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screenshot.h"
-#include "platform/render/Window.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/UiComponents.h"
 #include "platform/vehicle/VehicleCamera.h"
@@ -165,15 +165,9 @@ int main(int argc, char** argv) {
   registerTruckCamerasComponents();
   installDrivingCameraViews();
 
-  WindowDesc desc;
-  desc.width = size.x;
-  desc.height = size.y;
-  desc.vsync = false;
-  auto window = Window::open(desc);
-  if (!window) return 1;
-  Renderer renderer(makeGlDevice(*window));
-  renderer.setQuality(qualityLevelSettings(6));
-  RenderSystem system(renderer, [&] { return window->drawableSize(); });
+  auto rig = lh::PictureRig::open(size, 6);
+  if (!rig) return 1;
+  lh::Renderer& renderer = *rig->renderer;
   renderer.settings().ambientIntensity = 1.0f;
 
   Scene& scene = Engine::instance().scene();

@@ -15,6 +15,7 @@
 #include "platform/core/Paths.h"
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
+#include "platform/render/PictureRig.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlDevice.h"
 #include "platform/render/Light.h"
@@ -22,7 +23,6 @@
 #include "platform/render/RenderContent.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screenshot.h"
-#include "platform/render/Window.h"
 #include "platform/sky/SkyCycle.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Canvas.h"
@@ -100,17 +100,10 @@ int main(int argc, char** argv) {
   const glm::ivec2 size(argc > 3 ? std::atoi(argv[2]) : 1280, argc > 3 ? std::atoi(argv[3]) : 720);
   const char* assets = std::getenv("LONGHAUL_ASSETS");
   lh::paths::setAssetsFolder(assets ? assets : LONGHAUL_ASSETS_DIR);
-  lh::WindowDesc desc;
-  desc.width = size.x;
-  desc.height = size.y;
-  desc.vsync = false;
-  auto window = lh::Window::open(desc);
-  if (!window) return 1;
-  auto device = lh::makeGlDevice(*window);
-  if (!device) return 1;
-  lh::Renderer renderer(std::move(device));
-  renderer.setQuality(lh::qualityLevelSettings(4));
-  lh::RenderSystem render(renderer, [&] { return window->drawableSize(); });
+  auto rig = lh::PictureRig::open(size, 4);
+  if (!rig) return 1;
+  auto& window = rig->window;
+  lh::Renderer& renderer = *rig->renderer;
   lh::AudioSystem audio(lh::AudioBackendChoice::Null);
   lh::UiSystem ui(&renderer);
   lh::ComponentRegistry& registry = lh::ComponentRegistry::instance();

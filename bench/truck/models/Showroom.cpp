@@ -15,6 +15,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Paths.h"
 #include "platform/physics/PhysicsComponents.h"
+#include "platform/render/PictureRig.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlDevice.h"
 #include "platform/render/Light.h"
@@ -22,7 +23,6 @@
 #include "platform/render/RenderContent.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screenshot.h"
-#include "platform/render/Window.h"
 #include "platform/ui/UiComponents.h"
 #include "platform/vehicle/VehicleComponents.h"
 #include "state/Custom.h"
@@ -135,15 +135,9 @@ int main(int argc, char** argv) {
   registerVehicleComponents();
   registerTruckCamerasComponents();
 
-  WindowDesc desc;
-  desc.width = size.x;
-  desc.height = size.y;
-  desc.vsync = false;
-  auto window = Window::open(desc);
-  if (!window) return 1;
-  Renderer renderer(makeGlDevice(*window));
-  renderer.setQuality(qualityLevelSettings(6));
-  RenderSystem system(renderer, [&] { return window->drawableSize(); });
+  auto rig = lh::PictureRig::open(size, 6);
+  if (!rig) return 1;
+  lh::Renderer& renderer = *rig->renderer;
   renderer.settings().ambientIntensity = 1.1f;
 
   auto shoot = [&](const std::string& file, const Shot& shot, auto&& fill) {
