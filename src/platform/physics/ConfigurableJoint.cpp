@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace lh {
 
 namespace {
@@ -38,7 +40,8 @@ JointDef ConfigurableJoint::describe(BodyId body, BodyId connected) const {
   def.linearUpper = linearLimit;
   def.angularLower = -angularLimit;
   def.angularUpper = angularLimit;
-  for (JointDrive& drive : def.angularDrives) drive = {angularSpring, angularDamper, angularMaximumForce};
+  def.angularDrives[0] = {angularXSpring, angularXDamper, angularMaximumForce};
+  def.angularDrives[1] = def.angularDrives[2] = {angularSpring, angularDamper, angularMaximumForce};
   def.targetRotation = targetRotation;
   def.breakForce = breakForce;
   return def;
@@ -57,6 +60,15 @@ void ConfigurableJoint::fixedUpdate() {
 
 void ConfigurableJoint::applyTargetRotation() {
   if (PhysicsSystem* system = PhysicsSystem::current()) system->world().setJointDriveTarget(joint_, targetRotation);
+}
+
+void ConfigurableJoint::setDrives(const JointDrive& x, const JointDrive& yz) {
+  angularXSpring = x.spring;
+  angularXDamper = x.damper;
+  angularSpring = yz.spring;
+  angularDamper = yz.damper;
+  angularMaximumForce = std::min(x.maxForce, yz.maxForce);
+  release();
 }
 
 void ConfigurableJoint::release() {
@@ -80,6 +92,8 @@ void registerJointComponent(ComponentRegistry& registry) {
       .field("angularZMotion", &ConfigurableJoint::angularZMotion)
       .field("linearLimit", &ConfigurableJoint::linearLimit)
       .field("angularLimit", &ConfigurableJoint::angularLimit)
+      .field("angularXSpring", &ConfigurableJoint::angularXSpring)
+      .field("angularXDamper", &ConfigurableJoint::angularXDamper)
       .field("angularSpring", &ConfigurableJoint::angularSpring)
       .field("angularDamper", &ConfigurableJoint::angularDamper)
       .field("angularMaximumForce", &ConfigurableJoint::angularMaximumForce)

@@ -27,7 +27,8 @@ class ConfigurableJoint : public Component {
               angularZMotion = JointMotion::Locked;
   glm::vec3 linearLimit{0.0f};   // metres either way, for limited axes
   glm::vec3 angularLimit{0.0f};  // degrees either way, for limited axes
-  float angularSpring = 0, angularDamper = 0;
+  float angularXSpring = 0, angularXDamper = 0;  // about x
+  float angularSpring = 0, angularDamper = 0;    // about y and z
   float angularMaximumForce = std::numeric_limits<float>::infinity();
   glm::quat targetRotation{1, 0, 0, 0};
   float breakForce = std::numeric_limits<float>::infinity();
@@ -36,6 +37,8 @@ class ConfigurableJoint : public Component {
   JointId joint() const { return joint_; }
   // Carries changed drive targets into a made joint.
   void applyTargetRotation();
+  // New drive strengths: the joint is made again with them at the next fixed step.
+  void setDrives(const JointDrive& x, const JointDrive& yz);
 
   void fixedUpdate() override;
   void onDisable() override;

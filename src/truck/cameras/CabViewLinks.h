@@ -1,8 +1,7 @@
 #pragma once
-// The cab view's reach into a part the engine does not have yet: the cab's suspension joint on
-// the truck's "Chassis/Head" (joints are not scene components so far). The link is called with
-// the cab object; unset, the step is skipped, as a missing optional object is. Whoever gives
-// the cab its joint sets this link.
+// The cab view's reach into the cab's suspension joint on the truck's "Chassis/Head": the link
+// is called with the cab object; unset, the step is skipped, as a missing optional object is.
+// installDrivingCameraViews() points it at the cab's ConfigurableJoint.
 #include <functional>
 
 #include "platform/physics/PhysicsTypes.h"

@@ -8,8 +8,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/ConfigurableJoint.h"
 #include "platform/vehicle/VehicleCamera.h"
 #include "state/Prefs.h"
+#include "truck/cameras/CabViewLinks.h"
 #include "truck/cameras/CameraAttachTo.h"
 #include "truck/cameras/CameraLookAt.h"
 #include "truck/cameras/CameraMouseOrbit.h"
@@ -45,6 +47,9 @@ void linkOrbitViewToInit() {
 
 void installDrivingCameraViews() {
   linkOrbitViewToInit();
+  CabViewLinks::current().cabSuspension = [](lh::GameObject& head, const lh::JointDrive& yz, const lh::JointDrive& x) {
+    if (auto* joint = head.getComponent<lh::ConfigurableJoint>()) joint->setDrives(x, yz);
+  };
   lh::VehicleCamera::viewFactory() = [] {
     std::vector<std::unique_ptr<lh::VehicleCameraView>> views;
     views.push_back(std::make_unique<CameraAttachTo>());

@@ -204,9 +204,25 @@ Entry head(const TruckDesign& d, const TruckFrame& f) {
   collider["center"] = vec({0, (d.floorY + f.roofTop) / 2, d.frontZ - d.depth / 2});
   collider["size"] = vec({d.width, f.roofTop - d.floorY, d.depth});
   e.component(collider);
-  e.about(
-      "The cab sways on a joint of its own once joints are components: its Rigidbody and "
-      "ConfigurableJoint go here together.");
+  // The cab sways on a joint of its own, hinged at its rear floor to the truck's body; the cab
+  // view stiffens the drives while the driver sits inside.
+  Json cabBody = componentOf("Rigidbody");
+  cabBody["mass"] = 900;
+  cabBody["angularDrag"] = 2;
+  e.component(cabBody);
+  const glm::vec3 hinge{0, d.floorY, d.frontZ - d.depth};
+  Json joint = componentOf("ConfigurableJoint");
+  joint["connectedBody"] = "";
+  joint["anchor"] = vec(hinge);
+  joint["connectedAnchor"] = vec(hinge);
+  joint["angularXMotion"] = "Limited";
+  joint["angularZMotion"] = "Limited";
+  joint["angularLimit"] = vec({2.5f, 0, 2.0f});
+  joint["angularXSpring"] = 120;
+  joint["angularXDamper"] = 20;
+  joint["angularSpring"] = 400;
+  joint["angularDamper"] = 100;
+  e.component(joint);
   e.child(cabGlass(d, f)).child(cabGrille(d, f)).child(cabLamps(d, f)).child(cabMirrors(d, f));
   const bool highFront = d.roof == Roof::High || d.roof == Roof::Dome;
   const glm::vec3 roofAnchor{0, (highFront ? f.roofTop : f.top) + 0.02f,

@@ -45,6 +45,13 @@ TEST_F(JointComponent, HoldsAHangingBodyToItsAnchorAndLetsGoWhenDisabled) {
   EXPECT_TRUE(physics->world().isValid(joint.joint()));
   EXPECT_NEAR(load.transform().position().y, 7, 0.05) << "held under its hook, not fallen";
 
+  const JointId first = joint.joint();
+  joint.setDrives({100, 10}, {200, 20});
+  EXPECT_FALSE(physics->world().isValid(first)) << "new drives: the joint is made again";
+  frames(2);
+  EXPECT_TRUE(physics->world().isValid(joint.joint()));
+  EXPECT_NEAR(load.transform().position().y, 7, 0.05);
+
   joint.enabled(false);
   EXPECT_FALSE(physics->world().isValid(joint.joint()));
   frames(60);
