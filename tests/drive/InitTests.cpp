@@ -1,8 +1,6 @@
 #include "Registration.h"
 
 #include "drive/Init.h"
-#include "jobs/NavigationPath.h"
-#include "platform/splines/SplineComponents.h"
 #include "platform/math/Angles.h"
 
 #include "platform/content/Resources.h"
@@ -202,8 +200,6 @@ class Route : public DrivingScene {
  protected:
   void SetUp() override {
     DrivingScene::SetUp();
-    lh::registerSplineComponents(lh::ComponentRegistry::instance());
-    registerNavigationPath(lh::ComponentRegistry::instance());
     Prefs::Job::JobID(5);
     Prefs::Job::Name("CurtainSide");
     Prefs::Job::From("Berlin");

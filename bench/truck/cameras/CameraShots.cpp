@@ -2,6 +2,7 @@
 // mirror, the orbit view behind a truck with its trailer, and the trackside view. A quick look
 // at the cameras and mirrors without the whole game.
 //   SDL_VIDEODRIVER=offscreen driving_camera_shots OUTDIR [width height]
+#include "app/Registration.h"
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,14 +27,11 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screenshot.h"
 #include "platform/store/PreferenceStore.h"
-#include "platform/ui/UiComponents.h"
 #include "platform/vehicle/VehicleCamera.h"
-#include "platform/vehicle/VehicleComponents.h"
 #include "platform/vehicle/VehicleTrailer.h"
 #include "state/Prefs.h"
 #include "truck/cameras/CameraAttachTo.h"
 #include "truck/cameras/CameraMouseOrbit.h"
-#include "truck/cameras/CamerasComponents.h"
 #include "truck/cameras/DrivingCameras.h"
 #include "truck/cameras/MirrorCamera.h"
 
@@ -156,13 +154,7 @@ int main(int argc, char** argv) {
   const glm::ivec2 size(argc > 3 ? std::atoi(argv[2]) : 1280, argc > 3 ? std::atoi(argv[3]) : 720);
   paths::setAssetsFolder(LONGHAUL_ASSETS_DIR);
   PreferenceStore::openCurrent(":memory:");
-  ComponentRegistry& registry = ComponentRegistry::instance();
-  registerRenderComponents(registry);
-  registerAudioComponents(registry);
-  registerPhysicsComponents(registry);
-  registerUiComponents();
-  registerVehicleComponents();
-  registerTruckCamerasComponents();
+  lh::app::registerAllComponents();
   installDrivingCameraViews();
 
   auto rig = lh::PictureRig::open(size, 6);

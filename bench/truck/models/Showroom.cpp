@@ -2,6 +2,7 @@
 // PNG each, plus the trucks wearing their accessories as the placement tables seat them, and a
 // line-up of all seven cabs. A quick look at the models without the game.
 //   SDL_VIDEODRIVER=offscreen truck_showroom OUTDIR [width height]
+#include "app/Registration.h"
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,10 +24,7 @@
 #include "platform/render/RenderContent.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screenshot.h"
-#include "platform/ui/UiComponents.h"
-#include "platform/vehicle/VehicleComponents.h"
 #include "state/Custom.h"
-#include "truck/cameras/CamerasComponents.h"
 #include "truck/models/Accessories.h"
 #include "truck/models/CardPicture.h"
 #include "truck/models/Designs.h"
@@ -127,13 +125,7 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(out);
   const glm::ivec2 size(argc > 3 ? std::atoi(argv[2]) : 960, argc > 3 ? std::atoi(argv[3]) : 600);
   paths::setAssetsFolder(LONGHAUL_ASSETS_DIR);
-  ComponentRegistry& registry = ComponentRegistry::instance();
-  registerRenderComponents(registry);
-  registerAudioComponents(registry);
-  registerPhysicsComponents(registry);
-  registerUiComponents();
-  registerVehicleComponents();
-  registerTruckCamerasComponents();
+  lh::app::registerAllComponents();
 
   auto rig = lh::PictureRig::open(size, 6);
   if (!rig) return 1;

@@ -4,6 +4,7 @@
 // resource, a trailer tagged "Trailer", the dashboard objects the cab view lays out, the orbit
 // area, the sun and the weather's sound. Headless (null renderer, no sound device), fixed
 // frame time, seeded randomness.
+#include "app/Registration.h"
 #include <memory>
 #include <string>
 
@@ -29,9 +30,7 @@
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
-#include "platform/ui/UiComponents.h"
 #include "platform/vehicle/VehicleCamera.h"
-#include "platform/vehicle/VehicleComponents.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleTrailer.h"
 #include "state/Prefs.h"
@@ -40,7 +39,6 @@
 #include "truck/cameras/CameraInput.h"
 #include "truck/cameras/CameraLookAt.h"
 #include "truck/cameras/CameraMouseOrbit.h"
-#include "truck/cameras/CamerasComponents.h"
 #include "truck/cameras/DrivingCameras.h"
 #include "truck/cameras/MirrorCamera.h"
 #include "truck/controls/DashboardInputs.h"
@@ -54,13 +52,7 @@ constexpr double kFrame = 1.0 / 60.0;
 class DrivingScene : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    ComponentRegistry& registry = ComponentRegistry::instance();
-    registerRenderComponents(registry);
-    registerAudioComponents(registry);
-    registerPhysicsComponents(registry);
-    registerUiComponents();
-    registerVehicleComponents();
-    registerTruckCamerasComponents();
+    lh::app::registerAllComponents();
   }
 
   void SetUp() override {

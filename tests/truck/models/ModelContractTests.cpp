@@ -1,6 +1,7 @@
 // The content contract of the truck and trailer models: every object path, tag, layer and
 // component the game looks up on a truck, a trailer, an accessory, the park spot and the
 // tutorial; the accessories seated by the placement tables; the hitch geometry of every pair.
+#include "app/Registration.h"
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -22,12 +23,9 @@
 #include "platform/render/RenderDevice.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiComponents.h"
-#include "platform/vehicle/VehicleComponents.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleTrailer.h"
 #include "platform/vehicle/VehicleWheel.h"
-#include "truck/cameras/CamerasComponents.h"
 #include "truck/models/Accessories.h"
 #include "truck/models/CardPicture.h"
 #include "truck/models/Designs.h"
@@ -57,13 +55,7 @@ struct Box {
 class Models : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    ComponentRegistry& registry = ComponentRegistry::instance();
-    registerRenderComponents(registry);
-    registerAudioComponents(registry);
-    registerPhysicsComponents(registry);
-    registerUiComponents();
-    registerVehicleComponents();
-    registerTruckCamerasComponents();
+    lh::app::registerAllComponents();
   }
   void SetUp() override {
     Engine::instance().reset();
