@@ -17,6 +17,14 @@ bool isTriggerObject(const PhysicsWorld::Impl& w, const btCollisionObject* o) {
 
 }  // namespace
 
+BodyId PhysicsWorld::Impl::bodyOf(const ColliderRecord& collider) const {
+  return collider.body != kNoSlot ? bodies[collider.body].id() : BodyId{};
+}
+
+glm::vec3 PhysicsWorld::Impl::velocityBeforeStepOf(const ColliderRecord& collider) const {
+  return collider.body != kNoSlot ? bodies[collider.body].velocityBeforeStep : glm::vec3(0.0f);
+}
+
 TriggerEvent PhysicsWorld::Impl::makeTriggerEvent(TriggerEventKind kind,
                                                   const TouchState& t) const {
   const ColliderRecord& trigger = colliders[t.first];
@@ -25,8 +33,8 @@ TriggerEvent PhysicsWorld::Impl::makeTriggerEvent(TriggerEventKind kind,
   e.kind = kind;
   e.trigger = trigger.id();
   e.other = other.id();
-  e.triggerBody = trigger.body != kNoSlot ? bodies[trigger.body].id() : BodyId{};
-  e.otherBody = other.body != kNoSlot ? bodies[other.body].id() : BodyId{};
+  e.triggerBody = bodyOf(trigger);
+  e.otherBody = bodyOf(other);
   e.triggerUserData = trigger.userData;
   e.otherUserData = other.userData;
   return e;
@@ -40,13 +48,11 @@ CollisionEvent PhysicsWorld::Impl::makeCollisionEvent(CollisionEventKind kind,
   e.kind = kind;
   e.colliderA = a.id();
   e.colliderB = b.id();
-  e.bodyA = a.body != kNoSlot ? bodies[a.body].id() : BodyId{};
-  e.bodyB = b.body != kNoSlot ? bodies[b.body].id() : BodyId{};
+  e.bodyA = bodyOf(a);
+  e.bodyB = bodyOf(b);
   e.userDataA = a.userData;
   e.userDataB = b.userData;
-  glm::vec3 va = a.body != kNoSlot ? bodies[a.body].velocityBeforeStep : glm::vec3(0.0f);
-  glm::vec3 vb = b.body != kNoSlot ? bodies[b.body].velocityBeforeStep : glm::vec3(0.0f);
-  e.relativeVelocity = va - vb;
+  e.relativeVelocity = velocityBeforeStepOf(a) - velocityBeforeStepOf(b);
   return e;
 }
 

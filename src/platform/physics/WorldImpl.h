@@ -182,6 +182,9 @@ struct PhysicsWorld::Impl {
   // Events (Events.cpp)
   void gatherEvents();
   void endTouchesOf(uint32_t colliderSlot);
+  // The body a collider belongs to (null for a static one), and its velocity before this step.
+  BodyId bodyOf(const ColliderRecord& collider) const;
+  glm::vec3 velocityBeforeStepOf(const ColliderRecord& collider) const;
   TriggerEvent makeTriggerEvent(TriggerEventKind kind, const TouchState& t) const;
   CollisionEvent makeCollisionEvent(CollisionEventKind kind, const TouchState& t) const;
 
