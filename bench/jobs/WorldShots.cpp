@@ -8,10 +8,10 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/math/Angles.h"
-#include "platform/render/PictureRig.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlDevice.h"
 #include "platform/render/Light.h"
+#include "platform/render/PictureRig.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screenshot.h"
@@ -76,7 +76,8 @@ glm::vec3 along(const World& world, const WorldGround& ground, const char* road,
 
 int main(int argc, char** argv) {
   const std::string folder = argc > 1 ? argv[1] : ".";
-  auto rig = lh::PictureRig::open({argc > 3 ? std::atoi(argv[2]) : 1280, argc > 3 ? std::atoi(argv[3]) : 720}, 5);
+  auto rig = lh::PictureRig::open(
+      {argc > 3 ? std::atoi(argv[2]) : 1280, argc > 3 ? std::atoi(argv[3]) : 720}, 5);
   if (!rig) return 1;
   auto& window = rig->window;
   lh::Renderer& renderer = *rig->renderer;

@@ -30,17 +30,28 @@ ParseResult parse(const std::vector<std::string>& arguments) {
     };
     std::string text;
     bool ok = true;
-    if (option == "--headless") options.headless = true;
-    else if (option == "--version") options.showVersion = true;
-    else if (option == "--help" || option == "-h") options.showHelp = true;
-    else if (option == "--frames") ok = value(text) && parseCount(text, options.frames);
-    else if (option == "--profile") ok = value(options.profileFolder);
-    else if (option == "--screenshot") ok = value(options.screenshotFile);
-    else if (option == "--dump-scene") ok = value(options.dumpScene);
-    else if (option == "--script") ok = value(options.scriptFile);
-    else if (option == "--scene") ok = value(options.scene);
-    else if (option == "--size") ok = value(text) && parseSize(text, options.width, options.height);
-    else return {std::nullopt, "unknown option: " + option};
+    if (option == "--headless")
+      options.headless = true;
+    else if (option == "--version")
+      options.showVersion = true;
+    else if (option == "--help" || option == "-h")
+      options.showHelp = true;
+    else if (option == "--frames")
+      ok = value(text) && parseCount(text, options.frames);
+    else if (option == "--profile")
+      ok = value(options.profileFolder);
+    else if (option == "--screenshot")
+      ok = value(options.screenshotFile);
+    else if (option == "--dump-scene")
+      ok = value(options.dumpScene);
+    else if (option == "--script")
+      ok = value(options.scriptFile);
+    else if (option == "--scene")
+      ok = value(options.scene);
+    else if (option == "--size")
+      ok = value(text) && parseSize(text, options.width, options.height);
+    else
+      return {std::nullopt, "unknown option: " + option};
     if (!ok) return {std::nullopt, "option " + option + " needs a value"};
   }
   return {options, ""};

@@ -3,9 +3,8 @@
 #include "app/Platform.h"
 #include "app/Registration.h"
 #include "app/SavedValues.h"
-#include "jobs/WorldLayers.h"
-#include "truck/cameras/DrivingCameras.h"
 #include "app/Script.h"
+#include "jobs/WorldLayers.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/SceneListing.h"
 #include "platform/content/SceneLoader.h"
@@ -14,9 +13,10 @@
 #include "platform/core/Paths.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screenshot.h"
+#include "platform/store/PreferenceStore.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/store/PreferenceStore.h"
+#include "truck/cameras/DrivingCameras.h"
 
 #include <SDL.h>
 
@@ -106,7 +106,9 @@ int playScript(const Options& options, Platform& platform) {
     platform.present();
   };
   hooks.locate = locate;
-  hooks.screenshot = [&platform](const std::string& file) { return saveScreenshot(platform, file); };
+  hooks.screenshot = [&platform](const std::string& file) {
+    return saveScreenshot(platform, file);
+  };
   hooks.savedValue = savedValueText;
   hooks.print = [](const std::string& line) { std::cout << line << std::endl; };
   const ScriptResult result = Script::load(options.scriptFile).run(hooks);
@@ -136,7 +138,8 @@ int play(const Options& options, Platform& platform) {
     if (frame + 1 < frames || frames < 0 || options.screenshotFile.empty()) platform.present();
   }
   int result = 0;
-  if (!options.screenshotFile.empty() && !saveScreenshot(platform, options.screenshotFile)) result = 1;
+  if (!options.screenshotFile.empty() && !saveScreenshot(platform, options.screenshotFile))
+    result = 1;
   if (!engine.quitRequested()) engine.applicationQuit();
   return result;
 }
@@ -157,7 +160,8 @@ int run(const Options& options) {
   if (options.height > 0) settings.height = options.height;
   std::unique_ptr<Platform> platform = Platform::open(settings);
   if (!platform) {
-    std::cerr << "no window with OpenGL 3.3 or GLES 3.0 could be opened; --headless runs without one\n";
+    std::cerr
+        << "no window with OpenGL 3.3 or GLES 3.0 could be opened; --headless runs without one\n";
     return 1;
   }
   if (!options.dumpScene.empty()) return dumpScene(options.dumpScene);

@@ -29,7 +29,8 @@ std::unique_ptr<Platform> Platform::open(const PlatformSettings& settings) {
   Platform* self = platform.get();
   platform->events_ = std::make_unique<SdlEvents>();
   platform->physics_ = std::make_unique<PhysicsSystem>();
-  platform->renderSystem_ = std::make_unique<RenderSystem>(*platform->renderer_, [self] { return self->drawableSize(); });
+  platform->renderSystem_ =
+      std::make_unique<RenderSystem>(*platform->renderer_, [self] { return self->drawableSize(); });
   // After input (it reads this frame's touches) and before nothing else: it moves the render
   // system behind itself so the frame's UI is in the frame's picture.
   platform->ui_ = std::make_unique<UiSystem>(platform->renderer_.get());

@@ -16,7 +16,9 @@ std::string text(const T& value) {
   return out.str();
 }
 
-std::string text(const glm::vec3& v) { return "(" + text(v.x) + ", " + text(v.y) + ", " + text(v.z) + ")"; }
+std::string text(const glm::vec3& v) {
+  return "(" + text(v.x) + ", " + text(v.y) + ", " + text(v.z) + ")";
+}
 std::string text(bool value) { return value ? "true" : "false"; }
 
 const std::map<std::string, std::function<std::string()>>& table() {

@@ -60,22 +60,28 @@ ScriptResult Script::run(const ScriptHooks& hooks) const {
   for (const Line& line : lines_) {
     const std::string where = name_ + ":" + std::to_string(line.number) + ": ";
     const std::string& command = line.words[0];
-    const auto argument = [&](std::size_t i) { return i < line.words.size() ? line.words[i] : std::string(); };
+    const auto argument = [&](std::size_t i) {
+      return i < line.words.size() ? line.words[i] : std::string();
+    };
     // Object names may hold blanks: a path runs from the second word to the last one (or the
     // one before the last, when a number ends the command).
     const auto pathUntil = [&](std::size_t end) {
       std::string path;
-      for (std::size_t i = 1; i < end && i < line.words.size(); ++i) path += (i > 1 ? " " : "") + line.words[i];
+      for (std::size_t i = 1; i < end && i < line.words.size(); ++i)
+        path += (i > 1 ? " " : "") + line.words[i];
       return path;
     };
-    const auto fail = [&](const std::string& problem) { return ScriptResult{false, where + problem}; };
+    const auto fail = [&](const std::string& problem) {
+      return ScriptResult{false, where + problem};
+    };
     double amount = 0;
     if (command == "wait" || command == "frames") {
       if (!toNumber(argument(1), amount)) return fail("expected a number after " + command);
       play(command == "wait" ? framesFor(amount) : int(amount));
     } else if (command == "tap" || command == "hold") {
       const bool hold = command == "hold";
-      if (hold && (line.words.size() < 3 || !toNumber(line.words.back(), amount))) return fail("expected: hold PATH SECONDS");
+      if (hold && (line.words.size() < 3 || !toNumber(line.words.back(), amount)))
+        return fail("expected: hold PATH SECONDS");
       const std::string path = pathUntil(hold ? line.words.size() - 1 : line.words.size());
       const std::optional<glm::vec2> at = hooks.locate(path);
       if (!at) return fail("no object " + path + " on screen");
@@ -85,14 +91,16 @@ ScriptResult Script::run(const ScriptHooks& hooks) const {
       Input::queue([point] { Input::touchUp(scriptFinger, point); });
       play(1);
     } else if (command == "key") {
-      if (argument(1).empty() || !toNumber(argument(2), amount)) return fail("expected: key NAME SECONDS");
+      if (argument(1).empty() || !toNumber(argument(2), amount))
+        return fail("expected: key NAME SECONDS");
       const std::string key = argument(1);
       Input::queue([key] { Input::keyChange(key, true); });
       play(framesFor(amount));
       Input::queue([key] { Input::keyChange(key, false); });
       play(1);
     } else if (command == "screenshot") {
-      if (argument(1).empty() || !hooks.screenshot(argument(1))) return fail("no screenshot written");
+      if (argument(1).empty() || !hooks.screenshot(argument(1)))
+        return fail("no screenshot written");
     } else if (command == "print") {
       const std::optional<std::string> value = hooks.savedValue(argument(1));
       if (!value) return fail("no saved value named " + argument(1));

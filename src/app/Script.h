@@ -21,8 +21,9 @@
 namespace lh::app {
 
 struct ScriptHooks {
-  std::function<void()> frame;                                               // play one frame
-  std::function<std::optional<glm::vec2>(const std::string& path)> locate;  // screen point of an object
+  std::function<void()> frame;  // play one frame
+  std::function<std::optional<glm::vec2>(const std::string& path)>
+      locate;  // screen point of an object
   std::function<bool(const std::string& file)> screenshot;
   std::function<std::optional<std::string>(const std::string& name)> savedValue;
   std::function<void(const std::string& line)> print;

@@ -11,7 +11,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
-
 void setText(const std::string& path, const std::string& text) {
   if (auto* label = componentAt<lh::Text>(path)) label->text = text;
 }
@@ -28,12 +27,14 @@ void setShownAt(lh::GameObject* root, const std::string& path, bool shown) {
   if (lh::GameObject* object = root ? root->find(path) : nullptr) object->setActive(shown);
 }
 
-void addRegisteredComponent(lh::GameObject& object, const std::string& type, const nlohmann::json& fields) {
+void addRegisteredComponent(lh::GameObject& object, const std::string& type,
+                            const nlohmann::json& fields) {
   const lh::ComponentType* described = lh::ComponentRegistry::instance().find(type);
   if (!described) return;
   std::unique_ptr<lh::Component> component = described->create();
   for (const auto& [name, value] : fields.items()) {
-    if (const lh::FieldInfo* info = described->field(name); info && info->write) info->write(*component, value);
+    if (const lh::FieldInfo* info = described->field(name); info && info->write)
+      info->write(*component, value);
   }
   object.attachComponent(std::move(component));
 }

@@ -58,7 +58,8 @@ void Init::awake() {
     Prefs::SetTruckBought("Renault");
     Prefs::SetTruckBought("CurtainSide");
     if (GameObject* ui = lh::find("UI")) {
-      if (GameObject* guide = lh::resources::instantiate("Tutorial", ui)) guide->addComponent<TutorialPages>();
+      if (GameObject* guide = lh::resources::instantiate("Tutorial", ui))
+        guide->addComponent<TutorialPages>();
     }
     setText("UI/Tutorial(Clone)/Start/Page1/Shadow/Welcome", "Welcome " + Prefs::Player());
     Prefs::FirstRun(false);
@@ -255,7 +256,9 @@ void Init::fadeIn() {
 
 void Init::LoadSettings() {
   const std::string quality = Prefs::Quality();
-  applyQualitySet(quality == "High" ? "QualityHigh" : quality == "Medium" ? "QualityMedium" : "QualityLow");
+  applyQualitySet(quality == "High"     ? "QualityHigh"
+                  : quality == "Medium" ? "QualityMedium"
+                                        : "QualityLow");
   try {
     setSunShadows(sky.get(), Prefs::Shadows() == "On");
   } catch (const std::exception&) {
@@ -272,7 +275,8 @@ void Init::LoadSettings() {
     }
   }
   setMasterVolume(Prefs::Audio());
-  if (auto* controls = componentAt<MobileButtons>("UI/Controls")) controls->sensitivity = Prefs::Sensitivity();
+  if (auto* controls = componentAt<MobileButtons>("UI/Controls"))
+    controls->sensitivity = Prefs::Sensitivity();
 }
 
 void Init::SaveGame() {
@@ -281,9 +285,11 @@ void Init::SaveGame() {
     Prefs::LastPosition(truck->transform().position());
     Prefs::LastRotation(truck->transform().rotation());
   }
-  if (Prefs::IsTrailerContacted() && trailer) Prefs::LastTrailerRotation(trailer->transform().rotation());
+  if (Prefs::IsTrailerContacted() && trailer)
+    Prefs::LastTrailerRotation(trailer->transform().rotation());
   Prefs::NavPercentage(NavPercentageText::write(navperc));
-  if (auto* fuel = componentAt<lh::UiImage>("UI/DashBoard/Fuel/Radial")) Prefs::Fuel(fuel->fillAmount);
+  if (auto* fuel = componentAt<lh::UiImage>("UI/DashBoard/Fuel/Radial"))
+    Prefs::Fuel(fuel->fillAmount);
 }
 
 void Init::onApplicationPause(bool) { SaveGame(); }

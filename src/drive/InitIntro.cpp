@@ -43,9 +43,14 @@ constexpr ShowIn dashboardShowIn[] = {
 };
 
 // The pieces put out of sight while the engine is off (scaled to zero).
-constexpr const char* hiddenUntilStart[] = {
-    "UI/DashBoard/Change Camera Button", "UI/DashBoard/Headlights Button", "UI/DashBoard/Tow Button",
-    "UI/DashBoard/Fuel", "UI/DashBoard/TruckDamage", "UI/Pause", "UI/OtherButtons", "UI/NavMask/Masked"};
+constexpr const char* hiddenUntilStart[] = {"UI/DashBoard/Change Camera Button",
+                                            "UI/DashBoard/Headlights Button",
+                                            "UI/DashBoard/Tow Button",
+                                            "UI/DashBoard/Fuel",
+                                            "UI/DashBoard/TruckDamage",
+                                            "UI/Pause",
+                                            "UI/OtherButtons",
+                                            "UI/NavMask/Masked"};
 
 void setAnchoredPosition(const std::string& path, glm::vec2 position) {
   if (auto* rect = componentAt<lh::RectTransform>(path)) rect->anchoredPosition = position;
@@ -72,7 +77,8 @@ void Init::SetStartAnim() {
   const float y = lh::Random::range(-0.4f, 1.0f);
   animateTo = truckPosition + r * glm::vec3(float(x), y, -4.5f);
   if (camera) camera->fieldOfView = 20;
-  if (GameObject* head = truck->find("Chassis/Head")) transform().lookAt(head->transform().position());
+  if (GameObject* head = truck->find("Chassis/Head"))
+    transform().lookAt(head->transform().position());
 
   setAnchoredPosition("UI/Controls", {0, -450});
   setAnchoredPosition("UI/DashBoard/BottomBg", {0, -350});
@@ -86,7 +92,8 @@ void Init::StartEngine() {
   setShown("UI/StartEngine", false);
   for (const ShowIn& piece : dashboardShowIn) {
     GameObject* object = lh::find(piece.path);
-    if (std::string(piece.path) == "UI/DashBoard/NavPercentage" && NavPercImage) object = &NavPercImage->gameObject();
+    if (std::string(piece.path) == "UI/DashBoard/NavPercentage" && NavPercImage)
+      object = &NavPercImage->gameObject();
     if (object) startRoutine(showAfter(object, piece.delay));
   }
   startRoutine(engineShake(), "engineShake");
@@ -129,9 +136,12 @@ void Init::introduction() {
   const float dt = lh::Time::deltaTime();
   lh::Camera* camera = gameObject().getComponent<lh::Camera>();
   if (!isEngineStarted) {
-    transform().setPosition(math::lerp(transform().position(), animateTo, std::clamp(dt * 0.5f, 0.0f, 1.0f)));
-    if (GameObject* head = truck->find("Chassis/Head")) transform().lookAt(head->transform().position());
-    if (camera) camera->fieldOfView = math::lerp(camera->fieldOfView, 100, std::clamp(dt, 0.0f, 1.0f));
+    transform().setPosition(
+        math::lerp(transform().position(), animateTo, std::clamp(dt * 0.5f, 0.0f, 1.0f)));
+    if (GameObject* head = truck->find("Chassis/Head"))
+      transform().lookAt(head->transform().position());
+    if (camera)
+      camera->fieldOfView = math::lerp(camera->fieldOfView, 100, std::clamp(dt, 0.0f, 1.0f));
   } else if (!isCamActivated) {
     flyToDrivingPosition(dt);
   }
@@ -144,8 +154,10 @@ void Init::flyToDrivingPosition(float dt) {
   t = math::lerp(t, 50, std::clamp(dt / 100, 0.0f, 1.0f));
   const auto& follow = links().orbitFollowDistance;
   const float d = isTrailer && follow ? -follow() : -10.0f;
-  const glm::vec3 target = truck->transform().position() + transform().rotation() * glm::vec3(0, 1.2f, d);
-  transform().setPosition(math::slerp(transform().position(), target, std::clamp(dt * t, 0.0f, 1.0f)));
+  const glm::vec3 target =
+      truck->transform().position() + transform().rotation() * glm::vec3(0, 1.2f, d);
+  transform().setPosition(
+      math::slerp(transform().position(), target, std::clamp(dt * t, 0.0f, 1.0f)));
   if (!camera) return;
   camera->fieldOfView = math::lerp(camera->fieldOfView, 60, std::clamp(dt * 1.8f, 0.0f, 1.0f));
   if (camera->fieldOfView >= 60.1f) return;

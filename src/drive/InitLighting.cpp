@@ -35,7 +35,8 @@ lh::PostEffectsDesc postProfile() {
 
 void setEmission(lh::MaterialHandle material, glm::vec4 color) {
   lh::Renderer* r = renderer();
-  if (lh::MaterialDesc* desc = r && material ? r->material(material) : nullptr) desc->setColor("_EmisColor", color);
+  if (lh::MaterialDesc* desc = r && material ? r->material(material) : nullptr)
+    desc->setColor("_EmisColor", color);
 }
 
 }  // namespace
@@ -49,7 +50,8 @@ void Init::RenderCubeMap() {
   const float far = camera->farClipPlane;
   transform().setPosition(truck->transform().position() + glm::vec3(0, 10, 0));
   camera->farClipPlane = 1500;
-  camera->cullingMask = lh::layers::maskOf({"Default", "Road", "PlayerBlock", "World", "Props", "Buildings", "Tree", "FarPlane"});
+  camera->cullingMask = lh::layers::maskOf(
+      {"Default", "Road", "PlayerBlock", "World", "Props", "Buildings", "Tree", "FarPlane"});
   camera->renderToCubemap(cubeMap);
   camera->cullingMask = mask;
   camera->farClipPlane = far;
@@ -136,10 +138,12 @@ void Init::SetResolution(float res) {
   Prefs::Resolution(res);
   // The picture is rendered at w x h and scaled up to the screen: the knob for slow phones.
   if (lh::Renderer* r = renderer(); r && PlainKeys::ScreenWidth.get() > 0) {
-    r->setRenderScale(float(w) / float(std::max(PlainKeys::ScreenWidth.get(), PlainKeys::ScreenHeight.get())));
+    r->setRenderScale(float(w) /
+                      float(std::max(PlainKeys::ScreenWidth.get(), PlainKeys::ScreenHeight.get())));
   }
   if (links().scaleOrbitSpeeds) links().scaleOrbitSpeeds(res);
   if (lh::find("UI/Controls")) {
-    if (auto* wheel = componentAt<SteeringWheel>("UI/Controls/SteeeringWheel/Steering Wheel")) wheel->SetChanges();
+    if (auto* wheel = componentAt<SteeringWheel>("UI/Controls/SteeeringWheel/Steering Wheel"))
+      wheel->SetChanges();
   }
 }

@@ -20,7 +20,9 @@ using lh::GameObject;
 
 namespace {
 
-bool countsForProgress(const GameObject& piece) { return piece.name().find('-') == std::string::npos; }
+bool countsForProgress(const GameObject& piece) {
+  return piece.name().find('-') == std::string::npos;
+}
 
 float splineLength(const GameObject& piece) {
   const lh::SplinePath* path = piece.getComponent<lh::SplinePath>();
@@ -28,9 +30,12 @@ float splineLength(const GameObject& piece) {
 }
 
 bool runsAgainstItsSpline(const GameObject& piece) {
-  if (const NavigationPath* path = piece.getComponent<NavigationPath>(); path && !path->IsArrowsStraight) return true;
+  if (const NavigationPath* path = piece.getComponent<NavigationPath>();
+      path && !path->IsArrowsStraight)
+    return true;
   std::string lower = piece.name();
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return char(std::tolower(c)); });
   return lower.find("enter") != std::string::npos;
 }
 
@@ -44,7 +49,8 @@ void copyPiece(const GameObject& piece, GameObject& route) {
 }
 
 // Every piece of a group once for each of its NavigateTo entries that puts it on the route.
-void copyGroup(const GameObject* group, GameObject& route, const std::string& from, const std::string& to) {
+void copyGroup(const GameObject* group, GameObject& route, const std::string& from,
+               const std::string& to) {
   if (!group) return;
   for (const auto& piece : group->children()) {
     const NavigationPath* path = piece->getComponent<NavigationPath>();
@@ -78,12 +84,14 @@ void Init::SetNavigation(bool instantiate, bool setActive) {
   const std::string from = Prefs::Job::From(), to = Prefs::Job::To();
   if (std::shared_ptr<const GameObject> navigation = lh::resources::load("Navigation")) {
     if (const GameObject* exit = navigation->find("City/" + from + "Exit")) copyPiece(*exit, route);
-    if (const GameObject* enter = navigation->find("City/" + to + "Enter")) copyPiece(*enter, route);
+    if (const GameObject* enter = navigation->find("City/" + to + "Enter"))
+      copyPiece(*enter, route);
     copyGroup(navigation->find("Roads"), route, from, to);
     copyGroup(navigation->find("Junction"), route, from, to);
   }
   if (GameObject* point = lh::find("Areas/DeliverAreas/" + to + "/ParkPoint")) {
-    lh::resources::instantiate("ParkSpot", point->transform().position(), point->transform().rotation(), point->parent());
+    lh::resources::instantiate("ParkSpot", point->transform().position(),
+                               point->transform().rotation(), point->parent());
   }
   _navPath = &route;
   if (setActive) startRoutine(lengthRoutine(), "lengthRoutine");
@@ -97,7 +105,8 @@ lh::Routine Init::lengthRoutine() {
     if (countsForProgress(*piece)) _navPercTotalLength += splineLength(*piece);
   }
   if (!savedPercentage.empty()) {
-    for (NavPercentage& record : NavPercentageText::read(savedPercentage)) navperc.push_back(std::move(record));
+    for (NavPercentage& record : NavPercentageText::read(savedPercentage))
+      navperc.push_back(std::move(record));
   }
   _calculatePerc = true;
   _percTotatlKm = float(Prefs::Job::Km());
@@ -124,7 +133,8 @@ void Init::measureProgress() {
     const GameObject& piece = *child;
     if (!countsForProgress(piece)) continue;
     const lh::SplinePath* path = piece.getComponent<lh::SplinePath>();
-    auto record = std::find_if(navperc.begin(), navperc.end(), [&](const NavPercentage& r) { return r.Name == piece.name(); });
+    auto record = std::find_if(navperc.begin(), navperc.end(),
+                               [&](const NavPercentage& r) { return r.Name == piece.name(); });
     if (record != navperc.end() && record->Completed) {
       covered += record->Lenght;
       continue;
@@ -146,7 +156,9 @@ void Init::measureProgress() {
     covered += f * path->length();
   }
   _navPercFinishedLength = covered;
-  _navYuzde = _navPercTotalLength > 0 ? 100 - (_navPercTotalLength - covered) / _navPercTotalLength * 100 : 0;
+  _navYuzde = _navPercTotalLength > 0
+                  ? 100 - (_navPercTotalLength - covered) / _navPercTotalLength * 100
+                  : 0;
   const int kilometres = int(std::floor(_percTotatlKm - _navYuzde * _percTotatlKm / 100));
   lh::Text* label = isInside ? KMLeftInside.get() : KMLeft.get();
   if (label) label->text = std::to_string(kilometres) + " KM";
@@ -172,7 +184,8 @@ void Init::SetNavArrows(GameObject& piece, bool isStraight) {
   GameObject& copy = lh::instantiate(*generator, piece);
   copy.name("Generator");
   if (GameObject* spline = copy.find("Spline Path")) {
-    if (auto* arrows = spline->getComponent<lh::SplineArrowGenerator>()) arrows->setInputSpline(piece.getComponent<lh::SplinePath>());
+    if (auto* arrows = spline->getComponent<lh::SplineArrowGenerator>())
+      arrows->setInputSpline(piece.getComponent<lh::SplinePath>());
   }
   copy.setActive(true);
   if (!isStraight) startRoutine(flipArrowsLater(&copy));

@@ -76,7 +76,8 @@ void Init::SpawnTrailer() {
     setShader(body, shader);
     for (const auto& part : body->children()) setShader(part.get(), shader);
   }
-  setText("UI/DashBoard/BottomBg/CurrentJob", "To: " + Prefs::Job::To() + ", " + KoraTools::MoneyStr(Prefs::Job::Reward()));
+  setText("UI/DashBoard/BottomBg/CurrentJob",
+          "To: " + Prefs::Job::To() + ", " + KoraTools::MoneyStr(Prefs::Job::Reward()));
 
   if (Prefs::IsTrailerContacted()) {
     restoreCoupledTrailer(*copy);
@@ -101,9 +102,11 @@ void Init::restoreCoupledTrailer(GameObject& trailerObject) {
 
   const GameObject* hitch = truck->find("Static/ConnectPoint");
   const glm::vec3 kingPin = localConnectPoint(trailerObject);
-  const glm::vec3 hitchWorld = hitch ? hitch->transform().position() : truck->transform().position();
+  const glm::vec3 hitchWorld =
+      hitch ? hitch->transform().position() : truck->transform().position();
   const float yaw = lh::math::toEuler(rotation).y;
-  const glm::vec3 position = hitchWorld + lh::math::fromEuler(0, yaw - 180, 0) * glm::vec3(0, std::abs(kingPin.y), kingPin.z);
+  const glm::vec3 position = hitchWorld + lh::math::fromEuler(0, yaw - 180, 0) *
+                                              glm::vec3(0, std::abs(kingPin.y), kingPin.z);
   teleport(trailerObject, position, rotation);
   if (auto* body = trailerObject.getComponent<lh::Rigidbody>()) body->isKinematic = false;
   // At creation the controller is not running yet; its first frame starts the hitch then.
@@ -136,7 +139,9 @@ void Init::waitTrailerAtPickup(GameObject& trailerObject) {
     }
   }
   if (auto* body = trailerObject.getComponent<lh::Rigidbody>()) body->isKinematic = true;
-  if (trailerSpot) teleport(trailerObject, trailerSpot->transform().position(), trailerSpot->transform().rotation());
+  if (trailerSpot)
+    teleport(trailerObject, trailerSpot->transform().position(),
+             trailerSpot->transform().rotation());
   setStaticShown(truck.get(), true);
   setStaticShown(&trailerObject, true);
 

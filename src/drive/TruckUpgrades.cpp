@@ -26,12 +26,13 @@ lh::TextureHandle paintTexture(const std::string& color) {
 void paint(lh::MaterialHandle material, const std::string& color) {
   lh::RenderSystem* system = lh::RenderSystem::current();
   if (!system || !material) return;
-  if (lh::MaterialDesc* desc = system->renderer().material(material)) desc->setTexture("_DetailAlbedoMap", paintTexture(color));
+  if (lh::MaterialDesc* desc = system->renderer().material(material))
+    desc->setTexture("_DetailAlbedoMap", paintTexture(color));
 }
 
 template <std::size_t N>
-void fillSlot(lh::GameObject& truck, const char* holderPath, const std::string& resourceFolder, int item,
-              const std::array<Custom::UpgradePos, N>& table) {
+void fillSlot(lh::GameObject& truck, const char* holderPath, const std::string& resourceFolder,
+              int item, const std::array<Custom::UpgradePos, N>& table) {
   lh::GameObject* holder = truck.find(holderPath);
   if (!holder) return;
   while (holder->childCount() > 0) lh::destroy(holder->child(holder->childCount() - 1));
@@ -60,7 +61,10 @@ void applyTruckUpgrades(lh::GameObject& truck) {
     }
   }
   if (cab) paint(cab->sharedMaterial(), top);
-  fillSlot(truck, "Chassis/Upgrade/Middle", "Truck/Upgrade/Middle/", Prefs::TruckMiddleItem(), Custom::MiddleItemsPos);
-  fillSlot(truck, "Chassis/Upgrade/Bottom", "Truck/Upgrade/Bottom/", Prefs::TruckBottomItem(), Custom::BottomItemsPos);
-  fillSlot(truck, "Chassis/Head/Upgrade/Top", "Truck/Upgrade/Top/", Prefs::TruckTopItem(), Custom::TopItemsPos);
+  fillSlot(truck, "Chassis/Upgrade/Middle", "Truck/Upgrade/Middle/", Prefs::TruckMiddleItem(),
+           Custom::MiddleItemsPos);
+  fillSlot(truck, "Chassis/Upgrade/Bottom", "Truck/Upgrade/Bottom/", Prefs::TruckBottomItem(),
+           Custom::BottomItemsPos);
+  fillSlot(truck, "Chassis/Head/Upgrade/Top", "Truck/Upgrade/Top/", Prefs::TruckTopItem(),
+           Custom::TopItemsPos);
 }

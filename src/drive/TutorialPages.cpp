@@ -41,5 +41,6 @@ void TutorialPages::show(int number) {
     return;
   }
   page = number;
-  for (int other = 1; other <= count; ++other) pageObject(gameObject(), other)->setActive(other == number);
+  for (int other = 1; other <= count; ++other)
+    pageObject(gameObject(), other)->setActive(other == number);
 }

@@ -30,7 +30,8 @@ void LoadMap::onTriggerEnter(lh::Collider& other) {
       shown->setActive(true);
       if (isCity()) {
         const std::string city = regionName();
-        if (lh::GameObject* jobs = shown->find(city + "Repair/Jobs")) jobs->setActive(Prefs::Job::JobID() == 0);
+        if (lh::GameObject* jobs = shown->find(city + "Repair/Jobs"))
+          jobs->setActive(Prefs::Job::JobID() == 0);
       }
     }
     lh::resources::releaseUnused();

@@ -26,7 +26,8 @@ lh::GameObject& spawn(lh::GameObject& parent, const std::string& name, const Wor
 }
 
 // A map-region zone: the LoadMap on it shows and hides `region` as the truck comes and goes.
-void loadZone(lh::GameObject& loads, const std::string& region, const World::Zone& zone, float level) {
+void loadZone(lh::GameObject& loads, const std::string& region, const World::Zone& zone,
+              float level) {
   lh::GameObject& object = zoneObject(loads, region + "Load", zone, level, "Load");
   object.getComponent<WorldZone>()->region = region;
   object.addComponent<LoadMap>();

@@ -6,9 +6,9 @@ namespace lh::app {
 namespace {
 
 TEST(CommandLine, ReadsEveryOptionWithItsValue) {
-  const ParseResult result = parse({"--headless", "--frames", "120", "--profile", "/tmp/p",
-                                    "--screenshot", "a.png", "--dump-scene", "Main", "--script",
-                                    "s.txt", "--scene", "Main", "--size", "640x360"});
+  const ParseResult result =
+      parse({"--headless", "--frames", "120", "--profile", "/tmp/p", "--screenshot", "a.png",
+             "--dump-scene", "Main", "--script", "s.txt", "--scene", "Main", "--size", "640x360"});
   ASSERT_TRUE(result.options);
   const Options& o = *result.options;
   EXPECT_TRUE(o.headless);
@@ -23,8 +23,13 @@ TEST(CommandLine, ReadsEveryOptionWithItsValue) {
 }
 
 TEST(CommandLine, RejectsUnknownOptionsAndMissingOrBadValues) {
-  for (const auto& arguments : std::vector<std::vector<std::string>>{
-           {"--bogus"}, {"--frames"}, {"--frames", "ten"}, {"--frames", "-3"}, {"--profile"}, {"--size", "640"}, {"--size", "0x10"}}) {
+  for (const auto& arguments : std::vector<std::vector<std::string>>{{"--bogus"},
+                                                                     {"--frames"},
+                                                                     {"--frames", "ten"},
+                                                                     {"--frames", "-3"},
+                                                                     {"--profile"},
+                                                                     {"--size", "640"},
+                                                                     {"--size", "0x10"}}) {
     const ParseResult result = parse(arguments);
     EXPECT_FALSE(result.options) << arguments.front();
     EXPECT_FALSE(result.error.empty());

@@ -24,7 +24,8 @@ struct FakeGame {
       ++frames;
       if (Input::key("W")) ++framesWithKeyW;
       if (Input::touchCount() > 0 && Input::touch(0).phase != TouchPhase::Ended) ++framesTouched;
-      if (Input::touchCount() > 0 && Input::touch(0).phase == TouchPhase::Began) sawTouchBegin = true;
+      if (Input::touchCount() > 0 && Input::touch(0).phase == TouchPhase::Began)
+        sawTouchBegin = true;
     };
     h.locate = [](const std::string& path) -> std::optional<glm::vec2> {
       if (path == "UI/StartEngine") return glm::vec2(100, 50);

@@ -71,7 +71,8 @@ TEST_F(DrivingScene, FirstStartOwnsTheStarterTruckAndTrailerAndGreetsThePlayer) 
   EXPECT_TRUE(Prefs::GetTruckBought("Renault"));
   EXPECT_TRUE(Prefs::GetTruckBought("CurtainSide"));
   EXPECT_FALSE(Prefs::FirstRun());
-  auto* welcome = lh::find("UI/Tutorial(Clone)/Start/Page1/Shadow/Welcome")->getComponent<lh::Text>();
+  auto* welcome =
+      lh::find("UI/Tutorial(Clone)/Start/Page1/Shadow/Welcome")->getComponent<lh::Text>();
   EXPECT_EQ(welcome->text, "Welcome Guest");
   ASSERT_TRUE(init.truck);
   EXPECT_EQ(init.truck->name(), "Renault");
@@ -123,9 +124,14 @@ TEST_F(DrivingScene, RestoredCoupledTrailerWithoutASavedRotationTakesTheTrucks) 
   Init& init = start();
   ASSERT_TRUE(init.trailer);
   EXPECT_TRUE(init.isTrailer);
-  EXPECT_LT(lh::math::angle(init.trailer->transform().rotation(), init.truck->transform().rotation()), 0.01f);
-  EXPECT_FALSE(init.truck->find("Static")->activeSelf()) << "the coupled truck hides its hitch-only parts";
-  EXPECT_EQ(lh::find("UI/DashBoard/BottomBg/CurrentJob")->getComponent<lh::Text>()->text.substr(0, 12), "To: Munich, ");
+  EXPECT_LT(
+      lh::math::angle(init.trailer->transform().rotation(), init.truck->transform().rotation()),
+      0.01f);
+  EXPECT_FALSE(init.truck->find("Static")->activeSelf())
+      << "the coupled truck hides its hitch-only parts";
+  EXPECT_EQ(
+      lh::find("UI/DashBoard/BottomBg/CurrentJob")->getComponent<lh::Text>()->text.substr(0, 12),
+      "To: Munich, ");
   frames(3);
   EXPECT_TRUE(init.trailer->getComponent<lh::VehicleTrailer>()->isTrailerConnected)
       << "hitched once both bodies are in the physics world";
@@ -148,7 +154,8 @@ TEST_F(DrivingScene, TruckNearThePickupSpotMovesToTheTruckSpotFirst) {
     Prefs::CurrentCity("Berlin");
     Prefs::LastPosition(c.saved);
     Init& init = start();
-    const bool moved = glm::distance(init.truck->transform().position(), glm::vec3(230, 0, 40)) < 1e-3f;
+    const bool moved =
+        glm::distance(init.truck->transform().position(), glm::vec3(230, 0, 40)) < 1e-3f;
     EXPECT_EQ(moved, c.moved) << c.saved.x << ", " << c.saved.z;
     EXPECT_NEAR(glm::distance(init.trailer->transform().position(), glm::vec3(200, 0, 0)), 0, 1e-3)
         << "the trailer waits on its spot";
@@ -223,7 +230,8 @@ TEST_F(Route, AcceptedJobBuildsAHiddenRouteThatCouplingShowsAndMeasures) {
   EXPECT_FALSE(route->activeSelf());
   std::vector<std::string> pieces;
   for (const auto& child : route->children()) pieces.push_back(child->name());
-  EXPECT_EQ(pieces, (std::vector<std::string>{"BerlinExit(Clone)", "MunichEnter(Clone)", "Main(Clone)", "Berlin-Link(Clone)"}));
+  EXPECT_EQ(pieces, (std::vector<std::string>{"BerlinExit(Clone)", "MunichEnter(Clone)",
+                                              "Main(Clone)", "Berlin-Link(Clone)"}));
 
   init.SetNavigation(false, true);
   EXPECT_TRUE(route->activeSelf());
@@ -266,7 +274,7 @@ TEST_F(Route, SavedCompletedSegmentsCountFromTheFirstMeasurement) {
   Init& init = start();
   frames(1);
   init.SetNavigation(true, true);
-  frames(61);  // the totals and the saved records come a second after the route is shown
+  frames(61);           // the totals and the saved records come a second after the route is shown
   driveTo(init, -500);  // far from everything: only the saved segment counts
   EXPECT_NEAR(init._navPercFinishedLength, 500, 1e-3);
 }

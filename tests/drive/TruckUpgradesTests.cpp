@@ -37,7 +37,9 @@ class TruckUpgrades : public ::testing::Test {
     system.reset();
     lh::paths::setAssetsFolder("");
   }
-  lh::MeshRenderer& renderer_(const char* path) { return *truck->find(path)->getComponent<lh::MeshRenderer>(); }
+  lh::MeshRenderer& renderer_(const char* path) {
+    return *truck->find(path)->getComponent<lh::MeshRenderer>();
+  }
   lh::TextureHandle detail(lh::MaterialHandle material) {
     return renderer->material(material)->texture("_DetailAlbedoMap");
   }
@@ -51,7 +53,8 @@ TEST_F(TruckUpgrades, EqualColoursPaintBodyAndCabAsOne) {
   Prefs::TruckBottomColor("Red");
   applyTruckUpgrades(*truck);
   EXPECT_EQ(renderer_("Chassis/Body").sharedMaterial(), renderer_("Chassis/Head").sharedMaterial());
-  EXPECT_EQ(detail(renderer_("Chassis/Head").sharedMaterial()), lh::textureResource("Truck/Colors/Red"));
+  EXPECT_EQ(detail(renderer_("Chassis/Head").sharedMaterial()),
+            lh::textureResource("Truck/Colors/Red"));
 }
 
 TEST_F(TruckUpgrades, TwoColoursGiveTheBodyAPrivatePaintAndGreyClearsTheCab) {
@@ -59,8 +62,10 @@ TEST_F(TruckUpgrades, TwoColoursGiveTheBodyAPrivatePaintAndGreyClearsTheCab) {
   Prefs::TruckBottomColor("Blue");
   const lh::MaterialHandle sharedChassis = renderer_("Chassis").sharedMaterial();
   applyTruckUpgrades(*truck);
-  EXPECT_EQ(detail(renderer_("Chassis/Body").sharedMaterial()), lh::textureResource("Truck/Colors/Blue"));
-  EXPECT_FALSE(detail(renderer_("Chassis/Head").sharedMaterial())) << "Grey means no detail texture";
+  EXPECT_EQ(detail(renderer_("Chassis/Body").sharedMaterial()),
+            lh::textureResource("Truck/Colors/Blue"));
+  EXPECT_FALSE(detail(renderer_("Chassis/Head").sharedMaterial()))
+      << "Grey means no detail texture";
   EXPECT_FALSE(detail(sharedChassis)) << "the body's paint is its own copy";
   Prefs::TruckTopColor("Purple");  // no such texture: cleared as well
   applyTruckUpgrades(*truck);
@@ -76,7 +81,8 @@ TEST_F(TruckUpgrades, AccessoriesArePlacedByTheTablesOnePerSlot) {
   GameObject* middle = truck->find("Chassis/Upgrade/Middle");
   ASSERT_EQ(middle->childCount(), 1u) << "calling twice leaves one accessory";
   EXPECT_EQ(middle->child(0).name(), "Skirt1(Clone)");
-  EXPECT_NEAR(middle->child(0).transform().localPosition().y, 0.681f, 1e-5) << "the Renault row of the middle table";
+  EXPECT_NEAR(middle->child(0).transform().localPosition().y, 0.681f, 1e-5)
+      << "the Renault row of the middle table";
   EXPECT_NE(truck->find("Chassis/Head/Upgrade/Top/LightBar(Clone)/Light"), nullptr);
 
   Prefs::TruckMiddleItem(4);  // no table row: the resource's own placement

@@ -2,11 +2,11 @@
 // mirror, the orbit view behind a truck with its trailer, and the trackside view. A quick look
 // at the cameras and mirrors without the whole game.
 //   SDL_VIDEODRIVER=offscreen driving_camera_shots OUTDIR [width height]
-#include "app/Registration.h"
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include "app/Registration.h"
 
 #include <nlohmann/json.hpp>
 
@@ -18,11 +18,11 @@
 #include "platform/core/Random.h"
 #include "platform/math/Angles.h"
 #include "platform/physics/PhysicsComponents.h"
-#include "platform/render/PictureRig.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlDevice.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/PictureRig.h"
 #include "platform/render/RenderContent.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screenshot.h"

@@ -2,11 +2,11 @@
 // PNG each, plus the trucks wearing their accessories as the placement tables seat them, and a
 // line-up of all seven cabs. A quick look at the models without the game.
 //   SDL_VIDEODRIVER=offscreen truck_showroom OUTDIR [width height]
-#include "app/Registration.h"
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include "app/Registration.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -16,11 +16,11 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Paths.h"
 #include "platform/physics/PhysicsComponents.h"
-#include "platform/render/PictureRig.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlDevice.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/PictureRig.h"
 #include "platform/render/RenderContent.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screenshot.h"

@@ -15,7 +15,8 @@ nlohmann::json readJson(const std::string& file) {
   try {
     return nlohmann::json::parse(text.str());
   } catch (const nlohmann::json::parse_error& e) {
-    throw ContentError(file, "byte " + std::to_string(e.byte), std::string("not valid JSON: ") + e.what());
+    throw ContentError(file, "byte " + std::to_string(e.byte),
+                       std::string("not valid JSON: ") + e.what());
   }
 }
 

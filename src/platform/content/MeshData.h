@@ -15,7 +15,8 @@ struct MeshData {
   std::vector<glm::vec3> positions;
   std::vector<glm::vec3> normals;  // one per position, unit length
   std::vector<glm::vec2> uvs;      // one per position
-  std::vector<glm::vec4> colors;   // empty or one per position (vertex tint, multiplied with the material)
+  std::vector<glm::vec4>
+      colors;  // empty or one per position (vertex tint, multiplied with the material)
   std::vector<std::uint32_t> indices;  // triangles, three per face
 
   std::size_t triangleCount() const { return indices.size() / 3; }

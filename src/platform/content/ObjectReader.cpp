@@ -10,18 +10,25 @@ using nlohmann::json;
 
 const char* kindOf(const json& value) {
   switch (value.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::object: return "an object";
-    case json::value_t::array: return "an array";
-    case json::value_t::string: return "a text";
-    case json::value_t::boolean: return "a boolean";
-    default: return "a number";
+    case json::value_t::null:
+      return "null";
+    case json::value_t::object:
+      return "an object";
+    case json::value_t::array:
+      return "an array";
+    case json::value_t::string:
+      return "a text";
+    case json::value_t::boolean:
+      return "a boolean";
+    default:
+      return "a number";
   }
 }
 
 bool isKnownEntryKey(const std::string& key) {
-  static const char* known[] = {"name", "tag", "layer", "shown", "transform", "rect",
-                                "components", "children", "instance", "overrides", "about"};
+  static const char* known[] = {"name",      "tag",       "layer",      "shown",
+                                "transform", "rect",      "components", "children",
+                                "instance",  "overrides", "about"};
   for (const char* k : known) {
     if (key == k) return true;
   }
@@ -38,7 +45,8 @@ void ObjectReader::fail(const std::string& location, const std::string& problem)
 }
 
 std::unique_ptr<GameObject> ObjectReader::build(const json& entry, const std::string& location) {
-  if (!entry.is_object()) fail(location, std::string("expected an object entry, found ") + kindOf(entry));
+  if (!entry.is_object())
+    fail(location, std::string("expected an object entry, found ") + kindOf(entry));
   for (const auto& [key, value] : entry.items()) {
     if (!isKnownEntryKey(key)) fail(location + "/" + key, "unknown entry key '" + key + "'");
   }
@@ -47,11 +55,13 @@ std::unique_ptr<GameObject> ObjectReader::build(const json& entry, const std::st
   return object;
 }
 
-GameObject& ObjectReader::buildInto(GameObject& parent, const json& entry, const std::string& location) {
+GameObject& ObjectReader::buildInto(GameObject& parent, const json& entry,
+                                    const std::string& location) {
   return parent.adoptChild(build(entry, location));
 }
 
-std::unique_ptr<GameObject> ObjectReader::createFor(const json& entry, const std::string& location) {
+std::unique_ptr<GameObject> ObjectReader::createFor(const json& entry,
+                                                    const std::string& location) {
   if (!entry.contains("instance")) {
     if (!entry.contains("name") || !entry["name"].is_string()) {
       fail(location + "/name", "expected the object's name as a text");
@@ -61,7 +71,8 @@ std::unique_ptr<GameObject> ObjectReader::createFor(const json& entry, const std
   const json& instance = entry["instance"];
   if (!instance.is_string()) fail(location + "/instance", "expected a resource path as a text");
   std::unique_ptr<GameObject> copy = copyTree(templates_(instance.get<std::string>()));
-  if (entry.contains("overrides")) applyOverrides(*copy, entry["overrides"], location + "/overrides");
+  if (entry.contains("overrides"))
+    applyOverrides(*copy, entry["overrides"], location + "/overrides");
   return copy;
 }
 
@@ -79,7 +90,8 @@ void ObjectReader::applyObject(GameObject& object, const json& entry, const std:
     if (!entry["shown"].is_boolean()) fail(location + "/shown", "expected true or false");
     object.setActive(entry["shown"].get<bool>());
   }
-  if (entry.contains("transform")) applyTransform(object, entry["transform"], location + "/transform");
+  if (entry.contains("transform"))
+    applyTransform(object, entry["transform"], location + "/transform");
   if (entry.contains("rect")) {
     const ComponentType* rect = ComponentRegistry::instance().find("RectTransform");
     if (!rect) fail(location + "/rect", "no RectTransform component is registered");
@@ -90,7 +102,8 @@ void ObjectReader::applyObject(GameObject& object, const json& entry, const std:
     Component& target = existing ? *existing : object.attachComponent(rect->create());
     applyFields(target, *rect, entry["rect"], location + "/rect", false);
   }
-  if (entry.contains("components")) addComponents(object, entry["components"], location + "/components");
+  if (entry.contains("components"))
+    addComponents(object, entry["components"], location + "/components");
   if (entry.contains("children")) {
     const json& children = entry["children"];
     if (!children.is_array()) fail(location + "/children", "expected an array of entries");
@@ -100,15 +113,21 @@ void ObjectReader::applyObject(GameObject& object, const json& entry, const std:
   }
 }
 
-void ObjectReader::applyTransform(GameObject& object, const json& transform, const std::string& location) {
-  if (!transform.is_object()) fail(location, "expected an object with position, rotation and scale");
+void ObjectReader::applyTransform(GameObject& object, const json& transform,
+                                  const std::string& location) {
+  if (!transform.is_object())
+    fail(location, "expected an object with position, rotation and scale");
   for (const auto& [key, value] : transform.items()) {
     const std::string at = location + "/" + key;
     try {
-      if (key == "position") object.transform().setLocalPosition(value.get<glm::vec3>());
-      else if (key == "rotation") object.transform().setLocalRotation(value.get<glm::quat>());
-      else if (key == "scale") object.transform().setLocalScale(value.get<glm::vec3>());
-      else fail(at, "unknown transform key '" + key + "' (position, rotation or scale)");
+      if (key == "position")
+        object.transform().setLocalPosition(value.get<glm::vec3>());
+      else if (key == "rotation")
+        object.transform().setLocalRotation(value.get<glm::quat>());
+      else if (key == "scale")
+        object.transform().setLocalScale(value.get<glm::vec3>());
+      else
+        fail(at, "unknown transform key '" + key + "' (position, rotation or scale)");
     } catch (const ContentError&) {
       throw;
     } catch (const std::exception& e) {
@@ -117,12 +136,14 @@ void ObjectReader::applyTransform(GameObject& object, const json& transform, con
   }
 }
 
-void ObjectReader::addComponents(GameObject& object, const json& list, const std::string& location) {
+void ObjectReader::addComponents(GameObject& object, const json& list,
+                                 const std::string& location) {
   if (!list.is_array()) fail(location, "expected an array of components");
   for (std::size_t i = 0; i < list.size(); ++i) {
     const std::string at = location + "/" + std::to_string(i);
     const json& description = list[i];
-    if (!description.is_object() || !description.contains("component") || !description["component"].is_string()) {
+    if (!description.is_object() || !description.contains("component") ||
+        !description["component"].is_string()) {
       fail(at, "expected a component entry with its \"component\" type name");
     }
     const std::string typeName = description["component"].get<std::string>();
@@ -166,7 +187,8 @@ void ObjectReader::applyFields(Component& component, const ComponentType& type, 
     try {
       field->write(component, value);
     } catch (const std::exception& e) {
-      fail(at, "expected a " + field->type + " value, found " + kindOf(value) + " (" + e.what() + ")");
+      fail(at,
+           "expected a " + field->type + " value, found " + kindOf(value) + " (" + e.what() + ")");
     }
   }
 }
@@ -186,7 +208,8 @@ void ObjectReader::applyOverrides(GameObject& root, const json& list, const std:
         applyObject(*target, json{{key, value}}, at);
         continue;
       }
-      if (!value.is_object()) fail(at + "/components", "expected component types with field values");
+      if (!value.is_object())
+        fail(at + "/components", "expected component types with field values");
       for (const auto& [typeName, fields] : value.items()) {
         const ComponentType* type = ComponentRegistry::instance().find(typeName);
         Component* component = nullptr;
@@ -227,7 +250,8 @@ void ObjectReader::resolveReferences(const GameObject& base) {
     reference.field->assign(*reference.component, targets);
     if (reference.field->type == "component" && !targets.empty() &&
         reference.field->targets(*reference.component).front() == nullptr) {
-      fail(reference.location, "the object '" + reference.paths.front() + "' has no such component");
+      fail(reference.location,
+           "the object '" + reference.paths.front() + "' has no such component");
     }
   }
   pending_.clear();

@@ -32,7 +32,8 @@ class ObjectReader {
   // Builds one entry (and its subtree) as a detached tree.
   std::unique_ptr<GameObject> build(const nlohmann::json& entry, const std::string& location);
   // Builds one entry under `parent`.
-  GameObject& buildInto(GameObject& parent, const nlohmann::json& entry, const std::string& location);
+  GameObject& buildInto(GameObject& parent, const nlohmann::json& entry,
+                        const std::string& location);
 
   // Resolves every object path met so far against `base` (throws on a path that leads nowhere).
   void resolveReferences(const GameObject& base);
@@ -47,7 +48,8 @@ class ObjectReader {
 
   std::unique_ptr<GameObject> createFor(const nlohmann::json& entry, const std::string& location);
   void applyObject(GameObject& object, const nlohmann::json& entry, const std::string& location);
-  void applyTransform(GameObject& object, const nlohmann::json& transform, const std::string& location);
+  void applyTransform(GameObject& object, const nlohmann::json& transform,
+                      const std::string& location);
   void addComponents(GameObject& object, const nlohmann::json& list, const std::string& location);
   void applyFields(Component& component, const ComponentType& type, const nlohmann::json& fields,
                    const std::string& location, bool skipType);

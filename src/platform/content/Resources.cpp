@@ -37,7 +37,8 @@ std::shared_ptr<const GameObject> read(const std::string& path) {
   state.loading.push_back(path);
   try {
     const nlohmann::json entry = content::readJson(file);
-    ObjectReader reader(file, [](const std::string& other) -> const GameObject& { return *require(other); });
+    ObjectReader reader(
+        file, [](const std::string& other) -> const GameObject& { return *require(other); });
     std::shared_ptr<GameObject> root = reader.build(entry, "");
     reader.resolveReferences(*root);
     state.loading.pop_back();
@@ -72,7 +73,8 @@ bool exists(const std::string& path) { return std::filesystem::is_regular_file(f
 GameObject* instantiate(const std::string& path, GameObject* parent) {
   std::shared_ptr<const GameObject> original = load(path);
   if (!original) return nullptr;
-  return parent ? &lh::instantiate(*original, *parent) : &lh::instantiate(*original, Engine::instance().scene());
+  return parent ? &lh::instantiate(*original, *parent)
+                : &lh::instantiate(*original, Engine::instance().scene());
 }
 
 GameObject* instantiate(const std::string& path, glm::vec3 position, const glm::quat& rotation,

@@ -11,8 +11,8 @@ namespace {
 void listInto(std::ostringstream& out, const GameObject& object, const std::string& prefix) {
   const std::string path = prefix.empty() ? object.name() : prefix + "/" + object.name();
   const std::string& layerName = layers::name(object.layer());
-  out << path << "  tag=" << object.tag() << " layer="
-      << (layerName.empty() ? std::to_string(object.layer()) : layerName)
+  out << path << "  tag=" << object.tag()
+      << " layer=" << (layerName.empty() ? std::to_string(object.layer()) : layerName)
       << " shown=" << (object.activeSelf() ? "yes" : "no") << " [";
   bool first = true;
   for (const auto& component : object.components()) {

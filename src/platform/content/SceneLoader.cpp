@@ -11,7 +11,9 @@
 namespace lh::scenes {
 namespace {
 
-std::string fileOf(const std::string& name) { return paths::assetsFolder() + "/scenes/" + name + ".json"; }
+std::string fileOf(const std::string& name) {
+  return paths::assetsFolder() + "/scenes/" + name + ".json";
+}
 
 // The parsed file and the reader, building top-level entries one slice at a time.
 class SceneBuild {
@@ -20,9 +22,12 @@ class SceneBuild {
       : name_(sceneName),
         file_(fileOf(sceneName)),
         document_(content::readJson(file_)),
-        reader_(file_, [](const std::string& path) -> const GameObject& { return *resources::require(path); }),
+        reader_(
+            file_,
+            [](const std::string& path) -> const GameObject& { return *resources::require(path); }),
         holder_(std::make_unique<GameObject>(sceneName)) {
-    if (!document_.is_object() || !document_.contains("objects") || !document_["objects"].is_array()) {
+    if (!document_.is_object() || !document_.contains("objects") ||
+        !document_["objects"].is_array()) {
       throw ContentError(file_, "/objects", "expected the scene's \"objects\" array");
     }
   }
@@ -87,7 +92,8 @@ struct AsyncLoad::State : EngineSystem {
       }
       // Building is nine tenths of the work; the hand-over is the last tenth.
       if (sceneBuild && !handedOver) {
-        progress = 0.9f * float(sceneBuild->built()) / float(std::max<std::size_t>(1, sceneBuild->total()));
+        progress = 0.9f * float(sceneBuild->built()) /
+                   float(std::max<std::size_t>(1, sceneBuild->total()));
       }
     } catch (const std::exception& e) {
       error = e.what();

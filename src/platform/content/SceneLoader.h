@@ -18,7 +18,8 @@ std::unique_ptr<Scene> build(const std::string& name);
 void load(const std::string& name);
 
 // A scene built a slice of entries per frame. progress() rises from 0 and reaches 1 on the frame
-// the scene starts running. A broken file ends the load with error() set; the old scene keeps running.
+// the scene starts running. A broken file ends the load with error() set; the old scene keeps
+// running.
 class AsyncLoad {
  public:
   float progress() const;

@@ -14,7 +14,9 @@ void LookAtTarget::lateUpdate() {
 }
 
 void registerBehaviourComponents(ComponentRegistry& registry) {
-  registry.add<FollowTarget>("FollowTarget").field("target", &FollowTarget::target).field("offset", &FollowTarget::offset);
+  registry.add<FollowTarget>("FollowTarget")
+      .field("target", &FollowTarget::target)
+      .field("offset", &FollowTarget::offset);
   registry.add<LookAtTarget>("LookAtTarget").field("target", &LookAtTarget::target);
 }
 

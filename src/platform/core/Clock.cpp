@@ -27,7 +27,8 @@ void civilFromDays(std::int64_t daysSince0001, int& year, int& month, int& day) 
   std::int64_t z = daysSince0001 - 719162 + 719468;
   const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
   const unsigned dayOfEra = unsigned(z - era * 146097);
-  const unsigned yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const unsigned yearOfEra =
+      (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
   const unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
   const unsigned monthIndex = (5 * dayOfYear + 2) / 153;
   day = int(dayOfYear - (153 * monthIndex + 2) / 5 + 1);
@@ -44,8 +45,10 @@ DateTime now() {
   std::tm local{};
   localtime_r(&seconds, &local);
   const auto sinceEpoch = point.time_since_epoch();
-  const int millis = int(std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count() % 1000);
-  return DateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, millis};
+  const int millis =
+      int(std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count() % 1000);
+  return DateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                  local.tm_min,         local.tm_sec,     millis};
 }
 
 void setFixedTime(const DateTime& value) { fixedTime() = value; }

@@ -15,9 +15,9 @@ namespace lh {
 class GameObject;
 class Transform;
 class Scene;
-class Collider;   // physics module
-struct Collision; // physics module
-class Camera;     // render module
+class Collider;    // physics module
+struct Collision;  // physics module
+class Camera;      // render module
 struct CloneMap;
 
 class Component : public Object {

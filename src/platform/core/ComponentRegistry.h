@@ -23,7 +23,8 @@ namespace lh {
 
 struct FieldInfo {
   std::string name;
-  std::string type;  // "float", "int", "bool", "string", "vec3", "object", "component", "object[]", ...
+  std::string
+      type;  // "float", "int", "bool", "string", "vec3", "object", "component", "object[]", ...
   nlohmann::json defaultValue;
   bool isReference = false;
 
@@ -60,16 +61,26 @@ namespace detail {
 template <class F>
 struct FieldTraits {
   static std::string label() {
-    if constexpr (std::is_same_v<F, bool>) return "bool";
-    else if constexpr (std::is_integral_v<F>) return "int";
-    else if constexpr (std::is_floating_point_v<F>) return "float";
-    else if constexpr (std::is_same_v<F, std::string>) return "string";
-    else if constexpr (std::is_same_v<F, glm::vec2>) return "vec2";
-    else if constexpr (std::is_same_v<F, glm::vec3>) return "vec3";
-    else if constexpr (std::is_same_v<F, glm::vec4>) return "vec4";
-    else if constexpr (std::is_same_v<F, glm::quat>) return "rotation";
-    else if constexpr (std::is_enum_v<F>) return "enum";
-    else return "value";
+    if constexpr (std::is_same_v<F, bool>)
+      return "bool";
+    else if constexpr (std::is_integral_v<F>)
+      return "int";
+    else if constexpr (std::is_floating_point_v<F>)
+      return "float";
+    else if constexpr (std::is_same_v<F, std::string>)
+      return "string";
+    else if constexpr (std::is_same_v<F, glm::vec2>)
+      return "vec2";
+    else if constexpr (std::is_same_v<F, glm::vec3>)
+      return "vec3";
+    else if constexpr (std::is_same_v<F, glm::vec4>)
+      return "vec4";
+    else if constexpr (std::is_same_v<F, glm::quat>)
+      return "rotation";
+    else if constexpr (std::is_enum_v<F>)
+      return "enum";
+    else
+      return "value";
   }
 };
 
@@ -120,7 +131,8 @@ class TypeBuilder {
       info.type = detail::refLabel<Target>();
       info.isReference = true;
       info.assign = [member](Component& c, const std::vector<GameObject*>& targets) {
-        detail::assignTarget(static_cast<T&>(c).*member, targets.empty() ? nullptr : targets.front());
+        detail::assignTarget(static_cast<T&>(c).*member,
+                             targets.empty() ? nullptr : targets.front());
       };
       info.targets = [member](const Component& c) {
         return std::vector<Object*>{detail::targetOf(static_cast<const T&>(c).*member)};
@@ -139,7 +151,8 @@ class TypeBuilder {
       };
       info.targets = [member](const Component& c) {
         std::vector<Object*> found;
-        for (const auto& ref : static_cast<const T&>(c).*member) found.push_back(detail::targetOf(ref));
+        for (const auto& ref : static_cast<const T&>(c).*member)
+          found.push_back(detail::targetOf(ref));
         return found;
       };
       info.remap = [member](Component& c, const std::function<Object*(Object*)>& mapped) {
@@ -147,8 +160,11 @@ class TypeBuilder {
       };
     } else {
       info.type = valueLabel<F>();
-      if constexpr (std::is_default_constructible_v<T>) info.defaultValue = nlohmann::json(T{}.*member);
-      info.read = [member](const Component& c) { return nlohmann::json(static_cast<const T&>(c).*member); };
+      if constexpr (std::is_default_constructible_v<T>)
+        info.defaultValue = nlohmann::json(T{}.*member);
+      info.read = [member](const Component& c) {
+        return nlohmann::json(static_cast<const T&>(c).*member);
+      };
       info.write = [member](Component& c, const nlohmann::json& value) {
         static_cast<T&>(c).*member = value.get<F>();
       };

@@ -29,7 +29,8 @@ void Engine::applyPendingScene() {
 }
 
 void Engine::addSystem(EngineSystem& system) {
-  if (std::find(systems_.begin(), systems_.end(), &system) == systems_.end()) systems_.push_back(&system);
+  if (std::find(systems_.begin(), systems_.end(), &system) == systems_.end())
+    systems_.push_back(&system);
 }
 
 void Engine::removeSystem(EngineSystem& system) { std::erase(systems_, &system); }

@@ -162,7 +162,8 @@ GameObject* GameObject::find(std::string_view path) const {
 
 GameObject* GameObject::findOrWarn(std::string_view path) const {
   GameObject* found = find(path);
-  if (!found) log::warning("object not found: " + std::string(path) + " (from " + this->path() + ")");
+  if (!found)
+    log::warning("object not found: " + std::string(path) + " (from " + this->path() + ")");
   return found;
 }
 

@@ -83,7 +83,8 @@ class GameObject final : public Object {
   template <class T>
   T* getComponent() const {
     for (const auto& component : components_) {
-      if (auto* match = dynamic_cast<T*>(component.get()); match && !component->isDestroyed()) return match;
+      if (auto* match = dynamic_cast<T*>(component.get()); match && !component->isDestroyed())
+        return match;
     }
     return nullptr;
   }

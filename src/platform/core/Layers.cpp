@@ -6,8 +6,8 @@ namespace lh::layers {
 namespace {
 
 std::array<std::string, count>& names() {
-  static std::array<std::string, count> table = {"Default", "TransparentFX", "Ignore Raycast", "",
-                                                  "Water", "UI"};
+  static std::array<std::string, count> table = {"Default", "TransparentFX", "Ignore Raycast",
+                                                 "",        "Water",         "UI"};
   return table;
 }
 

@@ -9,20 +9,11 @@ namespace {
 
 const std::map<std::string, NumberFormat>& table() {
   static const std::map<std::string, NumberFormat> formats = {
-      {"en", {",", "."}},
-      {"de", {".", ","}},
-      {"fr", {"\u202F", ","}},
-      {"it", {".", ","}},
-      {"es", {".", ","}},
-      {"nl", {".", ","}},
-      {"pt", {".", ","}},
-      {"tr", {".", ","}},
-      {"pl", {"\u00A0", ","}},
-      {"cs", {"\u00A0", ","}},
-      {"ru", {"\u00A0", ","}},
-      {"sv", {"\u00A0", ","}},
-      {"ja", {",", "."}},
-      {"zh", {",", "."}},
+      {"en", {",", "."}},      {"de", {".", ","}},      {"fr", {"\u202F", ","}},
+      {"it", {".", ","}},      {"es", {".", ","}},      {"nl", {".", ","}},
+      {"pt", {".", ","}},      {"tr", {".", ","}},      {"pl", {"\u00A0", ","}},
+      {"cs", {"\u00A0", ","}}, {"ru", {"\u00A0", ","}}, {"sv", {"\u00A0", ","}},
+      {"ja", {",", "."}},      {"zh", {",", "."}},
   };
   return formats;
 }
@@ -36,9 +27,7 @@ std::string& current() {
 
 std::string language() { return current(); }
 
-void setLanguage(const std::string& code) {
-  current() = table().count(code) ? code : "en";
-}
+void setLanguage(const std::string& code) { current() = table().count(code) ? code : "en"; }
 
 void detectFromSystem() {
   SDL_Locale* locales = SDL_GetPreferredLocales();

@@ -1,6 +1,7 @@
 #pragma once
 // Number separators per language, from our own table. The C library's named locales are not used:
-// the "C" locale has no grouping, named locales differ between systems and phone C libraries lack them.
+// the "C" locale has no grouping, named locales differ between systems and phone C libraries lack
+// them.
 #include <string>
 
 namespace lh::locale {

@@ -21,8 +21,10 @@ std::string& chosenAssetsFolder() {
 }
 
 std::string defaultDataFolder() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/longhaul";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/longhaul";
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    return std::string(xdg) + "/longhaul";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::string(home) + "/.local/share/longhaul";
   return "longhaul-data";
 }
 

@@ -76,7 +76,8 @@ WaitAwaiter waitSeconds(double seconds) {
 }
 
 WaitAwaiter waitRealSeconds(double seconds) {
-  return {{WakeCondition::Kind::RealTime, Time::realtimeSinceStartup() + seconds, Time::frameCount()}};
+  return {
+      {WakeCondition::Kind::RealTime, Time::realtimeSinceStartup() + seconds, Time::frameCount()}};
 }
 
 WaitAwaiter nextFrame() { return {{WakeCondition::Kind::NextFrame, 0, Time::frameCount()}}; }

@@ -74,7 +74,9 @@ class Routine {
 struct WaitAwaiter {
   WakeCondition wake;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle waiting) const noexcept { waiting.promise().root->wake = wake; }
+  void await_suspend(Routine::Handle waiting) const noexcept {
+    waiting.promise().root->wake = wake;
+  }
   void await_resume() const noexcept {}
 };
 

@@ -4,7 +4,8 @@
 
 namespace lh {
 
-Scene::Scene(std::string name) : name_(std::move(name)), root_(std::make_unique<GameObject>(name_)) {
+Scene::Scene(std::string name)
+    : name_(std::move(name)), root_(std::make_unique<GameObject>(name_)) {
   root_->setSceneRecursively(this);
 }
 
@@ -85,7 +86,8 @@ void Scene::compactLive() {
 }
 
 std::size_t Scene::liveCount() const {
-  return std::size_t(std::count_if(live_.begin(), live_.end(), [](auto* c) { return c != nullptr; }));
+  return std::size_t(
+      std::count_if(live_.begin(), live_.end(), [](auto* c) { return c != nullptr; }));
 }
 
 void Scene::runStarts() {

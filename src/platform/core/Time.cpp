@@ -66,7 +66,8 @@ int Time::beginFrame(double realSeconds) {
     ++steps;
   }
   // Dropping whole steps beyond the cap keeps the phase of the next steps.
-  if (steps == state.maximumFixedSteps) state.fixedAccumulator = std::fmod(state.fixedAccumulator, step);
+  if (steps == state.maximumFixedSteps)
+    state.fixedAccumulator = std::fmod(state.fixedAccumulator, step);
   state.fixedAccumulator = std::max(0.0, state.fixedAccumulator);
   return steps;
 }

@@ -16,7 +16,9 @@ void Transform::setLocalRotation(const glm::quat& value) { localRotation_ = glm:
 
 glm::vec3 Transform::localEulerAngles() const { return math::toEuler(localRotation_); }
 
-void Transform::setLocalEulerAngles(glm::vec3 degrees) { localRotation_ = math::fromEuler(degrees); }
+void Transform::setLocalEulerAngles(glm::vec3 degrees) {
+  localRotation_ = math::fromEuler(degrees);
+}
 
 glm::vec3 Transform::position() const {
   const Transform* p = parent();

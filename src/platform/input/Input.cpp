@@ -37,12 +37,14 @@ constexpr int mouseFinger = 0;
 
 Touch* findTouch(int fingerId) {
   for (Touch& t : state.touches) {
-    if (t.fingerId == fingerId && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) return &t;
+    if (t.fingerId == fingerId && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled)
+      return &t;
   }
   return nullptr;
 }
 
-const ButtonState* lookup(const std::map<std::string, ButtonState, std::less<>>& table, std::string_view name) {
+const ButtonState* lookup(const std::map<std::string, ButtonState, std::less<>>& table,
+                          std::string_view name) {
   auto it = table.find(name);
   return it == table.end() ? nullptr : &it->second;
 }
@@ -70,9 +72,15 @@ glm::vec2 Input::mousePosition() { return state.mousePosition; }
 glm::vec2 Input::mouseDelta() { return state.mouseDelta; }
 float Input::mouseScroll() { return state.scroll; }
 
-bool Input::mouseButton(int button) { return button >= 0 && button < 3 && state.mouseButtons[std::size_t(button)].down; }
-bool Input::mouseButtonDown(int button) { return button >= 0 && button < 3 && state.mouseButtons[std::size_t(button)].pressed; }
-bool Input::mouseButtonUp(int button) { return button >= 0 && button < 3 && state.mouseButtons[std::size_t(button)].released; }
+bool Input::mouseButton(int button) {
+  return button >= 0 && button < 3 && state.mouseButtons[std::size_t(button)].down;
+}
+bool Input::mouseButtonDown(int button) {
+  return button >= 0 && button < 3 && state.mouseButtons[std::size_t(button)].pressed;
+}
+bool Input::mouseButtonUp(int button) {
+  return button >= 0 && button < 3 && state.mouseButtons[std::size_t(button)].released;
+}
 
 bool Input::key(std::string_view name) {
   const ButtonState* b = lookup(state.keys, name);
@@ -126,7 +134,8 @@ void Input::touchMove(int fingerId, glm::vec2 position) {
   t->deltaPosition += position - t->position;
   t->position = position;
   // A touch that began this frame keeps its Began phase: nobody may miss the start of a press.
-  if (t->phase != TouchPhase::Began && t->deltaPosition != glm::vec2(0)) t->phase = TouchPhase::Moved;
+  if (t->phase != TouchPhase::Began && t->deltaPosition != glm::vec2(0))
+    t->phase = TouchPhase::Moved;
 }
 
 void Input::touchUp(int fingerId, glm::vec2 position, bool canceled) {
@@ -169,7 +178,8 @@ void Input::axisChange(ControllerAxis which, float value) {
 
 void Input::controllerButtonChange(std::string_view name, bool down) {
   auto it = state.controllerButtons.find(name);
-  if (it == state.controllerButtons.end()) it = state.controllerButtons.emplace(std::string(name), ButtonState{}).first;
+  if (it == state.controllerButtons.end())
+    it = state.controllerButtons.emplace(std::string(name), ButtonState{}).first;
   it->second.change(down);
 }
 

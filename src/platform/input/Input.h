@@ -43,7 +43,8 @@ class Input {
   static bool keyDown(std::string_view name);
   static bool keyUp(std::string_view name);
 
-  // Controller axes in -1..1 (triggers 0..1) and buttons by SDL's names ("a", "b", "x", "y", "start", ...).
+  // Controller axes in -1..1 (triggers 0..1) and buttons by SDL's names ("a", "b", "x", "y",
+  // "start", ...).
   static float axis(ControllerAxis which);
   static bool controllerButton(std::string_view name);
 

@@ -11,13 +11,20 @@ constexpr float standardGravity = 9.80665f;
 
 ControllerAxis axisOf(Uint8 axis) {
   switch (axis) {
-    case SDL_CONTROLLER_AXIS_LEFTX: return ControllerAxis::LeftX;
-    case SDL_CONTROLLER_AXIS_LEFTY: return ControllerAxis::LeftY;
-    case SDL_CONTROLLER_AXIS_RIGHTX: return ControllerAxis::RightX;
-    case SDL_CONTROLLER_AXIS_RIGHTY: return ControllerAxis::RightY;
-    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return ControllerAxis::LeftTrigger;
-    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return ControllerAxis::RightTrigger;
-    default: return ControllerAxis::Count;
+    case SDL_CONTROLLER_AXIS_LEFTX:
+      return ControllerAxis::LeftX;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+      return ControllerAxis::LeftY;
+    case SDL_CONTROLLER_AXIS_RIGHTX:
+      return ControllerAxis::RightX;
+    case SDL_CONTROLLER_AXIS_RIGHTY:
+      return ControllerAxis::RightY;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+      return ControllerAxis::LeftTrigger;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+      return ControllerAxis::RightTrigger;
+    default:
+      return ControllerAxis::Count;
   }
 }
 
@@ -64,7 +71,8 @@ glm::vec2 SdlEvents::toScreen(int x, int y) const {
 void SdlEvents::handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_MOUSEMOTION:
-      if (event.motion.which != SDL_TOUCH_MOUSEID) Input::mouseMove(toScreen(event.motion.x, event.motion.y));
+      if (event.motion.which != SDL_TOUCH_MOUSEID)
+        Input::mouseMove(toScreen(event.motion.x, event.motion.y));
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -82,33 +90,42 @@ void SdlEvents::handle(const SDL_Event& event) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      const glm::vec2 at{event.tfinger.x * float(Screen::width()), (1 - event.tfinger.y) * float(Screen::height())};
+      const glm::vec2 at{event.tfinger.x * float(Screen::width()),
+                         (1 - event.tfinger.y) * float(Screen::height())};
       // Finger ids above the mouse's touch 0.
       const int finger = int(event.tfinger.fingerId % 1000) + 1;
-      if (event.type == SDL_FINGERDOWN) Input::touchDown(finger, at);
-      else if (event.type == SDL_FINGERMOTION) Input::touchMove(finger, at);
-      else Input::touchUp(finger, at);
+      if (event.type == SDL_FINGERDOWN)
+        Input::touchDown(finger, at);
+      else if (event.type == SDL_FINGERMOTION)
+        Input::touchMove(finger, at);
+      else
+        Input::touchUp(finger, at);
       Input::mouseActsAsTouch(false);
       break;
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-      if (!event.key.repeat) Input::keyChange(SDL_GetKeyName(event.key.keysym.sym), event.type == SDL_KEYDOWN);
+      if (!event.key.repeat)
+        Input::keyChange(SDL_GetKeyName(event.key.keysym.sym), event.type == SDL_KEYDOWN);
       break;
     case SDL_CONTROLLERDEVICEADDED:
-      if (SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which)) controllers_.push_back(controller);
+      if (SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which))
+        controllers_.push_back(controller);
       break;
     case SDL_CONTROLLERAXISMOTION:
       Input::axisChange(axisOf(event.caxis.axis), float(event.caxis.value) / 32767.0f);
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-      if (const char* name = SDL_GameControllerGetStringForButton(SDL_GameControllerButton(event.cbutton.button))) {
+      if (const char* name = SDL_GameControllerGetStringForButton(
+              SDL_GameControllerButton(event.cbutton.button))) {
         Input::controllerButtonChange(name, event.type == SDL_CONTROLLERBUTTONDOWN);
       }
       break;
     case SDL_SENSORUPDATE:
-      Input::accelerometer(glm::vec3(event.sensor.data[0], event.sensor.data[1], event.sensor.data[2]) / standardGravity);
+      Input::accelerometer(
+          glm::vec3(event.sensor.data[0], event.sensor.data[1], event.sensor.data[2]) /
+          standardGravity);
       break;
     case SDL_WINDOWEVENT:
       handleWindow(event.window);

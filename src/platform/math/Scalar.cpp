@@ -69,7 +69,8 @@ float smoothDamp(float current, float target, float& velocity, float smoothTime,
 
 float smoothDampAngle(float current, float target, float& velocity, float smoothTime,
                       float deltaTime) {
-  return smoothDamp(current, current + deltaAngle(current, target), velocity, smoothTime, deltaTime);
+  return smoothDamp(current, current + deltaAngle(current, target), velocity, smoothTime,
+                    deltaTime);
 }
 
 glm::vec3 smoothDamp(glm::vec3 current, glm::vec3 target, glm::vec3& velocity, float smoothTime,

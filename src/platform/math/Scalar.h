@@ -27,10 +27,12 @@ float deltaAngle(float fromDegrees, float toDegrees);
 // Interpolates angles along the shortest way round, t clamped to [0, 1].
 float lerpAngle(float fromDegrees, float toDegrees, float t);
 
-// Critically damped spring towards a target (camera smoothing). `velocity` is carried between calls;
-// smoothTime is the approximate time to reach the target; deltaTime of 0 leaves everything as is.
+// Critically damped spring towards a target (camera smoothing). `velocity` is carried between
+// calls; smoothTime is the approximate time to reach the target; deltaTime of 0 leaves everything
+// as is.
 float smoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime);
-float smoothDampAngle(float current, float target, float& velocity, float smoothTime, float deltaTime);
+float smoothDampAngle(float current, float target, float& velocity, float smoothTime,
+                      float deltaTime);
 glm::vec3 smoothDamp(glm::vec3 current, glm::vec3 target, glm::vec3& velocity, float smoothTime,
                      float deltaTime);
 

@@ -54,12 +54,14 @@ void ConfigurableJoint::fixedUpdate() {
   const BodyId body = own ? own->body() : BodyId{};
   const BodyId connected = connectedBody ? connectedBody->body() : BodyId{};
   // Bodies join the world at the start of a fixed step; wait until both sides are there.
-  if (!system->world().isValid(body) || (connectedBody && !system->world().isValid(connected))) return;
+  if (!system->world().isValid(body) || (connectedBody && !system->world().isValid(connected)))
+    return;
   joint_ = system->world().createJoint(describe(body, connected));
 }
 
 void ConfigurableJoint::applyTargetRotation() {
-  if (PhysicsSystem* system = PhysicsSystem::current()) system->world().setJointDriveTarget(joint_, targetRotation);
+  if (PhysicsSystem* system = PhysicsSystem::current())
+    system->world().setJointDriveTarget(joint_, targetRotation);
 }
 
 void ConfigurableJoint::setDrives(const JointDrive& x, const JointDrive& yz) {

@@ -22,11 +22,12 @@ class ConfigurableJoint : public Component {
   Ref<Rigidbody> connectedBody;  // empty: held to the world
   glm::vec3 anchor{0.0f};        // in this object's frame
   glm::vec3 connectedAnchor{0.0f};
-  JointMotion xMotion = JointMotion::Locked, yMotion = JointMotion::Locked, zMotion = JointMotion::Locked;
+  JointMotion xMotion = JointMotion::Locked, yMotion = JointMotion::Locked,
+              zMotion = JointMotion::Locked;
   JointMotion angularXMotion = JointMotion::Locked, angularYMotion = JointMotion::Locked,
               angularZMotion = JointMotion::Locked;
-  glm::vec3 linearLimit{0.0f};   // metres either way, for limited axes
-  glm::vec3 angularLimit{0.0f};  // degrees either way, for limited axes
+  glm::vec3 linearLimit{0.0f};                   // metres either way, for limited axes
+  glm::vec3 angularLimit{0.0f};                  // degrees either way, for limited axes
   float angularXSpring = 0, angularXDamper = 0;  // about x
   float angularSpring = 0, angularDamper = 0;    // about y and z
   float angularMaximumForce = std::numeric_limits<float>::infinity();

@@ -1,8 +1,8 @@
 #include "platform/render/Camera.h"
 
 #include "platform/core/Engine.h"
-#include "platform/core/Screen.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
 #include "platform/render/RenderSystem.h"
 
 namespace lh {
@@ -31,7 +31,8 @@ glm::vec3 Camera::worldToScreenPoint(glm::vec3 world) const {
   const glm::vec4 clip = Renderer::projectionMatrix(desc, screen.x / screen.y) * view;
   const glm::vec2 ndc = std::abs(clip.w) > 1e-6f ? glm::vec2(clip) / clip.w : glm::vec2(0.0f);
   const glm::vec2 origin(float(Screen::width()) * rect.x, float(Screen::height()) * rect.y);
-  return {origin + (ndc * 0.5f + 0.5f) * screen, glm::dot(world - desc.position, transform().forward())};
+  return {origin + (ndc * 0.5f + 0.5f) * screen,
+          glm::dot(world - desc.position, transform().forward())};
 }
 
 bool Camera::render() {

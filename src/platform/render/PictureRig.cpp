@@ -17,7 +17,8 @@ std::unique_ptr<PictureRig> PictureRig::open(glm::ivec2 size, int quality) {
   rig->renderer = std::make_unique<Renderer>(std::move(device));
   rig->renderer->setQuality(qualityLevelSettings(quality));
   Window* window = rig->window.get();
-  rig->system = std::make_unique<RenderSystem>(*rig->renderer, [window] { return window->drawableSize(); });
+  rig->system =
+      std::make_unique<RenderSystem>(*rig->renderer, [window] { return window->drawableSize(); });
   return rig;
 }
 

@@ -17,9 +17,9 @@ namespace lh {
 namespace {
 
 struct Cache {
-  std::map<std::string, MeshHandle> meshes;          // by description text
-  std::map<std::string, MaterialHandle> materials;   // by name or description text
-  std::map<std::string, TextureHandle> textures;     // by resource path
+  std::map<std::string, MeshHandle> meshes;         // by description text
+  std::map<std::string, MaterialHandle> materials;  // by name or description text
+  std::map<std::string, TextureHandle> textures;    // by resource path
 };
 
 Cache& cache() {
@@ -39,7 +39,8 @@ Handle<Tag> runtimeHandle(const nlohmann::json& json) {
 }
 
 bool isRuntimeHandle(const nlohmann::json& json) {
-  return json.is_array() && json.size() == 2 && json[0].is_number_unsigned() && json[1].is_number_unsigned();
+  return json.is_array() && json.size() == 2 && json[0].is_number_unsigned() &&
+         json[1].is_number_unsigned();
 }
 
 // A picture made in code: a base colour with an optional pattern, so paints and surfaces have
@@ -55,9 +56,13 @@ std::vector<std::uint8_t> paintPixels(const nlohmann::json& d, int width, int he
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       bool alternate = false;
-      if (pattern == "stripes") alternate = int(float(y) / float(height) * scale) % 2 == 1;
-      else if (pattern == "checker") alternate = (int(float(x) / float(width) * scale) + int(float(y) / float(height) * scale)) % 2 == 1;
-      else if (pattern != "none") throw std::invalid_argument("pattern: expected none, stripes or checker");
+      if (pattern == "stripes")
+        alternate = int(float(y) / float(height) * scale) % 2 == 1;
+      else if (pattern == "checker")
+        alternate =
+            (int(float(x) / float(width) * scale) + int(float(y) / float(height) * scale)) % 2 == 1;
+      else if (pattern != "none")
+        throw std::invalid_argument("pattern: expected none, stripes or checker");
       glm::vec4 c = alternate ? second : base;
       c = glm::vec4(glm::vec3(c) * (1.0f + grain * (noise.value() - 0.5f)), c.a);
       for (int k = 0; k < 4; ++k) {
@@ -90,7 +95,8 @@ TextureHandle makeTexture(const nlohmann::json& resource) {
 
 MaterialHandle buildMaterial(const nlohmann::json& d) {
   for (const auto& [name, value] : d.items()) {
-    static const char* known[] = {"shader", "keywords", "colors", "floats", "textures", "transparent", "about"};
+    static const char* known[] = {"shader",   "keywords",    "colors", "floats",
+                                  "textures", "transparent", "about"};
     if (std::find(std::begin(known), std::end(known), name) == std::end(known)) {
       throw std::invalid_argument("unknown material key '" + name + "'");
     }
@@ -110,7 +116,9 @@ MaterialHandle buildMaterial(const nlohmann::json& d) {
   const nlohmann::json textures = d.value("textures", nlohmann::json::object());
   for (const auto& [name, value] : textures.items()) {
     const TextureHandle texture = textureResource(value.get<std::string>());
-    if (!texture) throw std::invalid_argument("textures." + name + ": no texture resource '" + value.get<std::string>() + "'");
+    if (!texture)
+      throw std::invalid_argument("textures." + name + ": no texture resource '" +
+                                  value.get<std::string>() + "'");
     desc.textures[name] = texture;
   }
   return renderer().createMaterial(desc);
@@ -118,8 +126,10 @@ MaterialHandle buildMaterial(const nlohmann::json& d) {
 
 // Named materials are shared by name and inline ones by description: a paint change on a named
 // material must never repaint an unrelated object that happens to be described alike.
-MaterialHandle cachedMaterial(const std::string& key, const std::function<nlohmann::json()>& description) {
-  if (auto it = cache().materials.find(key); it != cache().materials.end() && renderer().material(it->second)) {
+MaterialHandle cachedMaterial(const std::string& key,
+                              const std::function<nlohmann::json()>& description) {
+  if (auto it = cache().materials.find(key);
+      it != cache().materials.end() && renderer().material(it->second)) {
     return it->second;
   }
   const MaterialHandle material = buildMaterial(description());
@@ -131,7 +141,8 @@ MaterialHandle cachedMaterial(const std::string& key, const std::function<nlohma
 
 MeshHandle meshFromDescription(const nlohmann::json& description) {
   const std::string key = description.dump();
-  if (auto it = cache().meshes.find(key); it != cache().meshes.end() && renderer().meshBounds(it->second)) {
+  if (auto it = cache().meshes.find(key);
+      it != cache().meshes.end() && renderer().meshBounds(it->second)) {
     return it->second;
   }
   const MeshHandle mesh = renderer().createMesh(buildMesh(description));
@@ -146,13 +157,15 @@ MaterialHandle materialFromDescription(const nlohmann::json& description) {
 MaterialHandle materialNamed(const std::string& name) {
   return cachedMaterial("name:" + name, [&] {
     const std::string file = paths::assetsFolder() + "/materials/" + name + ".json";
-    if (!std::filesystem::is_regular_file(file)) throw std::invalid_argument("no material '" + name + "' (" + file + ")");
+    if (!std::filesystem::is_regular_file(file))
+      throw std::invalid_argument("no material '" + name + "' (" + file + ")");
     return content::readJson(file);
   });
 }
 
 TextureHandle textureResource(const std::string& path) {
-  if (auto it = cache().textures.find(path); it != cache().textures.end() && renderer().texture(it->second)) {
+  if (auto it = cache().textures.find(path);
+      it != cache().textures.end() && renderer().texture(it->second)) {
     return it->second;
   }
   const std::string file = paths::assetsFolder() + "/resources/" + path + ".json";
@@ -169,23 +182,38 @@ TextureHandle textureResource(const std::string& path) {
 
 void clearRenderContent() { cache() = Cache{}; }
 
-void to_json(nlohmann::json& json, const MeshHandle& handle) { json = {handle.index, handle.generation}; }
-void to_json(nlohmann::json& json, const MaterialHandle& handle) { json = {handle.index, handle.generation}; }
-void to_json(nlohmann::json& json, const TextureHandle& handle) { json = {handle.index, handle.generation}; }
+void to_json(nlohmann::json& json, const MeshHandle& handle) {
+  json = {handle.index, handle.generation};
+}
+void to_json(nlohmann::json& json, const MaterialHandle& handle) {
+  json = {handle.index, handle.generation};
+}
+void to_json(nlohmann::json& json, const TextureHandle& handle) {
+  json = {handle.index, handle.generation};
+}
 
 void from_json(const nlohmann::json& json, MeshHandle& handle) {
-  if (isRuntimeHandle(json)) handle = runtimeHandle<MeshTag>(json);
-  else if (json.is_object()) handle = meshFromDescription(json);
-  else if (json.is_null()) handle = {};
-  else throw std::invalid_argument("expected a mesh description such as {\"shape\": \"box\"}");
+  if (isRuntimeHandle(json))
+    handle = runtimeHandle<MeshTag>(json);
+  else if (json.is_object())
+    handle = meshFromDescription(json);
+  else if (json.is_null())
+    handle = {};
+  else
+    throw std::invalid_argument("expected a mesh description such as {\"shape\": \"box\"}");
 }
 
 void from_json(const nlohmann::json& json, MaterialHandle& handle) {
-  if (isRuntimeHandle(json)) handle = runtimeHandle<MaterialTag>(json);
-  else if (json.is_string()) handle = materialNamed(json.get<std::string>());
-  else if (json.is_object()) handle = materialFromDescription(json);
-  else if (json.is_null()) handle = {};
-  else throw std::invalid_argument("expected a material name or description");
+  if (isRuntimeHandle(json))
+    handle = runtimeHandle<MaterialTag>(json);
+  else if (json.is_string())
+    handle = materialNamed(json.get<std::string>());
+  else if (json.is_object())
+    handle = materialFromDescription(json);
+  else if (json.is_null())
+    handle = {};
+  else
+    throw std::invalid_argument("expected a material name or description");
 }
 
 void from_json(const nlohmann::json& json, TextureHandle& handle) {
@@ -193,7 +221,8 @@ void from_json(const nlohmann::json& json, TextureHandle& handle) {
     handle = runtimeHandle<TextureTag>(json);
   } else if (json.is_string()) {
     handle = textureResource(json.get<std::string>());
-    if (!handle) throw std::invalid_argument("no texture resource '" + json.get<std::string>() + "'");
+    if (!handle)
+      throw std::invalid_argument("no texture resource '" + json.get<std::string>() + "'");
   } else if (json.is_null()) {
     handle = {};
   } else {

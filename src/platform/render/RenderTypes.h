@@ -108,13 +108,13 @@ struct SkyDesc {
   glm::vec3 horizonColor{0.78f, 0.86f, 0.95f};
   glm::vec3 groundColor{0.42f, 0.40f, 0.38f};
   glm::vec3 sunDiscColor{1.0f, 0.95f, 0.85f};
-  float sunDiscSize = 0.9995f;  // cosine of the disc's angular radius; 1 hides the disc
+  float sunDiscSize = 0.9995f;              // cosine of the disc's angular radius; 1 hides the disc
   glm::vec3 moonToward{0.0f, -1.0f, 0.0f};  // unit direction from the viewer to the moon
-  glm::vec3 moonColor{0.0f};                 // black hides the moon
-  float starBrightness = 0.0f;               // 0 no stars .. 1 a clear dark night
-  float cloudCoverage = 0.0f;                // 0 clear .. 1 overcast
+  glm::vec3 moonColor{0.0f};                // black hides the moon
+  float starBrightness = 0.0f;              // 0 no stars .. 1 a clear dark night
+  float cloudCoverage = 0.0f;               // 0 clear .. 1 overcast
   glm::vec3 cloudColor{1.0f};
-  float cloudOffset = 0.0f;                  // drift of the cloud pattern, in sky units
+  float cloudOffset = 0.0f;  // drift of the cloud pattern, in sky units
   TextureHandle cubeMap;
 };
 

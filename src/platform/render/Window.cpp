@@ -38,14 +38,14 @@ void requestContext(bool gles) {
   SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
 }
 
-
 // GL drivers leave allocations behind when they are unloaded at the end of a run; keeping every
 // library that the context pulled in loaded until the process ends frees nothing less and keeps
 // the sanitizer runs free of the drivers' leaks.
 void keepGraphicsDriversLoaded() {
   dl_iterate_phdr(
       [](dl_phdr_info* info, std::size_t, void*) {
-        if (info->dlpi_name && info->dlpi_name[0]) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        if (info->dlpi_name && info->dlpi_name[0])
+          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
         return 0;
       },
       nullptr);

@@ -45,7 +45,9 @@ ConsentService& ConsentService::current() {
   return *installed();
 }
 
-void ConsentService::install(std::unique_ptr<ConsentService> service) { installed() = std::move(service); }
+void ConsentService::install(std::unique_ptr<ConsentService> service) {
+  installed() = std::move(service);
+}
 
 LocalConsentService::Status LocalConsentService::status() const {
   const int stored = PreferenceStore::current().getInt(consentKey, 0);
@@ -54,7 +56,8 @@ LocalConsentService::Status LocalConsentService::status() const {
 
 void LocalConsentService::reset() { PreferenceStore::current().deleteKey(consentKey); }
 
-void LocalConsentService::requestConsentInfoUpdate(const ConsentRequestParameters&, ConsentCallback done) {
+void LocalConsentService::requestConsentInfoUpdate(const ConsentRequestParameters&,
+                                                   ConsentCallback done) {
   runNextFrame([done = std::move(done)] { done(std::nullopt); });
 }
 

@@ -30,7 +30,8 @@ class ConsentService {
   static ConsentService& current();
   static void install(std::unique_ptr<ConsentService> service);
 
-  virtual void requestConsentInfoUpdate(const ConsentRequestParameters& parameters, ConsentCallback done) = 0;
+  virtual void requestConsentInfoUpdate(const ConsentRequestParameters& parameters,
+                                        ConsentCallback done) = 0;
   virtual void loadAndShowConsentFormIfRequired(ConsentCallback dismissed) = 0;
   virtual bool canRequestAds() const = 0;
 };
@@ -49,7 +50,8 @@ class LocalConsentService final : public ConsentService {
   // Forgets the answer (a settings button may offer it).
   void reset();
 
-  void requestConsentInfoUpdate(const ConsentRequestParameters& parameters, ConsentCallback done) override;
+  void requestConsentInfoUpdate(const ConsentRequestParameters& parameters,
+                                ConsentCallback done) override;
   void loadAndShowConsentFormIfRequired(ConsentCallback dismissed) override;
   bool canRequestAds() const override;
 

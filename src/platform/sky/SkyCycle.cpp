@@ -78,7 +78,8 @@ void SkyCycle::computeColors() {
   const float overcast = std::clamp(cloudCoverage, 0.0f, 1.0f);
   const glm::vec3 clouds = cloudGrey * cloudBrightness * (0.15f + 0.85f * day);
   zenith_ = mix(mix(nightZenith, dayZenith, day), clouds, overcast * 0.5f) * atmosphereBrightness;
-  horizon_ = mix(mix(mix(nightHorizon, dayHorizon, day), sunsetHorizon, sunset * 0.8f), clouds, overcast * 0.6f) *
+  horizon_ = mix(mix(mix(nightHorizon, dayHorizon, day), sunsetHorizon, sunset * 0.8f), clouds,
+                 overcast * 0.6f) *
              atmosphereBrightness;
   const glm::vec3 fog = mix(horizon_, clouds * 1.05f, std::clamp(atmosphereFogginess, 0.0f, 1.0f));
   fogColor_ = glm::vec4(glm::clamp(fog, glm::vec3(0), glm::vec3(1)), 1);
@@ -95,7 +96,8 @@ void SkyCycle::applyToLight() {
   // The light travels from the sun towards the ground; below the horizon it would shine upwards
   // through the terrain, so it stays at a grazing angle while the sun is down.
   glm::vec3 towardsSun = sun_.direction;
-  if (towardsSun.y < 0.05f) towardsSun = glm::normalize(glm::vec3(towardsSun.x, 0.05f, towardsSun.z));
+  if (towardsSun.y < 0.05f)
+    towardsSun = glm::normalize(glm::vec3(towardsSun.x, 0.05f, towardsSun.z));
   child->transform().setRotation(math::lookRotation(-towardsSun, math::up));
   if (Light* light = child->getComponent<Light>()) {
     light->color = sunColor_;
@@ -114,10 +116,15 @@ void SkyCycle::applyToRenderer() const {
   settings.sky.sunDiscColor = sunColor_ * (sun_.elevation > -1.0f ? 1.0f : 0.0f);
   const float clear = 1.0f - std::clamp(cloudCoverage, 0.0f, 1.0f);
   settings.sky.moonToward = moon_.direction;
-  settings.sky.moonColor = moon_.elevation > 0 ? glm::vec3(0.92f, 0.92f, 0.86f) * (1.0f - 0.7f * dayFactor_) : glm::vec3(0);
+  settings.sky.moonColor = moon_.elevation > 0
+                               ? glm::vec3(0.92f, 0.92f, 0.86f) * (1.0f - 0.7f * dayFactor_)
+                               : glm::vec3(0);
   settings.sky.starBrightness = (1.0f - dayFactor_) * clear * 0.9f;
   settings.sky.cloudCoverage = std::clamp(cloudCoverage, 0.0f, 1.0f);
-  settings.sky.cloudColor = glm::clamp(glm::vec3(0.96f, 0.97f, 1.0f) * cloudBrightness * (0.12f + 0.88f * dayFactor_) * (1.1f - 0.4f * cloudSharpness), glm::vec3(0), glm::vec3(1));
+  settings.sky.cloudColor =
+      glm::clamp(glm::vec3(0.96f, 0.97f, 1.0f) * cloudBrightness * (0.12f + 0.88f * dayFactor_) *
+                     (1.1f - 0.4f * cloudSharpness),
+                 glm::vec3(0), glm::vec3(1));
   settings.sky.cloudOffset = cloudDrift_;
   settings.fogColor = glm::vec3(fogColor_);
   settings.ambientColor = ambient_;

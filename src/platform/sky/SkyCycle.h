@@ -1,8 +1,9 @@
 #pragma once
-// The sky and the day-night cycle, drawn as a sky with clouds, sun, moon and stars. The time of day advances with game time at a set speed; the
-// sun and moon stand where they would over central Europe at that local date and time, and the
-// sky colours, sun light, fog colour and ambient light follow them. Clouds and atmosphere are
-// values other systems (the weather) turn. The object's child "Light" carries the sun's Light.
+// The sky and the day-night cycle, drawn as a sky with clouds, sun, moon and stars. The time of day
+// advances with game time at a set speed; the sun and moon stand where they would over central
+// Europe at that local date and time, and the sky colours, sun light, fog colour and ambient light
+// follow them. Clouds and atmosphere are values other systems (the weather) turn. The object's
+// child "Light" carries the sun's Light.
 #include "platform/core/Clock.h"
 #include "platform/core/Component.h"
 #include "platform/sky/SunPosition.h"
@@ -25,8 +26,8 @@ class SkyCycle : public Component {
   float longitude = 11.0f;
   float utcOffsetHours = 1.0f;
 
-  float cloudCoverage = 0.3f;      // 0 clear .. 1 overcast
-  float cloudAttenuation = 0.6f;   // how much clouds dim the sun
+  float cloudCoverage = 0.3f;     // 0 clear .. 1 overcast
+  float cloudAttenuation = 0.6f;  // how much clouds dim the sun
   float cloudBrightness = 1.0f;
   float cloudSharpness = 0.2f;
   float atmosphereFogginess = 0;   // 0 clear .. 1 the horizon fades into fog

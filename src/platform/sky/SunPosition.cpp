@@ -14,7 +14,9 @@ constexpr double synodicMonthDays = 29.530588853;
 
 int dayOfYear(const clock::DateTime& date) {
   const clock::DateTime newYear{date.year, 1, 1};
-  return int((clock::toTicks({date.year, date.month, date.day}) - clock::toTicks(newYear)) / clock::ticksPerDay) + 1;
+  return int((clock::toTicks({date.year, date.month, date.day}) - clock::toTicks(newYear)) /
+             clock::ticksPerDay) +
+         1;
 }
 
 double hourOf(const clock::DateTime& t) { return t.hour + t.minute / 60.0 + t.second / 3600.0; }
@@ -29,7 +31,8 @@ Bearing bearingAt(int day, double hours, const Place& place) {
   const double declination = 0.006918 - 0.399912 * std::cos(gamma) + 0.070257 * std::sin(gamma) -
                              0.006758 * std::cos(2 * gamma) + 0.000907 * std::sin(2 * gamma) -
                              0.002697 * std::cos(3 * gamma) + 0.00148 * std::sin(3 * gamma);
-  const double solarMinutes = hours * 60 + equationOfTime + 4 * place.longitude - 60 * place.utcOffsetHours;
+  const double solarMinutes =
+      hours * 60 + equationOfTime + 4 * place.longitude - 60 * place.utcOffsetHours;
   const double hourAngle = glm::radians(solarMinutes / 4 - 180);
   const double latitude = glm::radians(double(place.latitude));
 

@@ -34,7 +34,9 @@ void linkOrbitViewToInit() {
   links.setTrailer = [](lh::GameObject*) {
     if (CameraMouseOrbit* orbit = orbitView()) orbit->SetTrailer();
   };
-  links.restoreSavedView = [](lh::VehicleCamera& controller) { restoreSavedCameraView(controller); };
+  links.restoreSavedView = [](lh::VehicleCamera& controller) {
+    restoreSavedCameraView(controller);
+  };
   links.scaleOrbitSpeeds = [](float res) {
     if (CameraMouseOrbit* orbit = orbitView()) {
       orbit->_horizontalSpeed = orbit->horizontalSpeed * res;
@@ -47,7 +49,8 @@ void linkOrbitViewToInit() {
 
 void installDrivingCameraViews() {
   linkOrbitViewToInit();
-  CabViewLinks::current().cabSuspension = [](lh::GameObject& head, const lh::JointDrive& yz, const lh::JointDrive& x) {
+  CabViewLinks::current().cabSuspension = [](lh::GameObject& head, const lh::JointDrive& yz,
+                                             const lh::JointDrive& x) {
     if (auto* joint = head.getComponent<lh::ConfigurableJoint>()) joint->setDrives(x, yz);
   };
   lh::VehicleCamera::viewFactory() = [] {

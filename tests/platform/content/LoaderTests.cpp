@@ -122,16 +122,20 @@ TEST_P(BrokenFiles, AreRefusedWithAMessageNamingFileLocationAndProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BrokenFiles,
-    ::testing::Values(BrokenCase{"BadJson", "BadJson.json at byte"},
-                      BrokenCase{"UnknownComponent", "/objects/0/components/0/component: unknown component type 'Teleporter'"},
-                      BrokenCase{"UnknownField", "/objects/0/components/0/brightness: unknown field 'brightness' of Beacon"},
-                      BrokenCase{"WrongType", "/objects/0/components/0/range: expected a float value, found a text"},
-                      BrokenCase{"UnresolvedPath", "the path 'Nowhere/Here' leads to no object"},
-                      BrokenCase{"MissingResource", "Truck/Ghost.json at /: the file cannot be opened"},
-                      BrokenCase{"Cycle", "the resource 'Broken/Loop' instances itself"},
-                      BrokenCase{"UnknownLayer", "/objects/0/layer: unknown layer 'Clouds'"},
-                      BrokenCase{"MissingName", "/objects/0/name: expected the object's name"},
-                      BrokenCase{"NoSuchScene", "NoSuchScene.json at /: the file cannot be opened"}));
+    ::testing::Values(
+        BrokenCase{"BadJson", "BadJson.json at byte"},
+        BrokenCase{"UnknownComponent",
+                   "/objects/0/components/0/component: unknown component type 'Teleporter'"},
+        BrokenCase{"UnknownField",
+                   "/objects/0/components/0/brightness: unknown field 'brightness' of Beacon"},
+        BrokenCase{"WrongType",
+                   "/objects/0/components/0/range: expected a float value, found a text"},
+        BrokenCase{"UnresolvedPath", "the path 'Nowhere/Here' leads to no object"},
+        BrokenCase{"MissingResource", "Truck/Ghost.json at /: the file cannot be opened"},
+        BrokenCase{"Cycle", "the resource 'Broken/Loop' instances itself"},
+        BrokenCase{"UnknownLayer", "/objects/0/layer: unknown layer 'Clouds'"},
+        BrokenCase{"MissingName", "/objects/0/name: expected the object's name"},
+        BrokenCase{"NoSuchScene", "NoSuchScene.json at /: the file cannot be opened"}));
 
 TEST_F(Loader, AsyncLoadProgressRisesOverFramesAndEndsAtOne) {
   scenes::AsyncLoad loading = scenes::loadAsync("Wide", 2);
@@ -167,7 +171,8 @@ TEST_F(Loader, UnusedTemplatesAreReleased) {
   }
   resources::releaseUnused();
   EXPECT_EQ(resources::loadedCount(), 0u);
-  EXPECT_EQ(resources::load("Truck/Ghost"), nullptr) << "the game goes on without a missing resource";
+  EXPECT_EQ(resources::load("Truck/Ghost"), nullptr)
+      << "the game goes on without a missing resource";
 }
 
 }  // namespace

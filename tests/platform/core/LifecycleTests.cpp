@@ -26,7 +26,9 @@ class Stepper : public EngineSystem {
   void beginFrame() override { journal_.lines.push_back("input"); }
   void fixedStep(float) override { journal_.lines.push_back("physics"); }
   void render() override { journal_.lines.push_back("render"); }
-  void applicationPause(bool paused) override { journal_.lines.push_back(paused ? "system.pause" : "system.resume"); }
+  void applicationPause(bool paused) override {
+    journal_.lines.push_back(paused ? "system.pause" : "system.resume");
+  }
 
  private:
   Journal& journal_;

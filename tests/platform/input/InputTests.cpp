@@ -9,8 +9,14 @@ namespace {
 
 class InputTest : public ::testing::Test {
  protected:
-  void SetUp() override { Input::reset(); Engine::instance().reset(); }
-  void TearDown() override { Input::reset(); Engine::instance().reset(); }
+  void SetUp() override {
+    Input::reset();
+    Engine::instance().reset();
+  }
+  void TearDown() override {
+    Input::reset();
+    Engine::instance().reset();
+  }
 };
 
 TEST_F(InputTest, TouchGoesThroughItsPhasesAcrossFrames) {
@@ -18,7 +24,8 @@ TEST_F(InputTest, TouchGoesThroughItsPhasesAcrossFrames) {
   Input::touchDown(3, {100, 200});
   Input::touchMove(3, {110, 200});
   ASSERT_EQ(Input::touchCount(), 1);
-  EXPECT_EQ(Input::touch(0).phase, TouchPhase::Began) << "a touch that starts this frame stays Began";
+  EXPECT_EQ(Input::touch(0).phase, TouchPhase::Began)
+      << "a touch that starts this frame stays Began";
   Input::beginFrame();
   EXPECT_EQ(Input::touch(0).phase, TouchPhase::Stationary);
   EXPECT_EQ(Input::touch(0).deltaPosition, glm::vec2(0));

@@ -21,7 +21,8 @@ class EulerConvention : public ::testing::TestWithParam<EulerCase> {};
 TEST_P(EulerConvention, RotatesAxesAsTheGameExpects) {
   const EulerCase c = GetParam();
   const glm::quat q = fromEuler(c.euler);
-  EXPECT_TRUE(near(q * forward, c.forwardAfter)) << c.euler.x << "," << c.euler.y << "," << c.euler.z;
+  EXPECT_TRUE(near(q * forward, c.forwardAfter))
+      << c.euler.x << "," << c.euler.y << "," << c.euler.z;
   EXPECT_TRUE(near(q * up, c.upAfter));
   // Reading back gives the same rotation, every angle in [0, 360).
   const glm::vec3 back = toEuler(q);
@@ -36,14 +37,15 @@ TEST_P(EulerConvention, RotatesAxesAsTheGameExpects) {
 // nose down; z (roll) applies first, then x, then y.
 INSTANTIATE_TEST_SUITE_P(
     Table, EulerConvention,
-    ::testing::Values(EulerCase{{0, 0, 0}, forward, up}, EulerCase{{0, 90, 0}, right, up},
-                      EulerCase{{0, -90, 0}, -right, up}, EulerCase{{90, 0, 0}, -up, forward},
-                      EulerCase{{0, 0, 90}, forward, -right},
-                      EulerCase{{90, 90, 0}, -up, right},
-                      EulerCase{{0, 90, 90}, right, forward},
-                      EulerCase{{30, 45, 60}, fromEuler({30, 45, 60}) * forward,
-                                angleAxis(45, up) * (angleAxis(30, right) * (angleAxis(60, forward) * up))},
-                      EulerCase{{-10, 370, 0}, fromEuler({350, 10, 0}) * forward, fromEuler({350, 10, 0}) * up}));
+    ::testing::Values(
+        EulerCase{{0, 0, 0}, forward, up}, EulerCase{{0, 90, 0}, right, up},
+        EulerCase{{0, -90, 0}, -right, up}, EulerCase{{90, 0, 0}, -up, forward},
+        EulerCase{{0, 0, 90}, forward, -right}, EulerCase{{90, 90, 0}, -up, right},
+        EulerCase{{0, 90, 90}, right, forward},
+        EulerCase{{30, 45, 60},
+                  fromEuler({30, 45, 60}) * forward,
+                  angleAxis(45, up) * (angleAxis(30, right) * (angleAxis(60, forward) * up))},
+        EulerCase{{-10, 370, 0}, fromEuler({350, 10, 0}) * forward, fromEuler({350, 10, 0}) * up}));
 
 TEST(Euler, ReadsBackCanonicalAngles) {
   EXPECT_TRUE(near(toEuler(fromEuler({-10, 370, 5})), {350, 10, 5}, 1e-3f));

@@ -1,6 +1,6 @@
 // MeshRenderer, Camera and Light keep the renderer in step with their objects.
-#include "platform/core/Screen.h"
 #include <gtest/gtest.h>
+#include "platform/core/Screen.h"
 
 #include "RecordingDevice.h"
 #include "platform/core/ComponentRegistry.h"

@@ -50,7 +50,8 @@ TEST_F(RenderContent, FilesDescribeMeshesAndMaterialsThatAreSharedWhereAlike) {
   EXPECT_FLOAT_EQ(paint->getFloat("_Glossiness"), 0.7f);
   EXPECT_TRUE(paint->texture("_DetailAlbedoMap"));
   EXPECT_EQ(renderer->material(c->sharedMaterial())->shader, "Unlit");
-  EXPECT_EQ(textureResource("Paint/Stripes"), paint->texture("_DetailAlbedoMap")) << "textures load once";
+  EXPECT_EQ(textureResource("Paint/Stripes"), paint->texture("_DetailAlbedoMap"))
+      << "textures load once";
   EXPECT_FALSE(textureResource("Paint/Missing"));
 }
 

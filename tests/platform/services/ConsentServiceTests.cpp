@@ -26,13 +26,15 @@ TEST_F(Consent, FirstRunAsksOnceAndKeepsTheAnswer) {
     pendingAnswer = std::move(answer);
   });
   bool updated = false, dismissed = false;
-  service.requestConsentInfoUpdate({}, [&](const std::optional<ConsentError>& error) { updated = !error; });
+  service.requestConsentInfoUpdate(
+      {}, [&](const std::optional<ConsentError>& error) { updated = !error; });
   EXPECT_FALSE(updated) << "answers come later, never from inside the call";
   frame();
   ASSERT_TRUE(updated);
   EXPECT_FALSE(service.canRequestAds());
 
-  service.loadAndShowConsentFormIfRequired([&](const std::optional<ConsentError>& error) { dismissed = !error; });
+  service.loadAndShowConsentFormIfRequired(
+      [&](const std::optional<ConsentError>& error) { dismissed = !error; });
   ASSERT_EQ(asked, 1);
   pendingAnswer(false);
   EXPECT_TRUE(dismissed);
@@ -40,7 +42,8 @@ TEST_F(Consent, FirstRunAsksOnceAndKeepsTheAnswer) {
   EXPECT_TRUE(service.canRequestAds()) << "a no still allows clips that are not personalised";
 
   dismissed = false;
-  service.loadAndShowConsentFormIfRequired([&](const std::optional<ConsentError>&) { dismissed = true; });
+  service.loadAndShowConsentFormIfRequired(
+      [&](const std::optional<ConsentError>&) { dismissed = true; });
   frame();
   EXPECT_EQ(asked, 1) << "answered once, never asked again";
   EXPECT_TRUE(dismissed);
@@ -49,7 +52,8 @@ TEST_F(Consent, FirstRunAsksOnceAndKeepsTheAnswer) {
 
 TEST_F(Consent, WithoutADialogTheQuestionStaysOpenAndNoAdvertsAreAsked) {
   bool dismissed = false;
-  service.loadAndShowConsentFormIfRequired([&](const std::optional<ConsentError>&) { dismissed = true; });
+  service.loadAndShowConsentFormIfRequired(
+      [&](const std::optional<ConsentError>&) { dismissed = true; });
   frame();
   EXPECT_TRUE(dismissed);
   EXPECT_FALSE(service.canRequestAds());

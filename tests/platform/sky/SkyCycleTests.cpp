@@ -59,7 +59,8 @@ TEST_F(Sky, NoonIsBrightDayAndMidnightIsDarkNight) {
   EXPECT_EQ(sky->dayFactor(), 0.0f);
   EXPECT_LT(renderer->settings().sky.topColor.b, noonSky.b * 0.2f);
   EXPECT_LT(sky->sunLight()->intensity, 0.01f);
-  EXPECT_LT(sky->gameObject().find("Light")->transform().forward().y, 0) << "never lights from below";
+  EXPECT_LT(sky->gameObject().find("Light")->transform().forward().y, 0)
+      << "never lights from below";
 }
 
 TEST_F(Sky, StarsComeOutAtNightAndCloudsFollowTheCoverage) {

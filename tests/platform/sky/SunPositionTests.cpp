@@ -38,7 +38,8 @@ TEST(SunPosition, DayFactorBlendsThroughTwilight) {
 }
 
 TEST(SunPosition, FullMoonStandsOppositeTheSun) {
-  EXPECT_NEAR(moonPhase({2026, 3, 3, 12, 38}), 0.5f, 0.02f) << "full moon of 3 March 2026, 11:38 UTC";
+  EXPECT_NEAR(moonPhase({2026, 3, 3, 12, 38}), 0.5f, 0.02f)
+      << "full moon of 3 March 2026, 11:38 UTC";
   const Bearing moonAtMidnight = moon({2026, 3, 3, 0, 0}, berlin);
   EXPECT_GT(moonAtMidnight.elevation, 20) << "a full moon is up at midnight";
 }

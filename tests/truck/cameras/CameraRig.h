@@ -4,9 +4,9 @@
 // resource, a trailer tagged "Trailer", the dashboard objects the cab view lays out, the orbit
 // area, the sun and the weather's sound. Headless (null renderer, no sound device), fixed
 // frame time, seeded randomness.
-#include "app/Registration.h"
 #include <memory>
 #include <string>
+#include "app/Registration.h"
 
 #include <gtest/gtest.h>
 
@@ -51,9 +51,7 @@ constexpr double kFrame = 1.0 / 60.0;
 
 class DrivingScene : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    lh::app::registerAllComponents();
-  }
+  static void SetUpTestSuite() { lh::app::registerAllComponents(); }
 
   void SetUp() override {
     // A table of cases runs TearDown and SetUp again on the same fixture: no stale pointers.

@@ -1,8 +1,8 @@
 // The views as the driving scene gets them: installed in order, the saved choice restored when
 // the controller starts, the camera button stepping through them and saving the choice, and
 // the orbit view reachable from other parts.
-#include "platform/core/Screen.h"
 #include "CameraRig.h"
+#include "platform/core/Screen.h"
 
 namespace camrig {
 namespace {

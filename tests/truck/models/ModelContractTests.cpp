@@ -1,9 +1,9 @@
 // The content contract of the truck and trailer models: every object path, tag, layer and
 // component the game looks up on a truck, a trailer, an accessory, the park spot and the
 // tutorial; the accessories seated by the placement tables; the hitch geometry of every pair.
-#include "app/Registration.h"
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include "app/Registration.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -54,9 +54,7 @@ struct Box {
 
 class Models : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    lh::app::registerAllComponents();
-  }
+  static void SetUpTestSuite() { lh::app::registerAllComponents(); }
   void SetUp() override {
     Engine::instance().reset();
     paths::setAssetsFolder(LONGHAUL_ASSETS_DIR);
