@@ -99,6 +99,10 @@ std::optional<glm::vec2> locate(const std::string& path) {
   return glm::vec2(point);
 }
 
+std::string sceneOf(const Options& options) {
+  return options.scene.empty() ? firstScene : options.scene;
+}
+
 int playScript(const Options& options, Platform& platform) {
   ScriptHooks hooks;
   hooks.frame = [&platform] {
@@ -110,6 +114,10 @@ int playScript(const Options& options, Platform& platform) {
     return saveScreenshot(platform, file);
   };
   hooks.savedValue = savedValueText;
+  hooks.setSavedValue = setSavedValueText;
+  hooks.restart = [scene = sceneOf(options)] {
+    Engine::instance().loadScene(scenes::build(scene));
+  };
   hooks.print = [](const std::string& line) { std::cout << line << std::endl; };
   const ScriptResult result = Script::load(options.scriptFile).run(hooks);
   if (!result.ok) std::cerr << result.error << "\n";
@@ -119,7 +127,7 @@ int playScript(const Options& options, Platform& platform) {
 int play(const Options& options, Platform& platform) {
   Engine& engine = Engine::instance();
   try {
-    engine.loadScene(scenes::build(options.scene.empty() ? firstScene : options.scene));
+    engine.loadScene(scenes::build(sceneOf(options)));
   } catch (const ContentError& e) {
     std::cerr << "the game cannot start: " << e.what() << "\n";
     return 1;

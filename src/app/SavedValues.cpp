@@ -2,6 +2,8 @@
 
 #include "state/Prefs.h"
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -15,29 +17,85 @@ std::string text(const T& value) {
   out << value;
   return out.str();
 }
-
+std::string text(const std::string& value) { return value; }
 std::string text(const glm::vec3& v) {
   return "(" + text(v.x) + ", " + text(v.y) + ", " + text(v.z) + ")";
 }
 std::string text(bool value) { return value ? "true" : "false"; }
 
-const std::map<std::string, std::function<std::string()>>& table() {
-  static const std::map<std::string, std::function<std::string()>> values = {
-      {"Player", [] { return Prefs::Player(); }},
-      {"Level", [] { return text(Prefs::Level()); }},
-      {"Xp", [] { return text(Prefs::Xp()); }},
-      {"Money", [] { return text(Prefs::Money()); }},
-      {"FirstRun", [] { return text(Prefs::FirstRun()); }},
-      {"CurrentTruck", [] { return Prefs::CurrentTruck(); }},
-      {"LastPosition", [] { return text(Prefs::LastPosition()); }},
-      {"IsTrailerContacted", [] { return text(Prefs::IsTrailerContacted()); }},
-      {"Time", [] { return text(Prefs::Time()); }},
-      {"CurrentCity", [] { return Prefs::CurrentCity(); }},
-      {"Fuel", [] { return text(Prefs::Fuel()); }},
-      {"TruckDamage", [] { return text(Prefs::TruckDamage()); }},
-      {"TrailerDamage", [] { return text(Prefs::TrailerDamage()); }},
-      {"CompetedJobs", [] { return text(Prefs::CompetedJobs()); }},
-      {"DistanceDriven", [] { return text(Prefs::DistanceDriven()); }},
+// Each reader takes the whole text or nothing: "12abc" is not a number.
+template <class T>
+std::optional<T> read(const std::string& text) {
+  std::istringstream in(text);
+  T value{};
+  in >> value;
+  if (in.fail() || !(in >> std::ws).eof()) return std::nullopt;
+  if constexpr (std::is_floating_point_v<T>) {
+    if (!std::isfinite(value)) return std::nullopt;
+  }
+  return value;
+}
+template <>
+std::optional<std::string> read(const std::string& text) {
+  return text;
+}
+template <>
+std::optional<bool> read(const std::string& text) {
+  if (text == "true") return true;
+  if (text == "false") return false;
+  return std::nullopt;
+}
+template <>
+std::optional<glm::vec3> read(const std::string& text) {
+  std::string numbers = text;
+  for (char& c : numbers)
+    if (c == '(' || c == ')' || c == ',') c = ' ';
+  std::istringstream in(numbers);
+  glm::vec3 v;
+  in >> v.x >> v.y >> v.z;
+  if (in.fail() || !(in >> std::ws).eof()) return std::nullopt;
+  if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) return std::nullopt;
+  return v;
+}
+
+struct SavedValue {
+  std::function<std::string()> get;
+  std::function<bool(const std::string&)> set;
+};
+
+// The setter's parameter type is deduced from the one overload that returns nothing, so a
+// property is named once: value<int>(Prefs::Level, Prefs::Level).
+template <class T, class Written>
+SavedValue value(T (*get)(), void (*set)(Written)) {
+  return {[get] { return text(get()); },
+          [set](const std::string& written) {
+            const std::optional<T> parsed = read<T>(written);
+            if (parsed) set(*parsed);
+            return parsed.has_value();
+          }};
+}
+
+const std::map<std::string, SavedValue>& table() {
+  static const std::map<std::string, SavedValue> values = {
+      {"Player", value<std::string>(Prefs::Player, Prefs::Player)},
+      {"Level", value<int>(Prefs::Level, Prefs::Level)},
+      {"Xp", value<int>(Prefs::Xp, Prefs::Xp)},
+      {"Money", value<float>(Prefs::Money, Prefs::Money)},
+      {"FirstRun", value<bool>(Prefs::FirstRun, Prefs::FirstRun)},
+      {"CurrentTruck", value<std::string>(Prefs::CurrentTruck, Prefs::CurrentTruck)},
+      {"LastPosition", value<glm::vec3>(Prefs::LastPosition, Prefs::LastPosition)},
+      {"IsTrailerContacted", value<bool>(Prefs::IsTrailerContacted, Prefs::IsTrailerContacted)},
+      {"Time", value<std::int64_t>(Prefs::Time, Prefs::Time)},
+      {"CurrentCity", value<std::string>(Prefs::CurrentCity, Prefs::CurrentCity)},
+      {"Fuel", value<float>(Prefs::Fuel, Prefs::Fuel)},
+      {"TruckDamage", value<float>(Prefs::TruckDamage, Prefs::TruckDamage)},
+      {"TrailerDamage", value<float>(Prefs::TrailerDamage, Prefs::TrailerDamage)},
+      {"CompetedJobs", value<int>(Prefs::CompetedJobs, Prefs::CompetedJobs)},
+      {"DistanceDriven", value<int>(Prefs::DistanceDriven, Prefs::DistanceDriven)},
+      {"Quality", value<std::string>(Prefs::Quality, Prefs::Quality)},
+      {"Controller", value<int>(Prefs::Controller, Prefs::Controller)},
+      {"Gear", value<std::string>(Prefs::Gear, Prefs::Gear)},
+      {"Camera", value<int>(Prefs::Camera, Prefs::Camera)},
   };
   return values;
 }
@@ -47,7 +105,12 @@ const std::map<std::string, std::function<std::string()>>& table() {
 std::optional<std::string> savedValueText(const std::string& name) {
   auto it = table().find(name);
   if (it == table().end()) return std::nullopt;
-  return it->second();
+  return it->second.get();
+}
+
+bool setSavedValueText(const std::string& name, const std::string& text) {
+  auto it = table().find(name);
+  return it != table().end() && it->second.set(text);
 }
 
 }  // namespace lh::app

@@ -105,6 +105,14 @@ ScriptResult Script::run(const ScriptHooks& hooks) const {
       const std::optional<std::string> value = hooks.savedValue(argument(1));
       if (!value) return fail("no saved value named " + argument(1));
       hooks.print(argument(1) + " = " + *value);
+    } else if (command == "set") {
+      std::string value;
+      for (std::size_t i = 2; i < line.words.size(); ++i)
+        value += (i > 2 ? " " : "") + line.words[i];
+      if (!hooks.setSavedValue(argument(1), value))
+        return fail("cannot set " + argument(1) + " to '" + value + "'");
+    } else if (command == "restart") {
+      hooks.restart();
     } else if (command == "pause" || command == "resume") {
       Engine::instance().applicationPause(command == "pause");
     } else if (command == "quit") {

@@ -8,6 +8,10 @@
 //   key NAME SECONDS    hold a key ("W", "Left", "Space", ...) that long
 //   screenshot FILE     write the current picture as PNG
 //   print NAME          write a saved value ("Money", "LastPosition", ...) as "NAME = value"
+//   set NAME VALUE      write a saved value, given as print shows it ("set Fuel 0.05",
+//                       "set LastPosition (10, 0, 20)")
+//   restart             start the scene again from the saved state, as a new run would (what
+//                       was set before takes effect; nothing is saved on the way)
 //   pause / resume      the app goes to the background and comes back
 //   quit                the player closes the game
 // A script that names a missing object or an unknown command stops with a message naming the line.
@@ -26,6 +30,8 @@ struct ScriptHooks {
       locate;  // screen point of an object
   std::function<bool(const std::string& file)> screenshot;
   std::function<std::optional<std::string>(const std::string& name)> savedValue;
+  std::function<bool(const std::string& name, const std::string& value)> setSavedValue;
+  std::function<void()> restart;
   std::function<void(const std::string& line)> print;
 };
 

@@ -15,7 +15,9 @@ struct FakeGame {
   int framesWithKeyW = 0;
   int framesTouched = 0;
   bool sawTouchBegin = false;
+  int restarts = 0;
   std::vector<std::string> printed;
+  std::vector<std::string> set;
 
   ScriptHooks hooks() {
     ScriptHooks h;
@@ -37,6 +39,11 @@ struct FakeGame {
       if (name == "Money") return "10000";
       return std::nullopt;
     };
+    h.setSavedValue = [this](const std::string& name, const std::string& value) {
+      set.push_back(name + "=" + value);
+      return name == "LastPosition";
+    };
+    h.restart = [this] { ++restarts; };
     h.print = [this](const std::string& line) { printed.push_back(line); };
     return h;
   }
@@ -73,6 +80,16 @@ TEST_F(Scripts, CommandsPlayFramesAndFeedInputAsAFrameSeesIt) {
   EXPECT_EQ(game.framesTouched, 15 + 1 + 30);
   EXPECT_EQ(game.frames, 60 + 31 + 16 + 2 + 31 + 3);
   EXPECT_EQ(game.printed, std::vector<std::string>{"Money = 10000"});
+}
+
+TEST_F(Scripts, SetWritesTheRestOfTheLineAndRestartStartsAgain) {
+  const ScriptResult result =
+      Script::parse("set LastPosition (10, 0, 20)\nrestart\nframes 1\n", "s").run(game.hooks());
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(game.set, std::vector<std::string>{"LastPosition=(10, 0, 20)"});
+  EXPECT_EQ(game.restarts, 1);
+  EXPECT_EQ(Script::parse("set Fuel lots\n", "s").run(game.hooks()).error,
+            "s:1: cannot set Fuel to 'lots'");
 }
 
 TEST_F(Scripts, QuitEndsTheSessionLikeClosingTheApp) {

@@ -1,0 +1,23 @@
+#!/bin/sh
+# Plays one scripted session headless in a fresh profile and fails when the game fails, logs an
+# error or a warning about an object it cannot find, or does not print every expected line.
+# Usage: run-scenario.sh GAME PROFILE SCRIPT [EXPECTED_LINE...]
+set -eu
+game="$1"
+profile="$2"
+script="$3"
+shift 3
+rm -rf "$profile"
+mkdir -p "$(dirname "$profile")"
+log="$profile.log"
+status=0
+"$game" --headless --script "$script" --profile "$profile" >"$log" 2>&1 || status=$?
+cat "$log"
+[ "$status" -eq 0 ] || { echo "FAILED: the game exited with $status"; exit 1; }
+if grep -E '^\[error\]|^\[warning\] .*(not found|missing|no object)' "$log"; then
+  echo "FAILED: the session logged the lines above"
+  exit 1
+fi
+for expected in "$@"; do
+  grep -qxF "$expected" "$log" || { echo "FAILED: the session did not print '$expected'"; exit 1; }
+done
