@@ -1,8 +1,5 @@
 // Building the world, and one frame of the busiest views with the null renderer: draw calls and
 // triangles are reported as counters (budget: under 300 draw calls and 300k triangles).
-#include "jobs/World.h"
-#include "jobs/WorldBuilder.h"
-#include "jobs/WorldGround.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/math/Angles.h"
@@ -11,6 +8,9 @@
 #include "platform/render/RenderDevice.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
+#include "world/World.h"
+#include "world/WorldBuilder.h"
+#include "world/WorldGround.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,6 @@
 // Builds the world into a scene and renders views of it to PNG files: a city, a motorway, a
 // junction, the whole map from above and the menu map. Runs without a display:
 //   SDL_VIDEODRIVER=offscreen world_shots [out-folder] [width height]
-#include "jobs/MenuMap.h"
-#include "jobs/World.h"
-#include "jobs/WorldBuilder.h"
-#include "jobs/WorldGround.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/math/Angles.h"
@@ -15,6 +11,10 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screenshot.h"
+#include "world/MenuMap.h"
+#include "world/World.h"
+#include "world/WorldBuilder.h"
+#include "world/WorldGround.h"
 
 #include <glm/geometric.hpp>
 

@@ -1,9 +1,9 @@
 // Writes the route resource computed from the world description:
 //   world_tool navigation [assets/resources/Navigation.json]
 // The file is generated, never edited by hand; a test fails when it no longer matches the world.
-#include "jobs/NavigationPieces.h"
-#include "jobs/World.h"
-#include "jobs/WorldGround.h"
+#include "world/NavigationPieces.h"
+#include "world/World.h"
+#include "world/WorldGround.h"
 
 #include <cstdio>
 #include <fstream>

@@ -4,7 +4,6 @@
 #include "app/Registration.h"
 #include "app/SavedValues.h"
 #include "app/Script.h"
-#include "jobs/WorldLayers.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/SceneListing.h"
 #include "platform/content/SceneLoader.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 #include "truck/cameras/DrivingCameras.h"
+#include "world/WorldLayers.h"
 
 #include <SDL.h>
 

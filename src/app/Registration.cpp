@@ -1,7 +1,6 @@
 #include "app/Registration.h"
 
 #include "drive/DriveComponents.h"
-#include "jobs/WorldBuilder.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Behaviours.h"
 #include "platform/core/ComponentRegistry.h"
@@ -12,6 +11,7 @@
 #include "platform/vehicle/VehicleComponents.h"
 #include "truck/cameras/CamerasComponents.h"
 #include "truck/controls/ControlsComponents.h"
+#include "world/WorldBuilder.h"
 
 namespace lh::app {
 

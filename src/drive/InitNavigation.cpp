@@ -3,7 +3,6 @@
 // the remaining-distance label and the progress ring.
 #include "drive/DrivingScene.h"
 #include "drive/Init.h"
-#include "jobs/NavigationPath.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Instantiate.h"
 #include "platform/math/Angles.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "state/Prefs.h"
+#include "world/NavigationPath.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "jobs/LoadMap.h"
+#include "world/LoadMap.h"
 
 #include "platform/content/Resources.h"
 #include "platform/core/Engine.h"

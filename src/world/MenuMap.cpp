@@ -1,11 +1,11 @@
-#include "jobs/MenuMap.h"
+#include "world/MenuMap.h"
 
-#include "jobs/WorldBuilding.h"
-#include "jobs/WorldLayers.h"
 #include "platform/content/MeshShapes.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/splines/SplineComponents.h"
+#include "world/WorldBuilding.h"
+#include "world/WorldLayers.h"
 
 #include <glm/geometric.hpp>
 

@@ -12,7 +12,7 @@
 //                             straight down and renders into its own target texture.
 // The map lies so that a pin's world x and z centre the rig at NavCam local position
 // (pin x - 17000, pin z - 332), the offsets the job board aims the map with.
-#include "jobs/World.h"
+#include "world/World.h"
 
 #include <glm/vec3.hpp>
 

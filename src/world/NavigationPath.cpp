@@ -1,4 +1,4 @@
-#include "jobs/NavigationPath.h"
+#include "world/NavigationPath.h"
 
 #include "platform/core/ComponentRegistry.h"
 

@@ -1,4 +1,4 @@
-#include "jobs/NavigationPieces.h"
+#include "world/NavigationPieces.h"
 
 #include <glm/geometric.hpp>
 

@@ -11,8 +11,8 @@
 //                                       or last road: the "-" keeps them out of the progress.
 // Pieces live under the route object, which is pitched 180 degrees at (0, -2, 0); their points
 // are written in that frame, so the copies land on the road surface.
-#include "jobs/World.h"
-#include "jobs/WorldGround.h"
+#include "world/World.h"
+#include "world/WorldGround.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "jobs/World.h"
+#include "world/World.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>

@@ -1,7 +1,7 @@
 // The invisible side of the world: trigger zones, spawn points and the start point, under
 // "Areas". Each zone is a box trigger with a WorldZone telling what it is.
-#include "jobs/LoadMap.h"
-#include "jobs/WorldBuilding.h"
+#include "world/LoadMap.h"
+#include "world/WorldBuilding.h"
 
 #include <glm/geometric.hpp>
 

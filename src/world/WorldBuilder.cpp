@@ -1,9 +1,5 @@
-#include "jobs/WorldBuilder.h"
+#include "world/WorldBuilder.h"
 
-#include "jobs/LoadMap.h"
-#include "jobs/NavigationPath.h"
-#include "jobs/WorldBuilding.h"
-#include "jobs/WorldLayers.h"
 #include "platform/content/MeshShapes.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Log.h"
@@ -12,6 +8,10 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/splines/SplineComponents.h"
+#include "world/LoadMap.h"
+#include "world/NavigationPath.h"
+#include "world/WorldBuilding.h"
+#include "world/WorldLayers.h"
 
 #include <nlohmann/json.hpp>
 

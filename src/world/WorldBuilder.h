@@ -16,9 +16,9 @@
 //
 // Static geometry is merged per region and kind (one mesh, one material each) so a view costs a
 // handful of draw calls per region.
-#include "jobs/World.h"
 #include "platform/core/Component.h"
 #include "platform/core/Scene.h"
+#include "world/World.h"
 
 #include <nlohmann/json_fwd.hpp>
 

@@ -1,13 +1,13 @@
 #pragma once
 // Shared by the files of the world builder; not part of the game's API (include
-// jobs/WorldBuilder.h instead).
-#include "jobs/World.h"
-#include "jobs/WorldBuilder.h"
-#include "jobs/WorldGround.h"
+// world/WorldBuilder.h instead).
 #include "platform/content/MeshData.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/render/RenderTypes.h"
+#include "world/World.h"
+#include "world/WorldBuilder.h"
+#include "world/WorldGround.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>

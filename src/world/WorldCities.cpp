@@ -1,10 +1,10 @@
 // The cities of the world builder: a paved yard with the trailer spots, the delivery bay and the
 // job point, the repair hall, and blocks of buildings around, in the region "Map/Cities/<city>".
-#include "jobs/WorldBuilding.h"
-#include "jobs/WorldLayers.h"
 #include "platform/content/MeshOps.h"
 #include "platform/content/MeshShapes.h"
 #include "platform/core/Layers.h"
+#include "world/WorldBuilding.h"
+#include "world/WorldLayers.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>

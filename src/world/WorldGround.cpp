@@ -1,4 +1,4 @@
-#include "jobs/WorldGround.h"
+#include "world/WorldGround.h"
 
 #include <glm/geometric.hpp>
 

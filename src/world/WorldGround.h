@@ -6,8 +6,8 @@
 //
 // Deterministic: the same description gives the same ground on every device, and the route
 // pieces written into the resource "Navigation" sit on exactly this road surface.
-#include "jobs/World.h"
 #include "platform/content/MeshShapes.h"
+#include "world/World.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>

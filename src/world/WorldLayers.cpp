@@ -1,4 +1,4 @@
-#include "jobs/WorldLayers.h"
+#include "world/WorldLayers.h"
 
 #include "platform/core/Layers.h"
 

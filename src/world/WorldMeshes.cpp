@@ -1,7 +1,7 @@
 // Mesh helpers of the world builder.
-#include "jobs/WorldBuilding.h"
 #include "platform/content/MeshOps.h"
 #include "platform/content/MeshShapes.h"
+#include "world/WorldBuilding.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

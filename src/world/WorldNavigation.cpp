@@ -1,11 +1,11 @@
 // The scene object "Navigation" with the arrow template "Generator" that route pieces copy.
-#include "jobs/NavigationPieces.h"
-#include "jobs/WorldBuilding.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/MeshShapes.h"
 #include "platform/content/ObjectReader.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
+#include "world/NavigationPieces.h"
+#include "world/WorldBuilding.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

@@ -1,7 +1,7 @@
 // Reading and checking assets/world/europe.json. Content is checked where it enters: each
 // problem is reported with the file and the field, and reading goes on so that one run shows
 // every mistake of a description instead of the first.
-#include "jobs/WorldReader.h"
+#include "world/WorldReader.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>

@@ -1,7 +1,7 @@
 #pragma once
 // The reader of the world description, shared by the files that check its parts. Not part of
-// the game's API: include jobs/World.h instead.
-#include "jobs/World.h"
+// the game's API: include world/World.h instead.
+#include "world/World.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,6 @@
 // The road half of reading the world description: roads, the graph over them, the destination
 // tables checked against it, and the stations and tunnels placed on the road curves.
-#include "jobs/WorldReader.h"
+#include "world/WorldReader.h"
 
 #include <glm/geometric.hpp>
 

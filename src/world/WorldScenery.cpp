@@ -1,8 +1,8 @@
 // The countryside of the world builder: ground tiles, motorways with their markings, barriers
 // and lamps, junction discs, stations, tunnels and trees, merged into the regions' meshes.
-#include "jobs/WorldBuilding.h"
 #include "platform/content/MeshOps.h"
 #include "platform/content/MeshShapes.h"
+#include "world/WorldBuilding.h"
 
 #include <glm/geometric.hpp>
 

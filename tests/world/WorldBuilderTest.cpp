@@ -1,10 +1,6 @@
 // The world built into a scene: every object path, tag and layer the game's parts name exists
 // with the collider or component they rely on (the start of the content contract), the load
 // zones follow the region naming rule, and the ground never rises through a road.
-#include "jobs/MenuMap.h"
-#include "jobs/WorldBuilder.h"
-#include "jobs/WorldGround.h"
-#include "jobs/WorldLayers.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Instantiate.h"
@@ -15,6 +11,10 @@
 #include "platform/render/RenderDevice.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/splines/SplineComponents.h"
+#include "world/MenuMap.h"
+#include "world/WorldBuilder.h"
+#include "world/WorldGround.h"
+#include "world/WorldLayers.h"
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>

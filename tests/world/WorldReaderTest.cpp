@@ -1,6 +1,6 @@
 // A world description with a mistake must be refused with a message that names the file, the
 // field and what was expected; the fixtures are the shipped description with one thing broken.
-#include "jobs/World.h"
+#include "world/World.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
