@@ -22,21 +22,21 @@ std::string& folder() {
 }
 
 void PrefsMoneyGet(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(Prefs::Money());
+  for (auto _ : state) benchmark::DoNotOptimize(lh::state::Prefs::Money());
 }
 
 void PrefsFuelGet(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(Prefs::Fuel());
+  for (auto _ : state) benchmark::DoNotOptimize(lh::state::Prefs::Fuel());
 }
 
 void PrefsMoneySet(benchmark::State& state) {
   float money = 0;
-  for (auto _ : state) Prefs::Money(money += 1);
+  for (auto _ : state) lh::state::Prefs::Money(money += 1);
 }
 
 void MoneyStr(benchmark::State& state) {
   float amount = 123456.75f;
-  for (auto _ : state) benchmark::DoNotOptimize(KoraTools::MoneyStr(amount += 1, true));
+  for (auto _ : state) benchmark::DoNotOptimize(lh::state::KoraTools::MoneyStr(amount += 1, true));
 }
 
 BENCHMARK(PrefsMoneyGet)->Unit(benchmark::kMicrosecond);
@@ -49,8 +49,8 @@ BENCHMARK(MoneyStr)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   lh::PreferenceStore::openCurrent(folder() + "/prefs.db");
-  Prefs::Money(10);
-  Prefs::Fuel(0.5f);
+  lh::state::Prefs::Money(10);
+  lh::state::Prefs::Fuel(0.5f);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   lh::PreferenceStore::openCurrent(":memory:");  // closes the file before it is removed

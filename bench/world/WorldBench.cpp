@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace lh::world {
+
 namespace {
 
 const World& europe() {
@@ -83,5 +85,7 @@ void BM_CityViewFrame(benchmark::State& state) {
 BENCHMARK(BM_CityViewFrame)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace lh::world
 
 BENCHMARK_MAIN();

@@ -50,7 +50,7 @@ void shoot(lh::Renderer& renderer, lh::Camera& camera, const View& view,
     }
   } else {
     // The regions a truck standing at the view's target would have switched on.
-    showRegionsAround(lh::Engine::instance().scene(), view.target);
+    lh::world::showRegionsAround(lh::Engine::instance().scene(), view.target);
   }
   lh::Engine::instance().frame(1.0 / 60.0);
   lh::Image image;
@@ -65,8 +65,8 @@ void shoot(lh::Renderer& renderer, lh::Camera& camera, const View& view,
 }
 
 // Above the road surface, `side` metres to the right of the centre line.
-glm::vec3 along(const World& world, const WorldGround& ground, const char* road, float relative,
-                float side, float height) {
+glm::vec3 along(const lh::world::World& world, const lh::world::WorldGround& ground,
+                const char* road, float relative, float side, float height) {
   const lh::Spline& curve = world.spline(*world.road(road));
   const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), curve.tangentAt(relative)));
   return ground.onRoad(curve.positionAt(relative) + right * side) + glm::vec3(0, height, 0);
@@ -82,16 +82,17 @@ int main(int argc, char** argv) {
   auto& window = rig->window;
   lh::Renderer& renderer = *rig->renderer;
   lh::registerRenderComponents(lh::ComponentRegistry::instance());
-  registerWorldComponents(lh::ComponentRegistry::instance());
+  lh::world::registerWorldComponents(lh::ComponentRegistry::instance());
 
-  WorldLoad load = World::load(std::string(LONGHAUL_ASSETS_DIR) + "/world/europe.json");
+  lh::world::WorldLoad load =
+      lh::world::World::load(std::string(LONGHAUL_ASSETS_DIR) + "/world/europe.json");
   if (!load.world) {
     std::fprintf(stderr, "%s", load.message().c_str());
     return 1;
   }
-  const World& world = *load.world;
+  const lh::world::World& world = *load.world;
   lh::Scene& scene = lh::Engine::instance().scene();
-  const WorldBuildResult built = buildWorld(scene, world);
+  const lh::world::WorldBuildResult built = lh::world::buildWorld(scene, world);
   std::printf("built %zu meshes, %lld triangles\n", built.meshes,
               static_cast<long long>(built.triangles));
 
@@ -108,9 +109,9 @@ int main(int argc, char** argv) {
   settings.fogEnd = 1400.0f;
   settings.sky.horizonColor = settings.fogColor;
   settings.sky.groundColor = settings.fogColor;
-  const WorldGround ground(world);
+  const lh::world::WorldGround ground(world);
 
-  const World::City& city = *world.city("Frankfurt");
+  const lh::world::World::City& city = *world.city("Frankfurt");
   const glm::vec3 yard = city.parkPoint.position;
   const glm::vec3 back = glm::normalize(city.position - yard);
   const glm::vec3 junction = world.junctions()[5].position;  // Gambach

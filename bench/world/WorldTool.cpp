@@ -17,14 +17,14 @@ int main(int argc, char** argv) {
   }
   const std::string assets = LONGHAUL_ASSETS_DIR;
   const std::string out = argc > 2 ? argv[2] : assets + "/resources/Navigation.json";
-  WorldLoad load = World::load(assets + "/world/europe.json");
+  lh::world::WorldLoad load = lh::world::World::load(assets + "/world/europe.json");
   if (!load.world) {
     std::fprintf(stderr, "%s", load.message().c_str());
     return 1;
   }
-  const WorldGround ground(*load.world);
+  const lh::world::WorldGround ground(*load.world);
   std::ofstream file(out);
-  file << navigation_pieces::resource(*load.world, ground).dump(1) << "\n";
+  file << lh::world::resource(*load.world, ground).dump(1) << "\n";
   if (!file) {
     std::fprintf(stderr, "could not write %s\n", out.c_str());
     return 1;

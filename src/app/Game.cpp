@@ -160,8 +160,8 @@ int run(const Options& options) {
   log::info(version() + " starting, data in " + paths::dataFolder());
   PreferenceStore::openCurrent(paths::dataFolder() + "/prefs.db");
   registerAllComponents();
-  world_layers::define();
-  installDrivingCameraViews();
+  world::layers::define();
+  truck::installDrivingCameraViews();
   PlatformSettings settings;
   settings.mode = options.dumpScene.empty() ? modeOf(options) : RunMode::Headless;
   if (options.width > 0) settings.width = options.width;

@@ -24,10 +24,10 @@ void registerAllComponents() {
   registerUiComponents();
   registerVehicleComponents();
   registerBehaviourComponents(registry);
-  registerWorldComponents(registry);
-  registerDriveComponents(registry);
-  registerTruckControlsComponents();
-  registerTruckCamerasComponents();
+  world::registerWorldComponents(registry);
+  drive::registerDriveComponents(registry);
+  truck::registerTruckControlsComponents();
+  truck::registerTruckCamerasComponents();
 }
 
 }  // namespace lh::app

@@ -4,6 +4,8 @@
 #include "platform/services/ConsentService.h"
 #include "platform/ui/Selectable.h"
 
+namespace lh::drive {
+
 namespace {
 
 lh::LocalConsentService* localService() {
@@ -47,3 +49,5 @@ void ConsentDialog::reply(bool granted) {
   if (lh::GameObject* shown = panel()) shown->setActive(false);
   if (auto answer = std::move(answer_)) answer(granted);
 }
+
+}  // namespace lh::drive

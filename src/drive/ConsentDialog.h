@@ -7,6 +7,8 @@
 
 #include <functional>
 
+namespace lh::drive {
+
 class ConsentDialog : public lh::Component {
  public:
   void awake() override;
@@ -18,3 +20,5 @@ class ConsentDialog : public lh::Component {
   lh::GameObject* panel() const;
   std::function<void(bool)> answer_;
 };
+
+}  // namespace lh::drive

@@ -6,6 +6,8 @@
 #include "drive/WarningPanel.h"
 #include "platform/core/ComponentRegistry.h"
 
+namespace lh::drive {
+
 void registerDriveComponents(lh::ComponentRegistry& registry) {
   registry.add<Init>("Init")
       .field("setMobileButtons", &Init::setMobileButtons)
@@ -16,3 +18,5 @@ void registerDriveComponents(lh::ComponentRegistry& registry) {
   registry.add<ConsentDialog>("ConsentDialog");
   registry.add<TutorialPages>("TutorialPages").field("page", &TutorialPages::page);
 }
+
+}  // namespace lh::drive

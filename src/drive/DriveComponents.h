@@ -4,4 +4,8 @@ namespace lh {
 class ComponentRegistry;
 }
 
+namespace lh::drive {
+
 void registerDriveComponents(lh::ComponentRegistry& registry);
+
+}  // namespace lh::drive

@@ -11,6 +11,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
+namespace lh::drive {
+
 void setText(const std::string& path, const std::string& text) {
   if (auto* label = componentAt<lh::Text>(path)) label->text = text;
 }
@@ -64,3 +66,5 @@ void applyQualitySet(const std::string& set) {
   const int level = set == "QualityHigh" ? 5 : set == "QualityMedium" ? 3 : 1;
   system->renderer().setQuality(lh::qualityLevelSettings(level));
 }
+
+}  // namespace lh::drive

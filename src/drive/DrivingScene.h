@@ -14,6 +14,8 @@ namespace lh {
 class SkyCycle;
 }
 
+namespace lh::drive {
+
 template <class T>
 T* componentAt(const std::string& path) {
   lh::GameObject* object = lh::find(path);
@@ -42,3 +44,5 @@ void setSunShadows(lh::SkyCycle* sky, bool on);
 void setMasterVolume(float volume);
 // A quality set by its name ("QualityHigh", "QualityMedium", "QualityLow").
 void applyQualitySet(const std::string& set);
+
+}  // namespace lh::drive

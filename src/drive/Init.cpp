@@ -26,6 +26,8 @@
 
 #include <algorithm>
 
+namespace lh::drive {
+
 using lh::GameObject;
 
 Init* Init::current() {
@@ -47,47 +49,47 @@ lh::VehicleController* Init::vehicle() const {
 void Init::awake() {
   lh::Screen::targetFrameRate(60);
   // The controls start the engine and save the drive through this controller.
-  DriveLinks& controls = DriveLinks::current();
+  truck::DriveLinks& controls = truck::DriveLinks::current();
   controls.startEngine = [self = lh::Ref<Init>(this)] {
     if (self) self->StartEngine();
   };
   controls.saveGame = [self = lh::Ref<Init>(this)] {
     if (self) self->SaveGame();
   };
-  if (Prefs::FirstRun()) {
-    Prefs::SetTruckBought("Renault");
-    Prefs::SetTruckBought("CurtainSide");
+  if (state::Prefs::FirstRun()) {
+    state::Prefs::SetTruckBought("Renault");
+    state::Prefs::SetTruckBought("CurtainSide");
     if (GameObject* ui = lh::find("UI")) {
       if (GameObject* guide = lh::resources::instantiate("Tutorial", ui))
         guide->addComponent<TutorialPages>();
     }
-    setText("UI/Tutorial(Clone)/Start/Page1/Shadow/Welcome", "Welcome " + Prefs::Player());
-    Prefs::FirstRun(false);
+    setText("UI/Tutorial(Clone)/Start/Page1/Shadow/Welcome", "Welcome " + state::Prefs::Player());
+    state::Prefs::FirstRun(false);
   }
-  setFill("UI/DashBoard/Fuel/Radial", Prefs::Fuel());
+  setFill("UI/DashBoard/Fuel/Radial", state::Prefs::Fuel());
   Transition = lh::find("UI/Transition");
   if (Transition) Transition->setActive(true);
   showMapRegions();
   if (GameObject* dome = lh::find("Assets/Sky Dome")) sky = dome->getComponent<lh::SkyCycle>();
   vcc = gameObject().getComponent<lh::VehicleCamera>();
-  if (Prefs::Time() == 0) {
+  if (state::Prefs::Time() == 0) {
     const lh::clock::DateTime today = lh::clock::now();
-    Prefs::Time(lh::clock::toTicks({today.year, today.month, today.day, 12, 0, 0}));
+    state::Prefs::Time(lh::clock::toTicks({today.year, today.month, today.day, 12, 0, 0}));
   }
-  if (sky) sky->ticks(Prefs::Time());
-  savedPercentage = Prefs::NavPercentage();
+  if (sky) sky->ticks(state::Prefs::Time());
+  savedPercentage = state::Prefs::NavPercentage();
   // The start animation is the game's opening on every device; only the scene's development
   // switch hands the truck over at once.
   lh::VehicleSettings::current().inputMode = lh::VehicleInputMode::Mobile;
   startAnimate = !setMobileButtons;
   createTruck();
   placeTruck();
-  if (Prefs::Job::JobID() != 0) {
+  if (state::Prefs::Job::JobID() != 0) {
     try {
       SpawnTrailer();
     } catch (const std::exception& e) {
       lh::log::warning(std::string("the held job is dropped: ") + e.what());
-      Prefs::Job::JobID(0);
+      state::Prefs::Job::JobID(0);
     }
   }
   KMLeft = componentAt<lh::Text>("UI/DashBoard/Nav/Text/KmLeft");
@@ -99,12 +101,12 @@ void Init::awake() {
 
 void Init::createTruck() {
   GameObject* holder = lh::find("Truck");
-  GameObject* copy = lh::resources::instantiate("Truck/" + Prefs::CurrentTruck(), holder);
+  GameObject* copy = lh::resources::instantiate("Truck/" + state::Prefs::CurrentTruck(), holder);
   if (!copy) {
-    lh::log::error("no model for the truck " + Prefs::CurrentTruck());
+    lh::log::error("no model for the truck " + state::Prefs::CurrentTruck());
     return;
   }
-  copy->name(Prefs::CurrentTruck());
+  copy->name(state::Prefs::CurrentTruck());
   truck = copy;
   if (vcc) vcc->setTarget(copy);
   SetUpgrade();
@@ -119,9 +121,9 @@ void Init::createTruck() {
 
 void Init::placeTruck() {
   if (!truck) return;
-  const glm::vec3 saved = Prefs::LastPosition();
+  const glm::vec3 saved = state::Prefs::LastPosition();
   if (glm::dot(saved, saved) >= 1e-10f && RememberPosition) {
-    teleport(*truck, saved, Prefs::LastRotation());
+    teleport(*truck, saved, state::Prefs::LastRotation());
   } else if (GameObject* spawn = lh::Engine::instance().scene().findWithTag("SpawnPoint")) {
     teleport(*truck, spawn->transform().position(), spawn->transform().rotation());
   }
@@ -141,7 +143,7 @@ void Init::showMapRegions() {
 void Init::hideMapRegions() {
   GameObject* map = lh::find("Map");
   if (!map) return;
-  const bool grass = Prefs::Grass() != "Off";
+  const bool grass = state::Prefs::Grass() != "Off";
   for (const auto& child : map->children()) {
     if (child->name() == "Cities" || child->name() == "LoadMap") continue;
     child->setActive(false);
@@ -161,20 +163,20 @@ void Init::start() {
     hitchPending_ = false;
     startRoutine(hitchWhenBodiesExist(), "hitchWhenBodiesExist");
   }
-  if (PlainKeys::SteerX.get() == 0) {
+  if (state::PlainKeys::SteerX.get() == 0) {
     if (auto* rect = componentAt<lh::RectTransform>("UI/Controls/SteeeringWheel/Steering Wheel")) {
       const glm::vec2 centre = (rect->screenCorners()[0] + rect->screenCorners()[2]) * 0.5f;
-      PlainKeys::SteerX.set(centre.x);
-      PlainKeys::SteerY.set(centre.y);
+      state::PlainKeys::SteerX.set(centre.x);
+      state::PlainKeys::SteerY.set(centre.y);
     }
   }
-  if (PlainKeys::ScreenWidth.get() == 0) {
-    PlainKeys::ScreenWidth.set(lh::Screen::width());
-    PlainKeys::ScreenHeight.set(lh::Screen::height());
+  if (state::PlainKeys::ScreenWidth.get() == 0) {
+    state::PlainKeys::ScreenWidth.set(lh::Screen::width());
+    state::PlainKeys::ScreenHeight.set(lh::Screen::height());
   }
-  if (Prefs::Resolution() != 1) SetResolution(Prefs::Resolution());
+  if (state::Prefs::Resolution() != 1) SetResolution(state::Prefs::Resolution());
   LoadSettings();
-  if (lh::find("UI")) setFill("UI/DashBoard/TruckDamage/Radial", Prefs::TruckDamage());
+  if (lh::find("UI")) setFill("UI/DashBoard/TruckDamage/Radial", state::Prefs::TruckDamage());
   startRoutine(_UpdateReflectionIntensity(), "_UpdateReflectionIntensity");
   RenderCubeMap();
   // One guard over the rest: a failure leaves the remaining steps undone, unreported.
@@ -186,9 +188,9 @@ void Init::start() {
 
 void Init::firstFrameGuarded() {
   hideMapRegions();
-  if (Prefs::IsTrailerContacted()) {
+  if (state::Prefs::IsTrailerContacted()) {
     SetNavigation(true, true);
-  } else if (Prefs::Job::JobID() != 0) {
+  } else if (state::Prefs::Job::JobID() != 0) {
     SetNavigation(true, false);
   }
   if (startAnimate) {
@@ -255,41 +257,41 @@ void Init::fadeIn() {
 // ---- settings and saving -----------------------------------------------------------------------
 
 void Init::LoadSettings() {
-  const std::string quality = Prefs::Quality();
+  const std::string quality = state::Prefs::Quality();
   applyQualitySet(quality == "High"     ? "QualityHigh"
                   : quality == "Medium" ? "QualityMedium"
                                         : "QualityLow");
   try {
-    setSunShadows(sky.get(), Prefs::Shadows() == "On");
+    setSunShadows(sky.get(), state::Prefs::Shadows() == "On");
   } catch (const std::exception&) {
   }
   _setPostEffects();
-  if (Prefs::Gear() != "Auto") {
+  if (state::Prefs::Gear() != "Auto") {
     if (lh::VehicleController* controller = vehicle()) controller->automaticGear = false;
     if (GameObject* gear = lh::find("UI/Controls/Gear")) gear->setActive(false);
     if (GameObject* manual = lh::find("UI/Controls/ManualGear")) manual->setActive(true);
     if (auto* down = componentAt<lh::RectTransform>("UI/Controls/ManualGear/Down")) {
-      const bool tilt = Prefs::Controller() == 1;
+      const bool tilt = state::Prefs::Controller() == 1;
       down->sizeDelta = tilt ? glm::vec2(148, 85) : glm::vec2(160, 85);
       down->anchoredPosition = tilt ? glm::vec2(-119.1f, 121.2f) : glm::vec2(-294.7f, 42.3f);
     }
   }
-  setMasterVolume(Prefs::Audio());
-  if (auto* controls = componentAt<MobileButtons>("UI/Controls"))
-    controls->sensitivity = Prefs::Sensitivity();
+  setMasterVolume(state::Prefs::Audio());
+  if (auto* controls = componentAt<truck::MobileButtons>("UI/Controls"))
+    controls->sensitivity = state::Prefs::Sensitivity();
 }
 
 void Init::SaveGame() {
-  if (sky) Prefs::Time(sky->ticks());
+  if (sky) state::Prefs::Time(sky->ticks());
   if (truck) {
-    Prefs::LastPosition(truck->transform().position());
-    Prefs::LastRotation(truck->transform().rotation());
+    state::Prefs::LastPosition(truck->transform().position());
+    state::Prefs::LastRotation(truck->transform().rotation());
   }
-  if (Prefs::IsTrailerContacted() && trailer)
-    Prefs::LastTrailerRotation(trailer->transform().rotation());
-  Prefs::NavPercentage(NavPercentageText::write(navperc));
+  if (state::Prefs::IsTrailerContacted() && trailer)
+    state::Prefs::LastTrailerRotation(trailer->transform().rotation());
+  state::Prefs::NavPercentage(state::NavPercentageText::write(navperc));
   if (auto* fuel = componentAt<lh::UiImage>("UI/DashBoard/Fuel/Radial"))
-    Prefs::Fuel(fuel->fillAmount);
+    state::Prefs::Fuel(fuel->fillAmount);
 }
 
 void Init::onApplicationPause(bool) { SaveGame(); }
@@ -313,3 +315,5 @@ void Init::SetTruck() {
 void Init::SetUpgrade() {
   if (truck) applyTruckUpgrades(*truck);
 }
+
+}  // namespace lh::drive

@@ -26,10 +26,12 @@ class VehicleCamera;
 class VehicleController;
 }  // namespace lh
 
+namespace lh::drive {
+
 class Init : public lh::Component {
  public:
   // One route segment's progress, saved as text in NavPercentage of Prefs.
-  using NavPercentage = NavProgressRecord;
+  using NavPercentage = state::NavProgressRecord;
 
   // ---- set on the scene object ----
   bool setMobileButtons = false;
@@ -139,3 +141,5 @@ class Init : public lh::Component {
 
   bool hitchPending_ = false;  // a coupled trailer restored at creation waits for the first frame
 };
+
+}  // namespace lh::drive

@@ -16,6 +16,8 @@
 
 #include <algorithm>
 
+namespace lh::drive {
+
 using lh::GameObject;
 namespace math = lh::math;
 
@@ -164,8 +166,10 @@ void Init::flyToDrivingPosition(float dt) {
   camera->fieldOfView = 60;
   handOverCamera();
   isCamActivated = true;
-  if (PlainKeys::WarningShown.get() == 0) {
+  if (state::PlainKeys::WarningShown.get() == 0) {
     setShown("UI/Warn", true);
-    PlainKeys::WarningShown.set(1);
+    state::PlainKeys::WarningShown.set(1);
   }
 }
+
+}  // namespace lh::drive

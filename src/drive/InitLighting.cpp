@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace lh::drive {
+
 namespace {
 
 constexpr float nightExposure = 1.5f;
@@ -104,8 +106,8 @@ void Init::UpdateReflectionIntensity() {
 }
 
 void Init::_setPostEffects() {
-  isColorGradingOn = Prefs::ColorGrading();
-  isBloomOn = Prefs::Bloom();
+  isColorGradingOn = state::Prefs::ColorGrading();
+  isBloomOn = state::Prefs::Bloom();
   const bool night = sky && sky->isNight();
   if (isColorGradingOn || isBloomOn) {
     lh::PostEffects* effects = gameObject().getComponent<lh::PostEffects>();
@@ -132,18 +134,21 @@ void Init::_setPostEffects() {
 }
 
 void Init::SetResolution(float res) {
-  int w = int(float(PlainKeys::ScreenWidth.get()) / res);
-  int h = int(float(PlainKeys::ScreenHeight.get()) / res);
+  int w = int(float(state::PlainKeys::ScreenWidth.get()) / res);
+  int h = int(float(state::PlainKeys::ScreenHeight.get()) / res);
   if (h > w) std::swap(w, h);
-  Prefs::Resolution(res);
+  state::Prefs::Resolution(res);
   // The picture is rendered at w x h and scaled up to the screen: the knob for slow phones.
-  if (lh::Renderer* r = renderer(); r && PlainKeys::ScreenWidth.get() > 0) {
-    r->setRenderScale(float(w) /
-                      float(std::max(PlainKeys::ScreenWidth.get(), PlainKeys::ScreenHeight.get())));
+  if (lh::Renderer* r = renderer(); r && state::PlainKeys::ScreenWidth.get() > 0) {
+    r->setRenderScale(float(w) / float(std::max(state::PlainKeys::ScreenWidth.get(),
+                                                state::PlainKeys::ScreenHeight.get())));
   }
   if (links().scaleOrbitSpeeds) links().scaleOrbitSpeeds(res);
   if (lh::find("UI/Controls")) {
-    if (auto* wheel = componentAt<SteeringWheel>("UI/Controls/SteeeringWheel/Steering Wheel"))
+    if (auto* wheel =
+            componentAt<truck::SteeringWheel>("UI/Controls/SteeeringWheel/Steering Wheel"))
       wheel->SetChanges();
   }
 }
+
+}  // namespace lh::drive

@@ -16,6 +16,8 @@
 #include <cctype>
 #include <cmath>
 
+namespace lh::drive {
+
 using lh::GameObject;
 
 namespace {
@@ -30,7 +32,7 @@ float splineLength(const GameObject& piece) {
 }
 
 bool runsAgainstItsSpline(const GameObject& piece) {
-  if (const NavigationPath* path = piece.getComponent<NavigationPath>();
+  if (const world::NavigationPath* path = piece.getComponent<world::NavigationPath>();
       path && !path->IsArrowsStraight)
     return true;
   std::string lower = piece.name();
@@ -53,12 +55,12 @@ void copyGroup(const GameObject* group, GameObject& route, const std::string& fr
                const std::string& to) {
   if (!group) return;
   for (const auto& piece : group->children()) {
-    const NavigationPath* path = piece->getComponent<NavigationPath>();
+    const world::NavigationPath* path = piece->getComponent<world::NavigationPath>();
     if (!path) continue;
-    for (const NavigationPath::Navigate& entry : path->NavigateTo) {
-      if (Custom::cityName(entry.From) != from) continue;
-      for (Custom::Cities city : entry.To) {
-        if (Custom::cityName(city) == to) copyPiece(*piece, route);
+    for (const world::NavigationPath::Navigate& entry : path->NavigateTo) {
+      if (state::Custom::cityName(entry.From) != from) continue;
+      for (state::Custom::Cities city : entry.To) {
+        if (state::Custom::cityName(city) == to) copyPiece(*piece, route);
       }
     }
   }
@@ -81,7 +83,7 @@ void Init::SetNavigation(bool instantiate, bool setActive) {
   route.transform().setLocalPosition({0, -2, 0});
   if (!setActive) route.setActive(false);
 
-  const std::string from = Prefs::Job::From(), to = Prefs::Job::To();
+  const std::string from = state::Prefs::Job::From(), to = state::Prefs::Job::To();
   if (std::shared_ptr<const GameObject> navigation = lh::resources::load("Navigation")) {
     if (const GameObject* exit = navigation->find("City/" + from + "Exit")) copyPiece(*exit, route);
     if (const GameObject* enter = navigation->find("City/" + to + "Enter"))
@@ -105,11 +107,11 @@ lh::Routine Init::lengthRoutine() {
     if (countsForProgress(*piece)) _navPercTotalLength += splineLength(*piece);
   }
   if (!savedPercentage.empty()) {
-    for (NavPercentage& record : NavPercentageText::read(savedPercentage))
+    for (NavPercentage& record : state::NavPercentageText::read(savedPercentage))
       navperc.push_back(std::move(record));
   }
   _calculatePerc = true;
-  _percTotatlKm = float(Prefs::Job::Km());
+  _percTotatlKm = float(state::Prefs::Job::Km());
   if (NavPercImage) {
     NavPercImage->fillAmount = 0;
     NavPercImage->gameObject().setActive(true);
@@ -168,7 +170,7 @@ void Init::measureProgress() {
 void Init::FinishJob() {
   _calculatePerc = false;
   navperc.clear();
-  Prefs::NavPercentage("");
+  state::Prefs::NavPercentage("");
   savedPercentage.clear();
   if (KMLeft) KMLeft->text.clear();
   if (KMLeftInside) KMLeftInside->text.clear();
@@ -201,3 +203,5 @@ lh::Routine Init::flipArrowsLater(lh::Ref<GameObject> generator) {
     }
   }
 }
+
+}  // namespace lh::drive

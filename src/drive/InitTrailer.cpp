@@ -17,6 +17,8 @@
 
 #include <stdexcept>
 
+namespace lh::drive {
+
 using lh::GameObject;
 
 namespace {
@@ -62,24 +64,26 @@ void putOnLayerRecursively(GameObject* object, int layer) {
 }  // namespace
 
 void Init::SpawnTrailer() {
-  GameObject* copy = lh::resources::instantiate("Trailer/" + Prefs::Job::Name(), lh::find("Truck"));
-  if (!copy) throw std::runtime_error("no trailer model '" + Prefs::Job::Name() + "'");
-  copy->name(Prefs::Job::Name());
+  GameObject* copy =
+      lh::resources::instantiate("Trailer/" + state::Prefs::Job::Name(), lh::find("Truck"));
+  if (!copy) throw std::runtime_error("no trailer model '" + state::Prefs::Job::Name() + "'");
+  copy->name(state::Prefs::Job::Name());
   trailer = copy;
   if (lh::VehicleController* controller = vehicle()) {
     if (auto* hitch = copy->getComponent<lh::VehicleTrailer>()) controller->trailer(hitch);
   }
   addRegisteredComponent(*copy, "TruckDamage", {{"isTrailer", true}});
 
-  const std::string shader = Prefs::Quality() == "Low" ? "Mobile/Diffuse" : "Standard";
+  const std::string shader = state::Prefs::Quality() == "Low" ? "Mobile/Diffuse" : "Standard";
   if (GameObject* body = copy->find("Chassis/Body")) {
     setShader(body, shader);
     for (const auto& part : body->children()) setShader(part.get(), shader);
   }
   setText("UI/DashBoard/BottomBg/CurrentJob",
-          "To: " + Prefs::Job::To() + ", " + KoraTools::MoneyStr(Prefs::Job::Reward()));
+          "To: " + state::Prefs::Job::To() + ", " +
+              state::KoraTools::MoneyStr(state::Prefs::Job::Reward()));
 
-  if (Prefs::IsTrailerContacted()) {
+  if (state::Prefs::IsTrailerContacted()) {
     restoreCoupledTrailer(*copy);
   } else {
     waitTrailerAtPickup(*copy);
@@ -96,7 +100,7 @@ void Init::restoreCoupledTrailer(GameObject& trailerObject) {
   isTrailer = true;
   setStaticShown(truck.get(), false);
   setStaticShown(&trailerObject, false);
-  const glm::quat saved = Prefs::LastTrailerRotation();
+  const glm::quat saved = state::Prefs::LastTrailerRotation();
   const bool unset = std::abs(glm::dot(saved, glm::quat(1, 0, 0, 0))) > 0.999999f;
   const glm::quat rotation = unset || !RememberPosition ? truck->transform().rotation() : saved;
 
@@ -132,9 +136,9 @@ lh::Routine Init::hitchWhenBodiesExist() {
 
 void Init::waitTrailerAtPickup(GameObject& trailerObject) {
   const std::string spots = "Areas/SpawnPoints/";
-  GameObject* trailerSpot = lh::find(spots + Prefs::Job::From() + "/TrailerSpawn");
+  GameObject* trailerSpot = lh::find(spots + state::Prefs::Job::From() + "/TrailerSpawn");
   if (trailerSpot && truck && playerTrafficNear(*truck, trailerSpot->transform().position(), 7)) {
-    if (GameObject* truckSpot = lh::find(spots + Prefs::CurrentCity() + "/TruckSpawn")) {
+    if (GameObject* truckSpot = lh::find(spots + state::Prefs::CurrentCity() + "/TruckSpawn")) {
       teleport(*truck, truckSpot->transform().position(), truckSpot->transform().rotation());
     }
   }
@@ -145,7 +149,7 @@ void Init::waitTrailerAtPickup(GameObject& trailerObject) {
   setStaticShown(truck.get(), true);
   setStaticShown(&trailerObject, true);
 
-  GameObject* pickup = lh::find("Areas/DeliverAreas/" + Prefs::Job::From());
+  GameObject* pickup = lh::find("Areas/DeliverAreas/" + state::Prefs::Job::From());
   GameObject* arrow = lh::find("Truck/Arrow");
   if (!truck || !arrow || (pickup && insideBox(*pickup, truck->transform().position()))) return;
   auto* look = arrow->getComponent<lh::LookAtTarget>();
@@ -156,3 +160,5 @@ void Init::waitTrailerAtPickup(GameObject& trailerObject) {
   follow->target = truck->find("Chassis/Head");
   arrow->setActive(true);
 }
+
+}  // namespace lh::drive

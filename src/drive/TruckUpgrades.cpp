@@ -10,6 +10,8 @@
 
 #include <string>
 
+namespace lh::drive {
+
 namespace {
 
 lh::MeshRenderer* rendererAt(lh::GameObject& truck, const char* path) {
@@ -32,14 +34,15 @@ void paint(lh::MaterialHandle material, const std::string& color) {
 
 template <std::size_t N>
 void fillSlot(lh::GameObject& truck, const char* holderPath, const std::string& resourceFolder,
-              int item, const std::array<Custom::UpgradePos, N>& table) {
+              int item, const std::array<state::Custom::UpgradePos, N>& table) {
   lh::GameObject* holder = truck.find(holderPath);
   if (!holder) return;
   while (holder->childCount() > 0) lh::destroy(holder->child(holder->childCount() - 1));
   if (item == 0) return;
   lh::GameObject* copy = lh::resources::instantiate(resourceFolder + std::to_string(item), holder);
   if (!copy) return;
-  if (const Custom::UpgradePos* row = Custom::findPos(table, Prefs::CurrentTruck(), item)) {
+  if (const state::Custom::UpgradePos* row =
+          state::Custom::findPos(table, state::Prefs::CurrentTruck(), item)) {
     copy->transform().setLocalPosition(row->pos);
     copy->transform().setLocalRotation(lh::math::fromEuler(row->rot));
     copy->transform().setLocalScale(row->scale);
@@ -51,8 +54,8 @@ void fillSlot(lh::GameObject& truck, const char* holderPath, const std::string& 
 void applyTruckUpgrades(lh::GameObject& truck) {
   lh::MeshRenderer* cab = rendererAt(truck, "Chassis/Head");
   lh::MeshRenderer* body = rendererAt(truck, "Chassis/Body");
-  const std::string top = Prefs::TruckTopColor();
-  const std::string bottom = Prefs::TruckBottomColor();
+  const std::string top = state::Prefs::TruckTopColor();
+  const std::string bottom = state::Prefs::TruckBottomColor();
   if (body && cab) {
     if (bottom != top) {
       paint(body->material(), bottom);
@@ -61,10 +64,12 @@ void applyTruckUpgrades(lh::GameObject& truck) {
     }
   }
   if (cab) paint(cab->sharedMaterial(), top);
-  fillSlot(truck, "Chassis/Upgrade/Middle", "Truck/Upgrade/Middle/", Prefs::TruckMiddleItem(),
-           Custom::MiddleItemsPos);
-  fillSlot(truck, "Chassis/Upgrade/Bottom", "Truck/Upgrade/Bottom/", Prefs::TruckBottomItem(),
-           Custom::BottomItemsPos);
-  fillSlot(truck, "Chassis/Head/Upgrade/Top", "Truck/Upgrade/Top/", Prefs::TruckTopItem(),
-           Custom::TopItemsPos);
+  fillSlot(truck, "Chassis/Upgrade/Middle", "Truck/Upgrade/Middle/",
+           state::Prefs::TruckMiddleItem(), state::Custom::MiddleItemsPos);
+  fillSlot(truck, "Chassis/Upgrade/Bottom", "Truck/Upgrade/Bottom/",
+           state::Prefs::TruckBottomItem(), state::Custom::BottomItemsPos);
+  fillSlot(truck, "Chassis/Head/Upgrade/Top", "Truck/Upgrade/Top/", state::Prefs::TruckTopItem(),
+           state::Custom::TopItemsPos);
 }
+
+}  // namespace lh::drive

@@ -5,4 +5,8 @@
 // driving scene and the welcome screen's display truck dress their truck with this.
 #include "platform/core/GameObject.h"
 
+namespace lh::drive {
+
 void applyTruckUpgrades(lh::GameObject& truck);
+
+}  // namespace lh::drive

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace lh::drive {
+
 namespace {
 
 lh::GameObject* pageObject(const lh::GameObject& guide, int number) {
@@ -44,3 +46,5 @@ void TutorialPages::show(int number) {
   for (int other = 1; other <= count; ++other)
     pageObject(gameObject(), other)->setActive(other == number);
 }
+
+}  // namespace lh::drive

@@ -3,6 +3,8 @@
 // "Next" button shows the following page; "Close" on the last page removes the guide.
 #include "platform/core/Component.h"
 
+namespace lh::drive {
+
 class TutorialPages : public lh::Component {
  public:
   int page = 1;  // the page shown, from 1
@@ -14,3 +16,5 @@ class TutorialPages : public lh::Component {
  private:
   int pageCount() const;
 };
+
+}  // namespace lh::drive

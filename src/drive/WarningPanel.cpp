@@ -3,6 +3,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Selectable.h"
 
+namespace lh::drive {
+
 void WarningPanel::awake() {
   lh::GameObject* close = gameObject().find("Close");
   auto* button = close ? close->getComponent<lh::Button>() : nullptr;
@@ -10,3 +12,5 @@ void WarningPanel::awake() {
   button->onClick.removeAllListeners();
   button->onClick.addListener([this] { gameObject().setActive(false); });
 }
+
+}  // namespace lh::drive

@@ -2,6 +2,8 @@
 
 #include "platform/core/Log.h"
 
+namespace lh::state {
+
 namespace {
 
 std::function<void(const std::string&)>& debugDisplay() {
@@ -125,3 +127,5 @@ std::optional<Custom::Cities> Custom::cityFromName(std::string_view name) {
   }
   return std::nullopt;
 }
+
+}  // namespace lh::state

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace lh::state {
+
 class Custom {
  public:
   Custom() = delete;
@@ -64,3 +66,5 @@ class Custom {
   // The city of exactly this name (case matters), or none.
   static std::optional<Cities> cityFromName(std::string_view name);
 };
+
+}  // namespace lh::state

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 
+namespace lh::state {
+
 namespace {
 
 // Inserts the group separator every groupSize digits from the right.
@@ -72,3 +74,5 @@ int KoraTools::XpToLevelUp(int lvl) {
   if (points < INT_MIN) return INT_MIN;
   return int(points);
 }
+
+}  // namespace lh::state

@@ -3,6 +3,8 @@
 // service; only the two fixed zero texts ignore it.
 #include <string>
 
+namespace lh::state {
+
 class KoraTools {
  public:
   KoraTools() = delete;
@@ -18,3 +20,5 @@ class KoraTools {
   // Experience needed to complete level lvl: lvl * 200 + 800.
   static int XpToLevelUp(int lvl);
 };
+
+}  // namespace lh::state

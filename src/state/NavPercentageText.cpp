@@ -4,6 +4,8 @@
 
 #include <charconv>
 
+namespace lh::state {
+
 namespace {
 
 std::string_view trimmed(std::string_view text) {
@@ -98,3 +100,5 @@ std::vector<NavProgressRecord> NavPercentageText::read(const std::string& text) 
   }
   return records;
 }
+
+}  // namespace lh::state

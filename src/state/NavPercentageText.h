@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace lh::state {
+
 // Progress of one route segment. The driving scene's own record type can be this one.
 struct NavProgressRecord {
   std::string Name;        // scene name of the segment's object
@@ -32,3 +34,5 @@ class NavPercentageText {
   // another language still reads; anything else that is not a plain number reads as 0.
   static float parseLength(std::string_view text);
 };
+
+}  // namespace lh::state

@@ -4,6 +4,8 @@
 #include "state/KoraTools.h"
 #include "state/PrefsKeys.h"
 
+namespace lh::state {
+
 namespace {
 
 namespace keys = PrefsKeys;
@@ -177,3 +179,5 @@ int Prefs::Job::Km() { return store().getInt(keys::Job::Km, 0); }
 void Prefs::Job::Km(int value) { store().setInt(keys::Job::Km, value); }
 std::int64_t Prefs::Job::Time() { return store().getLong(keys::Job::Time, 0); }
 void Prefs::Job::Time(std::int64_t value) { store().setLong(keys::Job::Time, value); }
+
+}  // namespace lh::state

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+namespace lh::state {
+
 class Prefs {
  public:
   Prefs() = delete;
@@ -127,3 +129,5 @@ class Prefs {
     static void Time(std::int64_t value);
   };
 };
+
+}  // namespace lh::state

@@ -1,4 +1,7 @@
 #pragma once
+
+namespace lh::state {
+
 // Every key of the saved state, spelled once: the keys behind the properties of Prefs, and the
 // plain keys that some features keep without a property. No feature types a key itself.
 
@@ -134,3 +137,5 @@ inline constexpr PlainIntKey Vote{"Vote"};
 inline constexpr PlainIntKey Voted{"Voted"};
 
 }  // namespace PlainKeys
+
+}  // namespace lh::state

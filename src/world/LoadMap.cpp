@@ -6,6 +6,8 @@
 #include "state/Custom.h"
 #include "state/Prefs.h"
 
+namespace lh::world {
+
 bool isPlayerCollider(const lh::Collider& collider) {
   const lh::GameObject& object = collider.gameObject();
   return object.compareTag("Player") || (object.parent() && object.parent()->compareTag("Player"));
@@ -17,7 +19,7 @@ std::string LoadMap::regionName() const {
   return name;
 }
 
-bool LoadMap::isCity() const { return Custom::cityFromName(regionName()).has_value(); }
+bool LoadMap::isCity() const { return state::Custom::cityFromName(regionName()).has_value(); }
 
 lh::GameObject* LoadMap::region() const {
   return lh::find(std::string("Map/") + (isCity() ? "Cities/" : "") + regionName());
@@ -31,7 +33,7 @@ void LoadMap::onTriggerEnter(lh::Collider& other) {
       if (isCity()) {
         const std::string city = regionName();
         if (lh::GameObject* jobs = shown->find(city + "Repair/Jobs"))
-          jobs->setActive(Prefs::Job::JobID() == 0);
+          jobs->setActive(state::Prefs::Job::JobID() == 0);
       }
     }
     lh::resources::releaseUnused();
@@ -48,3 +50,5 @@ void LoadMap::onTriggerExit(lh::Collider& other) {
   isins = false;
   isunl = true;
 }
+
+}  // namespace lh::world

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace lh::world {
+
 class LoadMap : public lh::Component {
  public:
   bool isins = false;  // the truck is inside
@@ -24,3 +26,5 @@ class LoadMap : public lh::Component {
 
 // Whether a collider belongs to the player's truck: it or its parent carries the tag "Player".
 bool isPlayerCollider(const lh::Collider& collider);
+
+}  // namespace lh::world

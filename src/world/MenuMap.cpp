@@ -12,7 +12,8 @@
 #include <algorithm>
 #include <limits>
 
-namespace menu_map {
+namespace lh::world {
+
 namespace {
 
 glm::vec3 worldCentre(const World& world) {
@@ -33,8 +34,8 @@ void addRibbon(lh::MeshData& mesh, const std::vector<glm::vec3>& points, float w
     const float length = glm::length(along);
     if (length <= 0.0f) continue;
     const float yaw = glm::degrees(std::atan2(along.x, along.z));
-    world_building::addBlock(mesh, 0.5f * (points[i] + points[i - 1]) + glm::vec3(0, y, 0),
-                             {width, 0.1f, length + 0.5f * width}, yaw, color);
+    detail::addBlock(mesh, 0.5f * (points[i] + points[i - 1]) + glm::vec3(0, y, 0),
+                     {width, 0.1f, length + 0.5f * width}, yaw, color);
   }
 }
 
@@ -50,45 +51,42 @@ std::vector<glm::vec3> routeLine(const World& world, std::size_t from, std::size
   return points;
 }
 
-lh::GameObject& mapMesh(world_building::Build& build, lh::GameObject& parent,
-                        const std::string& name, lh::MeshData mesh) {
-  lh::GameObject& object =
-      world_building::meshObject(build, parent, name, world_layers::MenuMap,
-                                 world_building::Part::Ground, std::move(mesh), false);
+lh::GameObject& mapMesh(detail::Build& build, lh::GameObject& parent, const std::string& name,
+                        lh::MeshData mesh) {
+  lh::GameObject& object = detail::meshObject(build, parent, name, layers::MenuMap,
+                                              detail::Part::Ground, std::move(mesh), false);
   return object;
 }
 
-void addBackdrop(world_building::Build& build, lh::GameObject& root) {
+void addBackdrop(detail::Build& build, lh::GameObject& root) {
   const World& world = build.world;
   lh::MeshData land;
   const glm::vec3 low = toMap(world, {build.ground.minimum().x, 0, build.ground.minimum().y});
   const glm::vec3 high = toMap(world, {build.ground.maximum().x, 0, build.ground.maximum().y});
-  world_building::addBlock(land, 0.5f * (low + high) - glm::vec3(0, 0.2f, 0),
-                           {high.x - low.x, 0.2f, high.z - low.z}, 0,
-                           world_building::rgb(170, 196, 140));
+  detail::addBlock(land, 0.5f * (low + high) - glm::vec3(0, 0.2f, 0),
+                   {high.x - low.x, 0.2f, high.z - low.z}, 0, detail::rgb(170, 196, 140));
   for (const World::Road& road : world.roads()) {
     std::vector<glm::vec3> points;
     for (const lh::SplineSample& s : world.spline(road).divideBySpacing(80.0f))
       points.push_back(toMap(world, s.position));
-    addRibbon(land, points, 3.0f, 0.1f, world_building::rgb(250, 246, 236));
+    addRibbon(land, points, 3.0f, 0.1f, detail::rgb(250, 246, 236));
   }
   lh::MeshData spot = lh::buildCylinder({9.0f, 0.3f, 20, true, lh::Axis::Y});
   for (const World::City& city : world.cities()) {
-    world_building::appendTinted(
-        land, spot,
-        world_building::placement(toMap(world, city.position) + glm::vec3(0, 0.2f, 0), 0),
-        world_building::rgb(150, 150, 160));
+    detail::appendTinted(land, spot,
+                         detail::placement(toMap(world, city.position) + glm::vec3(0, 0.2f, 0), 0),
+                         detail::rgb(150, 150, 160));
   }
   mapMesh(build, root, "Map", std::move(land));
 }
 
-void addNavs(world_building::Build& build, lh::GameObject& root) {
+void addNavs(detail::Build& build, lh::GameObject& root) {
   lh::GameObject& navs = root.addChild("Navs");
   const auto& cities = build.world.cities();
   for (std::size_t a = 0; a < cities.size(); ++a) {
     for (std::size_t b = a + 1; b < cities.size(); ++b) {
       lh::GameObject& nav = navs.addChild(cities[a].name + cities[b].name);
-      nav.layer(world_layers::MenuMap);
+      nav.layer(layers::MenuMap);
       const std::vector<glm::vec3> line = routeLine(build.world, a, b);
       for (std::size_t i = 0; i < line.size(); ++i) {
         nav.addChild("Point" + std::to_string(i))
@@ -97,32 +95,30 @@ void addNavs(world_building::Build& build, lh::GameObject& root) {
       }
       nav.addComponent<lh::SplinePath>();
       lh::MeshData ribbon;
-      addRibbon(ribbon, line, 6.0f, 0.5f, world_building::rgb(236, 84, 40));
+      addRibbon(ribbon, line, 6.0f, 0.5f, detail::rgb(236, 84, 40));
       mapMesh(build, nav, "Line", std::move(ribbon));
       nav.setActive(false);
     }
   }
 }
 
-void addPins(world_building::Build& build, lh::GameObject& root) {
+void addPins(detail::Build& build, lh::GameObject& root) {
   lh::GameObject& pins = root.addChild("Canvas").addChild("Pins");
   lh::MeshData image = lh::buildCylinder({12.0f, 1.0f, 20, true, lh::Axis::Y});
-  world_building::paint(image, glm::vec4(1.0f));
+  detail::paint(image, glm::vec4(1.0f));
   lh::MeshData flag;
-  world_building::addBlock(flag, {0, 0, 0}, {1.2f, 40.0f, 1.2f}, 0,
-                           world_building::rgb(60, 60, 60));
-  world_building::addBlock(flag, {8.0f, 28.0f, 0}, {16.0f, 12.0f, 1.0f}, 0,
-                           world_building::rgb(220, 40, 40));
+  detail::addBlock(flag, {0, 0, 0}, {1.2f, 40.0f, 1.2f}, 0, detail::rgb(60, 60, 60));
+  detail::addBlock(flag, {8.0f, 28.0f, 0}, {16.0f, 12.0f, 1.0f}, 0, detail::rgb(220, 40, 40));
   for (const World::City& city : build.world.cities()) {
     lh::GameObject& pin = pins.addChild(city.name);
-    pin.layer(world_layers::MenuMap);
+    pin.layer(layers::MenuMap);
     pin.transform().setPosition(toMap(build.world, city.position) + glm::vec3(0, 1.0f, 0));
     mapMesh(build, pin, "To", flag).setActive(false);
     mapMesh(build, pin, "Image", image);
   }
 }
 
-void addCameraRig(world_building::Build& build, lh::GameObject& root) {
+void addCameraRig(detail::Build& build, lh::GameObject& root) {
   lh::GameObject& pivot = root.addChild("NavCamPivot");
   pivot.transform().setPosition(kPivot);
   pivot.transform().setEulerAngles({90.0f, 0.0f, 0.0f});  // local z down, local y north
@@ -133,7 +129,7 @@ void addCameraRig(world_building::Build& build, lh::GameObject& root) {
   camera.fieldOfView = 70.0f;
   camera.nearClipPlane = 1.0f;
   camera.farClipPlane = 2000.0f;
-  camera.cullingMask = 1u << world_layers::MenuMap;
+  camera.cullingMask = 1u << layers::MenuMap;
   camera.clearFlags = lh::ClearMode::Color;
   camera.backgroundColor = {0.42f, 0.58f, 0.72f, 1.0f};
   camera.shadows = false;
@@ -153,23 +149,23 @@ glm::vec3 toMap(const World& world, const glm::vec3& place) {
           kMapCentre.z + (place.z - centre.z) * kScale};
 }
 
-}  // namespace menu_map
-
-namespace world_building {
+namespace detail {
 
 void addMenuMap(Build& build) {
   lh::GameObject& assets = topLevel(build.scene, "Assets");
   lh::GameObject& root = child(assets, "MenuNavigation");
   root.setActive(false);
   build.result.menuNavigation = &root;
-  menu_map::addBackdrop(build, root);
-  menu_map::addNavs(build, root);
-  menu_map::addPins(build, root);
+  addBackdrop(build, root);
+  addNavs(build, root);
+  addPins(build, root);
   lh::GameObject& tractor = root.addChild("Tractor");
-  tractor.layer(world_layers::MenuMap);
+  tractor.layer(layers::MenuMap);
   tractor.addComponent<lh::SplineFollower>();
   tractor.setActive(false);
-  menu_map::addCameraRig(build, root);
+  addCameraRig(build, root);
 }
 
-}  // namespace world_building
+}  // namespace detail
+
+}  // namespace lh::world

@@ -16,7 +16,7 @@
 
 #include <glm/vec3.hpp>
 
-namespace menu_map {
+namespace lh::world {
 
 inline constexpr glm::vec3 kPivot{17000.0f, 700.0f, 332.0f};  // the rig's pivot, above the map
 inline constexpr glm::vec3 kMapCentre{17800.0f, 0.0f, -760.0f};
@@ -25,4 +25,4 @@ inline constexpr float kScale = 0.2f;  // map units per world metre
 // Where a world place lies on the menu map (y is the map's ground, 0).
 glm::vec3 toMap(const World& world, const glm::vec3& place);
 
-}  // namespace menu_map
+}  // namespace lh::world

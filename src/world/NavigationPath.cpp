@@ -8,11 +8,13 @@
 #include <stdexcept>
 #include <string>
 
+namespace lh::world {
+
 namespace {
 
-Custom::Cities cityFromJson(const nlohmann::json& json) {
+state::Custom::Cities cityFromJson(const nlohmann::json& json) {
   const std::string name = json.get<std::string>();
-  const auto city = Custom::cityFromName(name);
+  const auto city = state::Custom::cityFromName(name);
   if (!city) throw std::invalid_argument("\"" + name + "\" is not one of the game's cities");
   return *city;
 }
@@ -21,17 +23,19 @@ Custom::Cities cityFromJson(const nlohmann::json& json) {
 
 bool NavigationPath::isOnRoute(std::string_view from, std::string_view to) const {
   return std::any_of(NavigateTo.begin(), NavigateTo.end(), [&](const Navigate& entry) {
-    return Custom::cityName(entry.From) == from &&
-           std::any_of(entry.To.begin(), entry.To.end(),
-                       [&](Custom::Cities city) { return Custom::cityName(city) == to; });
+    return state::Custom::cityName(entry.From) == from &&
+           std::any_of(entry.To.begin(), entry.To.end(), [&](state::Custom::Cities city) {
+             return state::Custom::cityName(city) == to;
+           });
   });
 }
 
 void to_json(nlohmann::json& json, const NavigationPath::Navigate& entry) {
   json = nlohmann::json::object();
-  json["From"] = std::string(Custom::cityName(entry.From));
+  json["From"] = std::string(state::Custom::cityName(entry.From));
   nlohmann::json to = nlohmann::json::array();
-  for (Custom::Cities city : entry.To) to.push_back(std::string(Custom::cityName(city)));
+  for (state::Custom::Cities city : entry.To)
+    to.push_back(std::string(state::Custom::cityName(city)));
   json["To"] = std::move(to);
 }
 
@@ -46,3 +50,5 @@ void registerNavigationPath(lh::ComponentRegistry& registry) {
       .field("NavigateTo", &NavigationPath::NavigateTo)
       .field("IsArrowsStraight", &NavigationPath::IsArrowsStraight);
 }
+
+}  // namespace lh::world

@@ -13,11 +13,13 @@ namespace lh {
 class ComponentRegistry;
 }
 
+namespace lh::world {
+
 class NavigationPath : public lh::Component {
  public:
   struct Navigate {
-    Custom::Cities From = Custom::Cities::Berlin;
-    std::vector<Custom::Cities> To;
+    state::Custom::Cities From = state::Custom::Cities::Berlin;
+    std::vector<state::Custom::Cities> To;
     bool operator==(const Navigate&) const = default;
   };
 
@@ -34,3 +36,5 @@ void to_json(nlohmann::json& json, const NavigationPath::Navigate& entry);
 void from_json(const nlohmann::json& json, NavigationPath::Navigate& entry);
 
 void registerNavigationPath(lh::ComponentRegistry& registry);
+
+}  // namespace lh::world

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <map>
 
-using namespace world_shape;
+namespace lh::world {
+
 using json = nlohmann::json;
 
-namespace navigation_pieces {
 namespace {
 
 constexpr float kReach = kJunctionReach;
@@ -215,4 +215,4 @@ json resource(const World& world, const WorldGround& ground) {
   return {{"name", "Navigation"}, {"children", std::move(children)}};
 }
 
-}  // namespace navigation_pieces
+}  // namespace lh::world

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace lh::world {
+
 struct RoutePiece {
   std::string group;  // "City", "Roads" or "Junction"
   std::string name;
@@ -27,8 +29,6 @@ struct RoutePiece {
   std::optional<std::vector<World::Navigate>> table;  // NavigateTo; none for City pieces
   bool IsArrowsStraight = true;
 };
-
-namespace navigation_pieces {
 
 // Height of the route line above the road surface.
 inline constexpr float kRouteLift = 0.6f;
@@ -46,4 +46,4 @@ nlohmann::json resource(const World& world, const WorldGround& ground);
 // Just the "Generator" entry (also put into the scene object "Navigation").
 nlohmann::json generatorEntry();
 
-}  // namespace navigation_pieces
+}  // namespace lh::world

@@ -8,6 +8,8 @@
 #include <map>
 #include <tuple>
 
+namespace lh::world {
+
 namespace {
 
 constexpr double kEarthRadiusMetres = 6371008.8;  // mean radius
@@ -159,3 +161,5 @@ std::string WorldLoad::message() const {
   for (const std::string& error : errors) text += error + "\n";
   return text;
 }
+
+}  // namespace lh::world

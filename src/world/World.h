@@ -17,13 +17,17 @@
 #include <string_view>
 #include <vector>
 
+namespace lh::world {
+
 struct WorldLoad;
 
 class World {
  public:
   // The description lists the cities in the order of `Custom::Cities` (Berlin 0 ... Vienna 8),
   // so a city's index here is its enumeration value.
-  static Custom::Cities cityValue(std::size_t index) { return Custom::allCities().at(index); }
+  static state::Custom::Cities cityValue(std::size_t index) {
+    return state::Custom::allCities().at(index);
+  }
 
   // Destination tables and the roads' shortest paths may differ by at most this share; beyond
   // it one of them is mistyped.
@@ -155,3 +159,5 @@ struct WorldLoad {
   std::vector<std::string> errors;  // "file: field: what was expected"
   std::string message() const;      // the errors, one per line
 };
+
+}  // namespace lh::world

@@ -7,9 +7,9 @@
 
 #include <cmath>
 
-using namespace world_shape;
+namespace lh::world {
 
-namespace world_building {
+namespace detail {
 namespace {
 
 // A countryside region is switched on from this far outside its square, so the land ahead is
@@ -103,4 +103,6 @@ void addAreas(Build& build) {
   spawn(areas, "StartPoint", start->truckSpawn, level).tag("SpawnPoint");
 }
 
-}  // namespace world_building
+}  // namespace detail
+
+}  // namespace lh::world

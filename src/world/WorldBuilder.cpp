@@ -17,7 +17,9 @@
 
 #include <cmath>
 
-namespace world_building {
+namespace lh::world {
+
+namespace detail {
 
 Regions::Regions(glm::vec2 minimum, glm::vec2 maximum)
     : first_(glm::floor(minimum / kRegionSize)), last_(glm::floor(maximum / kRegionSize)) {}
@@ -71,13 +73,13 @@ void emitRegion(Build& build, lh::GameObject& region, RegionMeshes& meshes) {
     bool collider;
   };
   static const Style styles[] = {
-      {Part::Ground, "Grass", world_layers::Terrain, true},
-      {Part::Roads, "Roads", world_layers::Road, true},
-      {Part::Barriers, "Barriers", world_layers::Props, true},
-      {Part::Lamps, "Lamps", world_layers::Props, false},
-      {Part::Trees, "Trees", world_layers::Tree, false},
-      {Part::Buildings, "Buildings", world_layers::Buildings, true},
-      {Part::Structures, "Structures", world_layers::World, true},
+      {Part::Ground, "Grass", layers::Terrain, true},
+      {Part::Roads, "Roads", layers::Road, true},
+      {Part::Barriers, "Barriers", layers::Props, true},
+      {Part::Lamps, "Lamps", layers::Props, false},
+      {Part::Trees, "Trees", layers::Tree, false},
+      {Part::Buildings, "Buildings", layers::Buildings, true},
+      {Part::Structures, "Structures", layers::World, true},
   };
   for (const Style& style : styles) {
     lh::MeshData& mesh = meshes[style.part];
@@ -142,19 +144,19 @@ void addFarPlane(Build& build, lh::GameObject& map) {
   const glm::vec2 centre = 0.5f * (build.ground.minimum() + build.ground.maximum());
   lh::MeshData plane = lh::buildPlane({glm::vec2(30000.0f), {1, 1}, lh::PlaneFacing::Up});
   paint(plane, rgb(104, 124, 78));
-  lh::GameObject& far = meshObject(build, map, "FarPlane", world_layers::FarPlane, Part::Ground,
-                                   std::move(plane), false);
+  lh::GameObject& far =
+      meshObject(build, map, "FarPlane", layers::FarPlane, Part::Ground, std::move(plane), false);
   far.transform().setPosition({centre.x, -60.0f, centre.y});
 }
 
 }  // namespace
-}  // namespace world_building
+}  // namespace detail
 
-using namespace world_building;
+using namespace detail;
 
 WorldBuildResult buildWorld(lh::Scene& scene, const World& world,
                             const WorldBuildOptions& options) {
-  world_layers::define();
+  layers::define();
   const WorldGround ground(world);
   WorldBuildResult result;
   Build build{scene, world, ground, options, result, Regions(ground.minimum(), ground.maximum()),
@@ -232,3 +234,5 @@ void registerWorldComponents(lh::ComponentRegistry& registry) {
       .field("startCity", &WorldBuilder::startCity);
   registry.add<LoadMap>("LoadMap").field("isins", &LoadMap::isins).field("isunl", &LoadMap::isunl);
 }
+
+}  // namespace lh::world

@@ -30,6 +30,8 @@ namespace lh {
 class ComponentRegistry;
 }
 
+namespace lh::world {
+
 struct WorldBuildOptions {
   // The city whose truck spawn is the object tagged "SpawnPoint".
   std::string startCity = "Berlin";
@@ -88,3 +90,5 @@ void from_json(const nlohmann::json& json, World::Destination& entry);
 
 // WorldBuilder, WorldZone, NavigationPath and the spline components, with their fields.
 void registerWorldComponents(lh::ComponentRegistry& registry);
+
+}  // namespace lh::world

@@ -21,7 +21,9 @@ namespace lh {
 class Renderer;
 }
 
-namespace world_building {
+namespace lh::world {
+
+namespace detail {
 
 // What a region's merged meshes hold; each becomes one child object with one material.
 enum class Part {
@@ -114,4 +116,6 @@ void addAreas(Build& build);
 void addMenuMap(Build& build);
 void addNavigationTemplate(Build& build);
 
-}  // namespace world_building
+}  // namespace detail
+
+}  // namespace lh::world

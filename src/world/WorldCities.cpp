@@ -12,9 +12,9 @@
 #include <cmath>
 #include <random>
 
-using namespace world_shape;
+namespace lh::world {
 
-namespace world_building {
+namespace detail {
 namespace {
 
 // The yard in the city's frame (x right, z along the heading from the hub).
@@ -118,7 +118,7 @@ void addRepairAndJobs(Build& build, lh::GameObject& region, const CityFrame& f,
   addBlock(hall, hallBase + glm::vec3(0, 7.2f, 0), {18.4f, 1.2f, 28.4f}, city.jobPoint.yaw,
            rgb(196, 40, 36));
   addBlock(hall, hallBase - side * 9.0f, {0.3f, 6.0f, 10.0f}, city.jobPoint.yaw, rgb(60, 62, 66));
-  lh::GameObject& repair = meshObject(build, region, city.name + "Repair", world_layers::Buildings,
+  lh::GameObject& repair = meshObject(build, region, city.name + "Repair", layers::Buildings,
                                       Part::Buildings, std::move(hall), true);
 
   lh::GameObject& jobs = zoneObject(repair, "Jobs", city.jobPoint, f.level, "JobPoint");
@@ -152,4 +152,6 @@ void addCities(Build& build) {
   }
 }
 
-}  // namespace world_building
+}  // namespace detail
+
+}  // namespace lh::world

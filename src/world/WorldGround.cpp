@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-using namespace world_shape;
+namespace lh::world {
 
 namespace {
 
@@ -177,3 +177,5 @@ glm::vec3 WorldGround::onRoad(const glm::vec3& place) const {
 lh::HeightFunction WorldGround::heightFunction() const {
   return [this](float x, float z) { return height(x, z); };
 }
+
+}  // namespace lh::world

@@ -14,7 +14,7 @@
 
 #include <vector>
 
-namespace world_shape {
+namespace lh::world {
 
 // Cross-section of a motorway in metres from its centre line: a central reservation, two lanes
 // and a hard shoulder each way.
@@ -30,8 +30,6 @@ inline constexpr float kJunctionDisc = 48.0f;
 inline constexpr float kJunctionReach = 40.0f;
 // The road surface stands this far above the level the ground is shaped from.
 inline constexpr float kRoadLift = 0.05f;
-
-}  // namespace world_shape
 
 class WorldGround {
  public:
@@ -78,3 +76,5 @@ class WorldGround {
   glm::ivec2 cells_{1, 1};
   std::vector<std::vector<std::uint32_t>> grid_;
 };
+
+}  // namespace lh::world

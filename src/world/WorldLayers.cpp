@@ -4,10 +4,14 @@
 
 #include <string>
 
-namespace world_layers {
+namespace lh::world {
+
+namespace layers {
 
 void define() {
   for (const Entry& entry : kTable) lh::layers::define(entry.layer, std::string(entry.name));
 }
 
-}  // namespace world_layers
+}  // namespace layers
+
+}  // namespace lh::world

@@ -3,7 +3,9 @@
 // and physics filter by them, and content files name them. The engine names layers 0 to 5.
 #include <string_view>
 
-namespace world_layers {
+namespace lh::world {
+
+namespace layers {
 
 inline constexpr int Road = 8;
 inline constexpr int World = 9;
@@ -37,4 +39,6 @@ inline constexpr Entry kTable[] = {
 // Names the layers of kTable in the engine's layer list (idempotent).
 void define();
 
-}  // namespace world_layers
+}  // namespace layers
+
+}  // namespace lh::world

@@ -5,7 +5,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-namespace world_building {
+namespace lh::world {
+
+namespace detail {
 
 void appendTinted(lh::MeshData& target, const lh::MeshData& shape, const glm::mat4& transform,
                   const glm::vec4& color) {
@@ -33,4 +35,6 @@ void paint(lh::MeshData& mesh, const glm::vec4& color) {
 
 glm::vec4 rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
 
-}  // namespace world_building
+}  // namespace detail
+
+}  // namespace lh::world

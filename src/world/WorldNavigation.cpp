@@ -9,7 +9,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-namespace world_building {
+namespace lh::world {
+
+namespace detail {
 namespace {
 
 // A flat chevron pointing along +y, lying in the x-y plane (the generator lays it flat).
@@ -27,9 +29,8 @@ lh::MeshData chevron() {
 }  // namespace
 
 void addNavigationTemplate(Build& build) {
-  const nlohmann::json entry = {
-      {"name", "Navigation"},
-      {"children", nlohmann::json::array({navigation_pieces::generatorEntry()})}};
+  const nlohmann::json entry = {{"name", "Navigation"},
+                                {"children", nlohmann::json::array({generatorEntry()})}};
   lh::ObjectReader reader("world builder", [](const std::string& path) -> const lh::GameObject& {
     throw lh::ContentError("world builder", "/instance", "no resource " + path + " is used here");
   });
@@ -45,4 +46,6 @@ void addNavigationTemplate(Build& build) {
   look.sharedMaterials = {build.materials[static_cast<std::size_t>(Part::Lamps)]};
 }
 
-}  // namespace world_building
+}  // namespace detail
+
+}  // namespace lh::world

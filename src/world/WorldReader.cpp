@@ -13,7 +13,9 @@
 #include <set>
 #include <sstream>
 
-namespace world_reading {
+namespace lh::world {
+
+namespace detail {
 
 std::string inQuotes(const std::string& text) { return "\"" + text + "\""; }
 
@@ -33,9 +35,9 @@ float normalisedYaw(float yaw) {
   return wrapped < 0.0f ? wrapped + 360.0f : wrapped;
 }
 
-}  // namespace world_reading
+}  // namespace detail
 
-using namespace world_reading;
+using namespace detail;
 
 WorldLoad World::load(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -264,8 +266,8 @@ void WorldReader::readLayout(const json& object, const std::string& path, LocalL
 void WorldReader::readCities(const json& root) {
   const json* list = array(root, "cities");
   if (!list) return;
-  if (list->size() != Custom::allCities().size()) {
-    error("cities", "expected the " + std::to_string(Custom::allCities().size()) +
+  if (list->size() != state::Custom::allCities().size()) {
+    error("cities", "expected the " + std::to_string(state::Custom::allCities().size()) +
                         " cities of the game, found " + std::to_string(list->size()));
   }
   for (std::size_t i = 0; i < list->size(); ++i) {
@@ -276,10 +278,10 @@ void WorldReader::readCities(const json& root) {
 void WorldReader::readCity(const json& entry, const std::string& path, std::size_t index) {
   World::City city;
   if (!text(entry, path, "name", city.name)) return;
-  const std::size_t count = Custom::allCities().size();
-  if (index >= count || city.name != Custom::cityName(World::cityValue(index))) {
+  const std::size_t count = state::Custom::allCities().size();
+  if (index >= count || city.name != state::Custom::cityName(World::cityValue(index))) {
     const std::string wanted =
-        index < count ? inQuotes(std::string(Custom::cityName(World::cityValue(index))))
+        index < count ? inQuotes(std::string(state::Custom::cityName(World::cityValue(index))))
                       : "no further city";
     error(path + ".name", "expected " + wanted +
                               " here (the cities follow the game's fixed order, Berlin to "
@@ -357,7 +359,7 @@ void WorldReader::readDestinations(const json& table, const std::string& path, W
     return;
   }
   for (const auto& [key, value] : table.items()) {
-    const bool known = Custom::cityFromName(key).has_value();
+    const bool known = state::Custom::cityFromName(key).has_value();
     if (!known) error(path + "." + key, "not one of the game's cities");
     if (key == city.name) error(path + "." + key, "a city is not a destination of its own");
     if (!value.is_number_integer() || value.get<long long>() <= 0 ||
@@ -365,8 +367,8 @@ void WorldReader::readDestinations(const json& table, const std::string& path, W
       error(path + "." + key, "expected a whole number of km above 0, found " + value.dump());
     }
   }
-  for (Custom::Cities value : Custom::allCities()) {
-    const std::string other(Custom::cityName(value));
+  for (state::Custom::Cities value : state::Custom::allCities()) {
+    const std::string other(state::Custom::cityName(value));
     if (other == city.name) continue;
     if (!table.contains(other)) {
       error(path, "missing " + other + " (every other city must be listed)");
@@ -393,3 +395,5 @@ void WorldReader::readJunctions(const json& root) {
     world_.junctions_.push_back(std::move(junction));
   }
 }
+
+}  // namespace lh::world

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace world_reading {
+namespace lh::world {
+
+namespace detail {
 
 using json = nlohmann::json;
 
@@ -36,11 +38,11 @@ std::string formatNumber(double value);
 bool safeName(const std::string& name);
 float normalisedYaw(float yaw);
 
-}  // namespace world_reading
+}  // namespace detail
 
 class WorldReader {
  public:
-  using json = world_reading::json;
+  using json = detail::json;
 
   explicit WorldReader(std::string fileName) : fileName_(std::move(fileName)) {}
   WorldLoad read(std::string_view text);
@@ -65,11 +67,11 @@ class WorldReader {
   const json* array(const json& root, const char* key);
 
   void readHeader(const json& root);
-  void readLayout(const json& object, const std::string& path, world_reading::LocalLayout& layout,
+  void readLayout(const json& object, const std::string& path, detail::LocalLayout& layout,
                   bool required);
   void readCities(const json& root);
   void readCity(const json& entry, const std::string& path, std::size_t index);
-  void placeCity(World::City& city, const world_reading::LocalLayout& layout);
+  void placeCity(World::City& city, const detail::LocalLayout& layout);
   void checkCityLayout(const World::City& city, const std::string& path);
   void readJunctions(const json& root);
   void readRoads(const json& root);
@@ -86,7 +88,7 @@ class WorldReader {
   std::string fileName_;
   std::vector<std::string> errors_;
   World world_;
-  world_reading::LocalLayout defaultLayout_;
+  detail::LocalLayout defaultLayout_;
   std::vector<std::string> cityPaths_;
   std::vector<std::vector<glm::vec3>> roadVia_;
   std::set<std::string> nodeNames_;
@@ -94,3 +96,5 @@ class WorldReader {
   glm::vec3 stationSize_{0.0f};
   float minimumTunnel_ = 0.0f;
 };
+
+}  // namespace lh::world

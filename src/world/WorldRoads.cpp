@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
-using namespace world_reading;
+namespace lh::world {
+
+using namespace detail;
 
 void WorldReader::readRoads(const json& root) {
   const json* list = array(root, "roads");
@@ -77,7 +79,7 @@ void WorldReader::checkRoadLengths() {
 
 void WorldReader::checkDestinations() {
   const auto& cities = world_.cities_;
-  if (cities.size() != Custom::allCities().size()) return;  // already reported
+  if (cities.size() != state::Custom::allCities().size()) return;  // already reported
   for (std::size_t from = 0; from < cities.size(); ++from) {
     const std::vector<float> roadKm =
         world_.graph_.costsFrom(cities[from].node, lh::RoadMetric::RealKm);
@@ -201,3 +203,5 @@ void WorldReader::readTunnels(const json& root) {
     world_.tunnels_.push_back(std::move(tunnel));
   }
 }
+
+}  // namespace lh::world

@@ -11,9 +11,9 @@
 #include <functional>
 #include <random>
 
-using namespace world_shape;
+namespace lh::world {
 
-namespace world_building {
+namespace detail {
 namespace {
 
 const glm::vec4 kAsphalt = rgb(66, 67, 71);
@@ -329,4 +329,6 @@ void addTrees(Build& build) {
   }
 }
 
-}  // namespace world_building
+}  // namespace detail
+
+}  // namespace lh::world

@@ -18,11 +18,11 @@ TEST_F(SavedValues, WhatIsSetReadsBackAsPrintShowsIt) {
     const char* written;
     const char* printed;
   };
-  for (const Case& c : {Case{"Fuel", "0.05", "0.05"}, Case{"Money", "-250", "-250"},
-                        Case{"Level", "7", "7"}, Case{"IsTrailerContacted", "true", "true"},
-                        Case{"CurrentTruck", "Volvo", "Volvo"},
-                        Case{"LastPosition", "(10, 0.5, -20)", "(10, 0.5, -20)"},
-                        Case{"Time", "638000000000000000", "638000000000000000"}}) {
+  for (const Case& c :
+       {Case{"Fuel", "0.05", "0.05"}, Case{"Money", "-250", "-250"}, Case{"Level", "7", "7"},
+        Case{"IsTrailerContacted", "true", "true"}, Case{"CurrentTruck", "Volvo", "Volvo"},
+        Case{"LastPosition", "(10, 0.5, -20)", "(10, 0.5, -20)"},
+        Case{"Time", "638000000000000000", "638000000000000000"}}) {
     EXPECT_TRUE(setSavedValueText(c.name, c.written)) << c.name;
     EXPECT_EQ(savedValueText(c.name), c.printed) << c.name;
   }

@@ -25,6 +25,8 @@
 #include <gtest/gtest.h>
 #include <glm/gtc/epsilon.hpp>
 
+namespace lh::drive {
+
 namespace {
 
 using lh::GameObject;
@@ -66,11 +68,11 @@ class DrivingScene : public ::testing::Test {
 };
 
 TEST_F(DrivingScene, FirstStartOwnsTheStarterTruckAndTrailerAndGreetsThePlayer) {
-  ASSERT_TRUE(Prefs::FirstRun());
+  ASSERT_TRUE(state::Prefs::FirstRun());
   Init& init = start();
-  EXPECT_TRUE(Prefs::GetTruckBought("Renault"));
-  EXPECT_TRUE(Prefs::GetTruckBought("CurtainSide"));
-  EXPECT_FALSE(Prefs::FirstRun());
+  EXPECT_TRUE(state::Prefs::GetTruckBought("Renault"));
+  EXPECT_TRUE(state::Prefs::GetTruckBought("CurtainSide"));
+  EXPECT_FALSE(state::Prefs::FirstRun());
   auto* welcome =
       lh::find("UI/Tutorial(Clone)/Start/Page1/Shadow/Welcome")->getComponent<lh::Text>();
   EXPECT_EQ(welcome->text, "Welcome Guest");
@@ -88,7 +90,7 @@ TEST_F(DrivingScene, TruckStartsAtTheSavedPlaceOrAtTheSpawnPointWhenNoneIsSaved)
   };
   for (const Case& c : {Case{{0, 0, 0}, {100, 0, 50}}, Case{{12, 1, -40}, {12, 1, -40}}}) {
     lh::PreferenceStore::openCurrent(":memory:");
-    Prefs::LastPosition(c.saved);
+    state::Prefs::LastPosition(c.saved);
     Init& init = start();
     EXPECT_TRUE(glm::all(glm::epsilonEqual(init.truck->transform().position(), c.expected, 1e-3f)))
         << "saved (" << c.saved.x << ", " << c.saved.y << ", " << c.saved.z << ")";
@@ -102,25 +104,25 @@ TEST_F(DrivingScene, UnsetTimeStartsAtNoonOfTheDeviceDate) {
   EXPECT_EQ(sky.month, 12);
   EXPECT_EQ(sky.day, 24);
   EXPECT_EQ(sky.hour, 12);
-  EXPECT_EQ(Prefs::Time(), lh::clock::toTicks({2026, 12, 24, 12, 0, 0}));
+  EXPECT_EQ(state::Prefs::Time(), lh::clock::toTicks({2026, 12, 24, 12, 0, 0}));
 }
 
 TEST_F(DrivingScene, HeldJobWithAMissingTrailerModelIsDropped) {
-  Prefs::Job::JobID(7);
-  Prefs::Job::Name("Zeppelin");
+  state::Prefs::Job::JobID(7);
+  state::Prefs::Job::Name("Zeppelin");
   Init& init = start();
-  EXPECT_EQ(Prefs::Job::JobID(), 0);
+  EXPECT_EQ(state::Prefs::Job::JobID(), 0);
   EXPECT_FALSE(init.trailer);
 }
 
 TEST_F(DrivingScene, RestoredCoupledTrailerWithoutASavedRotationTakesTheTrucks) {
-  Prefs::Job::JobID(3);
-  Prefs::Job::Name("CurtainSide");
-  Prefs::Job::To("Munich");
-  Prefs::Job::Reward(1500);
-  Prefs::IsTrailerContacted(true);
-  Prefs::LastPosition({10, 0, 10});
-  Prefs::LastRotation(lh::math::fromEuler(0, 40, 0));
+  state::Prefs::Job::JobID(3);
+  state::Prefs::Job::Name("CurtainSide");
+  state::Prefs::Job::To("Munich");
+  state::Prefs::Job::Reward(1500);
+  state::Prefs::IsTrailerContacted(true);
+  state::Prefs::LastPosition({10, 0, 10});
+  state::Prefs::LastRotation(lh::math::fromEuler(0, 40, 0));
   Init& init = start();
   ASSERT_TRUE(init.trailer);
   EXPECT_TRUE(init.isTrailer);
@@ -138,21 +140,21 @@ TEST_F(DrivingScene, RestoredCoupledTrailerWithoutASavedRotationTakesTheTrucks) 
 }
 
 TEST_F(DrivingScene, TruckNearThePickupSpotMovesToTheTruckSpotFirst) {
-  Prefs::Job::JobID(3);
-  Prefs::Job::Name("CurtainSide");
-  Prefs::Job::From("Berlin");
-  Prefs::CurrentCity("Berlin");
+  state::Prefs::Job::JobID(3);
+  state::Prefs::Job::Name("CurtainSide");
+  state::Prefs::Job::From("Berlin");
+  state::Prefs::CurrentCity("Berlin");
   struct Case {
     glm::vec3 saved;
     bool moved;
   };
   for (const Case& c : {Case{{204, 0, 3}, true}, Case{{200, 0, 9}, false}}) {
     lh::PreferenceStore::openCurrent(":memory:");
-    Prefs::Job::JobID(3);
-    Prefs::Job::Name("CurtainSide");
-    Prefs::Job::From("Berlin");
-    Prefs::CurrentCity("Berlin");
-    Prefs::LastPosition(c.saved);
+    state::Prefs::Job::JobID(3);
+    state::Prefs::Job::Name("CurtainSide");
+    state::Prefs::Job::From("Berlin");
+    state::Prefs::CurrentCity("Berlin");
+    state::Prefs::LastPosition(c.saved);
     Init& init = start();
     const bool moved =
         glm::distance(init.truck->transform().position(), glm::vec3(230, 0, 40)) < 1e-3f;
@@ -167,13 +169,13 @@ TEST_F(DrivingScene, PauseAndResumeEachWriteTheDrive) {
   frames(2);
   init.truck->transform().setPosition({55, 0, 66});
   lh::Engine::instance().applicationPause(true);
-  EXPECT_EQ(Prefs::LastPosition(), glm::vec3(55, 0, 66));
+  EXPECT_EQ(state::Prefs::LastPosition(), glm::vec3(55, 0, 66));
   init.truck->transform().setPosition({77, 0, 88});
   lh::Engine::instance().applicationPause(false);
-  EXPECT_EQ(Prefs::LastPosition(), glm::vec3(77, 0, 88));
+  EXPECT_EQ(state::Prefs::LastPosition(), glm::vec3(77, 0, 88));
   lh::find("UI/DashBoard/Fuel/Radial")->getComponent<lh::UiImage>()->fillAmount = 0.42f;
   lh::Engine::instance().applicationQuit();
-  EXPECT_FLOAT_EQ(Prefs::Fuel(), 0.42f);
+  EXPECT_FLOAT_EQ(state::Prefs::Fuel(), 0.42f);
 }
 
 TEST_F(DrivingScene, FadeAndIntroductionHandTheCameraOverAfterTheEngineStarts) {
@@ -207,11 +209,11 @@ class Route : public DrivingScene {
  protected:
   void SetUp() override {
     DrivingScene::SetUp();
-    Prefs::Job::JobID(5);
-    Prefs::Job::Name("CurtainSide");
-    Prefs::Job::From("Berlin");
-    Prefs::Job::To("Munich");
-    Prefs::Job::Km(250);
+    state::Prefs::Job::JobID(5);
+    state::Prefs::Job::Name("CurtainSide");
+    state::Prefs::Job::From("Berlin");
+    state::Prefs::Job::To("Munich");
+    state::Prefs::Job::Km(250);
   }
   // Drives the truck to a point on the route (the route object is flipped: y -2, z mirrored)
   // and lets one measurement pass.
@@ -252,7 +254,7 @@ TEST_F(Route, AcceptedJobBuildsAHiddenRouteThatCouplingShowsAndMeasures) {
   init.FinishJob();
   lh::freeDestroyed();
   EXPECT_EQ(lh::find("NavigationPath"), nullptr);
-  EXPECT_EQ(Prefs::NavPercentage(), "");
+  EXPECT_EQ(state::Prefs::NavPercentage(), "");
   EXPECT_EQ(init._navYuzde, 0);
 }
 
@@ -270,7 +272,7 @@ TEST_F(Route, RemainingKilometresFollowTheCoveredShare) {
 }
 
 TEST_F(Route, SavedCompletedSegmentsCountFromTheFirstMeasurement) {
-  Prefs::NavPercentage("Main(Clone):True:500|");
+  state::Prefs::NavPercentage("Main(Clone):True:500|");
   Init& init = start();
   frames(1);
   init.SetNavigation(true, true);
@@ -297,3 +299,5 @@ TEST_F(DrivingScene, FirstRunGuideStepsThroughItsPagesAndCloses) {
 }
 
 }  // namespace
+
+}  // namespace lh::drive

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace lh::drive {
+
 namespace {
 
 using lh::GameObject;
@@ -49,8 +51,8 @@ class TruckUpgrades : public ::testing::Test {
 };
 
 TEST_F(TruckUpgrades, EqualColoursPaintBodyAndCabAsOne) {
-  Prefs::TruckTopColor("Red");
-  Prefs::TruckBottomColor("Red");
+  state::Prefs::TruckTopColor("Red");
+  state::Prefs::TruckBottomColor("Red");
   applyTruckUpgrades(*truck);
   EXPECT_EQ(renderer_("Chassis/Body").sharedMaterial(), renderer_("Chassis/Head").sharedMaterial());
   EXPECT_EQ(detail(renderer_("Chassis/Head").sharedMaterial()),
@@ -58,8 +60,8 @@ TEST_F(TruckUpgrades, EqualColoursPaintBodyAndCabAsOne) {
 }
 
 TEST_F(TruckUpgrades, TwoColoursGiveTheBodyAPrivatePaintAndGreyClearsTheCab) {
-  Prefs::TruckTopColor("Grey");
-  Prefs::TruckBottomColor("Blue");
+  state::Prefs::TruckTopColor("Grey");
+  state::Prefs::TruckBottomColor("Blue");
   const lh::MaterialHandle sharedChassis = renderer_("Chassis").sharedMaterial();
   applyTruckUpgrades(*truck);
   EXPECT_EQ(detail(renderer_("Chassis/Body").sharedMaterial()),
@@ -67,14 +69,14 @@ TEST_F(TruckUpgrades, TwoColoursGiveTheBodyAPrivatePaintAndGreyClearsTheCab) {
   EXPECT_FALSE(detail(renderer_("Chassis/Head").sharedMaterial()))
       << "Grey means no detail texture";
   EXPECT_FALSE(detail(sharedChassis)) << "the body's paint is its own copy";
-  Prefs::TruckTopColor("Purple");  // no such texture: cleared as well
+  state::Prefs::TruckTopColor("Purple");  // no such texture: cleared as well
   applyTruckUpgrades(*truck);
   EXPECT_FALSE(detail(renderer_("Chassis/Head").sharedMaterial()));
 }
 
 TEST_F(TruckUpgrades, AccessoriesArePlacedByTheTablesOnePerSlot) {
-  Prefs::TruckMiddleItem(1);
-  Prefs::TruckTopItem(1);
+  state::Prefs::TruckMiddleItem(1);
+  state::Prefs::TruckTopItem(1);
   applyTruckUpgrades(*truck);
   applyTruckUpgrades(*truck);
   lh::freeDestroyed();
@@ -85,15 +87,17 @@ TEST_F(TruckUpgrades, AccessoriesArePlacedByTheTablesOnePerSlot) {
       << "the Renault row of the middle table";
   EXPECT_NE(truck->find("Chassis/Head/Upgrade/Top/LightBar(Clone)/Light"), nullptr);
 
-  Prefs::TruckMiddleItem(4);  // no table row: the resource's own placement
+  state::Prefs::TruckMiddleItem(4);  // no table row: the resource's own placement
   applyTruckUpgrades(*truck);
   lh::freeDestroyed();
   EXPECT_NEAR(middle->child(0).transform().localPosition().y, 9, 1e-5);
 
-  Prefs::TruckMiddleItem(0);
+  state::Prefs::TruckMiddleItem(0);
   applyTruckUpgrades(*truck);
   lh::freeDestroyed();
   EXPECT_EQ(middle->childCount(), 0u);
 }
 
 }  // namespace
+
+}  // namespace lh::drive

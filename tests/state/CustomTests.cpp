@@ -5,6 +5,8 @@
 #include <map>
 #include <set>
 
+namespace lh::state {
+
 namespace {
 
 const char* const trucks[] = {"Renault", "Daf", "Iveco", "Volvo", "Ford", "Mercedes", "Scania"};
@@ -84,3 +86,5 @@ TEST(Custom, DebugGoesToTheInstalledDisplay) {
 }
 
 }  // namespace
+
+}  // namespace lh::state

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace lh::state {
+
 namespace {
 
 class KoraToolsTest : public ::testing::Test {
@@ -92,3 +94,5 @@ TEST_F(KoraToolsTest, XpToLevelUpIsTwoHundredPerLevelPlusEightHundred) {
 }
 
 }  // namespace
+
+}  // namespace lh::state

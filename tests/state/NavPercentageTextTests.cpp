@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace lh::state {
+
 namespace {
 
 using Records = std::vector<NavProgressRecord>;
@@ -85,3 +87,5 @@ TEST_F(NavPercentageTextTest, ProgressSavedUnderAnotherLanguageStillReads) {
 }
 
 }  // namespace
+
+}  // namespace lh::state

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+namespace lh::state {
+
 namespace {
 
 lh::PreferenceStore& store() { return lh::PreferenceStore::current(); }
@@ -308,3 +310,5 @@ TEST_F(PrefsTest, PlainKeysKeepTheirKindAndDefault) {
 }
 
 }  // namespace
+
+}  // namespace lh::state

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace lh::world {
+
 namespace {
 
 const World& europe() {
@@ -43,7 +45,7 @@ float flatDistance(const glm::vec3& a, const glm::vec3& b) {
 
 TEST(NavigationResource, TheCommittedFileIsTheOneTheWorldGives) {
   const WorldGround ground(europe());
-  const nlohmann::json expected = navigation_pieces::resource(europe(), ground);
+  const nlohmann::json expected = resource(europe(), ground);
   const nlohmann::json file =
       lh::content::readJson(std::string(LONGHAUL_ASSETS_DIR) + "/resources/Navigation.json");
   EXPECT_TRUE(file == expected)
@@ -51,8 +53,8 @@ TEST(NavigationResource, TheCommittedFileIsTheOneTheWorldGives) {
 }
 
 TEST(NavigationResource, NavigateEntriesReadBackAndRefuseUnknownCities) {
-  const NavigationPath::Navigate entry{Custom::Cities::Prague,
-                                       {Custom::Cities::Milan, Custom::Cities::Vienna}};
+  const NavigationPath::Navigate entry{
+      state::Custom::Cities::Prague, {state::Custom::Cities::Milan, state::Custom::Cities::Vienna}};
   nlohmann::json json = entry;
   EXPECT_EQ(json.dump(), R"({"From":"Prague","To":["Milan","Vienna"]})");
   EXPECT_EQ(json.get<NavigationPath::Navigate>(), entry);
@@ -124,10 +126,10 @@ TEST_F(RouteChains, EveryJobRunsFromTheTrailerYardToTheParkPointWithoutAGap) {
       const Piece exit = pieces[0], enter = pieces[1];
       EXPECT_LT(flatDistance(exit.start, from.trailerSpawn.position), 0.05f);
       EXPECT_LT(flatDistance(enter.end, to.parkPoint.position), 0.05f);
-      EXPECT_NEAR(exit.start.y,
-                  world_shape::kRoadLift + navigation_pieces::kRouteLift +
-                      WorldGround(world).roadLevel(from.position.x, from.position.z),
-                  0.02f)
+      EXPECT_NEAR(
+          exit.start.y,
+          kRoadLift + kRouteLift + WorldGround(world).roadLevel(from.position.x, from.position.z),
+          0.02f)
           << "route pieces sit on the road surface in world space";
       // Drive the chain: each piece must start where the last one ended, and all be used.
       std::vector<bool> used(pieces.size(), false);
@@ -158,7 +160,7 @@ TEST_F(RouteChains, EveryJobRunsFromTheTrailerYardToTheParkPointWithoutAGap) {
 
 TEST_F(RouteChains, PiecesAgainstTheirPointOrderSaySoAndLinksStayOutOfTheProgress) {
   const World& world = europe();
-  const std::vector<RoutePiece> pieces = navigation_pieces::pieces(world, WorldGround(world));
+  const std::vector<RoutePiece> pieces = lh::world::pieces(world, WorldGround(world));
   int backward = 0, links = 0;
   for (const RoutePiece& piece : pieces) {
     const bool isLink = piece.name.find('-') != std::string::npos;
@@ -181,3 +183,5 @@ TEST_F(RouteChains, PiecesAgainstTheirPointOrderSaySoAndLinksStayOutOfTheProgres
 }
 
 }  // namespace
+
+}  // namespace lh::world

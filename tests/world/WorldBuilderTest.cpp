@@ -22,6 +22,8 @@
 #include <memory>
 #include <string>
 
+namespace lh::world {
+
 namespace {
 
 const World& europe() {
@@ -221,8 +223,7 @@ TEST(WorldGround, NeverRisesThroughARoadOrJunction) {
   for (const World::Road& road : world.roads()) {
     for (const lh::SplineSample& s : world.spline(road).divideBySpacing(5.0f)) {
       const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), s.tangent));
-      for (const float across :
-           {-world_shape::kCarriagewayEdge, 0.0f, world_shape::kCarriagewayEdge}) {
+      for (const float across : {-kCarriagewayEdge, 0.0f, kCarriagewayEdge}) {
         const glm::vec3 p = s.position + right * across;
         ASSERT_LE(ground.height(p.x, p.z), ground.roadLevel(s.position.x, s.position.z))
             << road.id << " at " << s.distance;
@@ -237,3 +238,5 @@ TEST(WorldGround, NeverRisesThroughARoadOrJunction) {
 }
 
 }  // namespace
+
+}  // namespace lh::world

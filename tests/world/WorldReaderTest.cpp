@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+namespace lh::world {
+
 namespace {
 
 using nlohmann::json;
@@ -176,3 +178,5 @@ TEST(WorldReader, ACityLayoutOverridesOnlyTheFieldsItGives) {
 }
 
 }  // namespace
+
+}  // namespace lh::world

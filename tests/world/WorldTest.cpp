@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace lh::world {
+
 namespace {
 
 const World& europe() {
@@ -46,9 +48,9 @@ float distance2d(const glm::vec3& a, const glm::vec3& b) {
 
 TEST(EuropeWorld, HoldsTheNineCitiesInTheGamesOrder) {
   const World& world = europe();
-  ASSERT_EQ(world.cities().size(), Custom::allCities().size());
-  for (std::size_t i = 0; i < Custom::allCities().size(); ++i) {
-    EXPECT_EQ(world.cities()[i].name, Custom::cityName(World::cityValue(i)));
+  ASSERT_EQ(world.cities().size(), state::Custom::allCities().size());
+  for (std::size_t i = 0; i < state::Custom::allCities().size(); ++i) {
+    EXPECT_EQ(world.cities()[i].name, state::Custom::cityName(World::cityValue(i)));
   }
 }
 
@@ -276,3 +278,5 @@ TEST(EuropeWorld, RoadsLeaveEveryNodeFarEnoughApartForTheirLanes) {
 }
 
 }  // namespace
+
+}  // namespace lh::world

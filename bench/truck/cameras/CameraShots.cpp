@@ -108,7 +108,8 @@ GameObject& truckWithTrailer() {
   for (const char* side : {"Sag", "Sol"}) {
     GameObject* mirror =
         truck.find(std::string("Chassis/Head/Interior/Mirror/") + side + "/Camera");
-    if (mirror && !mirror->getComponent<MirrorCamera>()) mirror->addComponent<MirrorCamera>();
+    if (mirror && !mirror->getComponent<lh::truck::MirrorCamera>())
+      mirror->addComponent<lh::truck::MirrorCamera>();
   }
   GameObject& trailer = *resources::instantiate("Trailer/CurtainSide");
   trailer.tag("Trailer");
@@ -155,7 +156,7 @@ int main(int argc, char** argv) {
   paths::setAssetsFolder(LONGHAUL_ASSETS_DIR);
   PreferenceStore::openCurrent(":memory:");
   lh::app::registerAllComponents();
-  installDrivingCameraViews();
+  lh::truck::installDrivingCameraViews();
 
   auto rig = lh::PictureRig::open(size, 6);
   if (!rig) return 1;
@@ -164,8 +165,8 @@ int main(int argc, char** argv) {
 
   Scene& scene = Engine::instance().scene();
   road(scene);
-  Prefs::IsTrailerContacted(true);
-  Prefs::Shadows("On");
+  lh::state::Prefs::IsTrailerContacted(true);
+  lh::state::Prefs::Shadows("On");
   GameObject& truck = truckWithTrailer();
   GameObject& eye = scene.createObject("Main Camera");
   eye.tag("MainCamera");
@@ -180,13 +181,13 @@ int main(int argc, char** argv) {
   controller.switchToView(1);
   frames(240);
   ok &= capture(renderer, out / "orbit_trailer.png");
-  auto& orbit = *controller.viewAs<CameraMouseOrbit>(1);
+  auto& orbit = *controller.viewAs<lh::truck::CameraMouseOrbit>(1);
   orbit.m_orbitX = 120;  // round to the side: the trailer's pull-back is gone
   frames(240);
   ok &= capture(renderer, out / "orbit_side.png");
 
   controller.switchToView(0);
-  auto& cab = *controller.viewAs<CameraAttachTo>(0);
+  auto& cab = *controller.viewAs<lh::truck::CameraAttachTo>(0);
   for (const auto& [name, look] :
        {std::pair{"cab_ahead.png", 0.0f}, std::pair{"cab_right.png", 15.0f},
         std::pair{"cab_left.png", -7.0f}}) {

@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
   lh::registerSkyComponents(registry);
   lh::registerUiComponents();
   lh::registerVehicleComponents();
-  registerTruckControlsComponents();
+  lh::truck::registerTruckControlsComponents();
   lh::Screen::size(window->drawableSize().x, window->drawableSize().y);
 
   const State states[] = {
@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
          truck.speed = 72;
          truck.engineRPM = 1450;
          truck.currentGear = 4;
-         auto& buttons = *scene.find("UI/DashBoard")->getComponent<DashboardButtons>();
+         auto& buttons = *scene.find("UI/DashBoard")->getComponent<lh::truck::DashboardButtons>();
          buttons.OnClick("LeftIndicator");
          buttons.OnClick("Headlight");
          lh::Input::keyChange("W", true);
@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
        [](lh::VehicleController& truck, lh::Scene& scene) {
          truck.speed = 6;
          truck.engineRPM = 900;
-         auto& buttons = *scene.find("UI/DashBoard")->getComponent<DashboardButtons>();
+         auto& buttons = *scene.find("UI/DashBoard")->getComponent<lh::truck::DashboardButtons>();
          buttons.OnClick("Gear");
          buttons.OnClick("OtherButtons");
          buttons.OnClick("HazardLights");
@@ -153,9 +153,9 @@ int main(int argc, char** argv) {
     lh::Engine::instance().loadScene(std::make_unique<lh::Scene>(state.name));
     lh::PreferenceStore::openCurrent(":memory:");
     lh::Input::reset();
-    Prefs::Controller(state.controller);
-    Prefs::Fuel(state.fuel);
-    Prefs::TruckDamage(0.83f);
+    lh::state::Prefs::Controller(state.controller);
+    lh::state::Prefs::Fuel(state.fuel);
+    lh::state::Prefs::TruckDamage(0.83f);
     lh::Scene& scene = lh::Engine::instance().scene();
     lh::VehicleController& truck = buildScene(scene);
     buildUi(scene);

@@ -137,15 +137,15 @@ int main(int argc, char** argv) {
   registerPhysicsComponents(registry);
   registerUiComponents();
   registerVehicleComponents();
-  registerTruckCamerasComponents();
+  lh::truck::registerTruckCamerasComponents();
   Renderer renderer(makeNullDevice());
   RenderSystem system(renderer, [] { return glm::ivec2(64, 64); });
   int unstable = 0;
   std::printf("%-9s %-15s %8s %9s %9s %8s\n", "truck", "trailer", "0-80 s", "swing deg",
               "after 10s", "gap m");
-  for (const truckmodels::TruckDesign& t : truckmodels::truckDesigns()) {
+  for (const lh::truck::TruckDesign& t : lh::truck::truckDesigns()) {
     if (argc > 1 && t.name != argv[1]) continue;
-    for (const truckmodels::TrailerDesign& d : truckmodels::trailerDesigns()) {
+    for (const lh::truck::TrailerDesign& d : lh::truck::trailerDesigns()) {
       const Result r = drive(t.name, d.name);
       // Settled means the swing has died down to a small part of the lane change's.
       const bool ok = r.settled < std::max(1.0f, r.swing * 0.25f) && r.gap < 0.1f;

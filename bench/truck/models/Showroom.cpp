@@ -77,18 +77,18 @@ void paint(GameObject& truck, const std::string& colour) {
   }
 }
 
-void fit(GameObject& truck, truckmodels::Slot slot, int item) {
-  const char* holderPath = slot == truckmodels::Slot::Top      ? "Chassis/Head/Upgrade/Top"
-                           : slot == truckmodels::Slot::Middle ? "Chassis/Upgrade/Middle"
-                                                               : "Chassis/Upgrade/Bottom";
+void fit(GameObject& truck, lh::truck::Slot slot, int item) {
+  const char* holderPath = slot == lh::truck::Slot::Top      ? "Chassis/Head/Upgrade/Top"
+                           : slot == lh::truck::Slot::Middle ? "Chassis/Upgrade/Middle"
+                                                             : "Chassis/Upgrade/Bottom";
   GameObject* holder = truck.find(holderPath);
   GameObject* copy = resources::instantiate(
-      "Truck/Upgrade/" + std::string(truckmodels::slotName(slot)) + "/" + std::to_string(item),
+      "Truck/Upgrade/" + std::string(lh::truck::slotName(slot)) + "/" + std::to_string(item),
       holder);
-  for (const Custom::UpgradePos& row : truckmodels::slotRows(slot)) {
+  for (const lh::state::Custom::UpgradePos& row : lh::truck::slotRows(slot)) {
     if (row.truck != truck.name() || row.item != item) continue;
     copy->transform().setLocalPosition(row.pos);
-    copy->transform().setLocalRotation(truckmodels::eulerRotation(row.rot));
+    copy->transform().setLocalRotation(lh::truck::eulerRotation(row.rot));
     copy->transform().setLocalScale(row.scale);
   }
   if (GameObject* light = copy->find("Light")) light->setActive(true);
@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
   };
   bool ok = true;
   const Shot truckShot{{7.0f, 3.4f, 9.0f}, {0.0f, 1.7f, 0.2f}};
-  for (const truckmodels::TruckDesign& d : truckmodels::truckDesigns()) {
+  for (const lh::truck::TruckDesign& d : lh::truck::truckDesigns()) {
     ok &= shoot("Truck_" + d.name + ".png", truckShot, [&](Scene& scene) {
       if (GameObject* truck = place(scene, "Truck/" + d.name, {0, 0, 0}, 0))
         paint(*truck, d.showroomColor);
@@ -157,24 +157,24 @@ int main(int argc, char** argv) {
                     GameObject* truck = place(scene, "Truck/" + d.name, {0, 0, 0}, 0);
                     if (!truck) return;
                     paint(*truck, d.showroomColor);
-                    if (set <= 2) fit(*truck, truckmodels::Slot::Top, set);
+                    if (set <= 2) fit(*truck, lh::truck::Slot::Top, set);
                     if (set <= 2 || d.name == "Volvo" || d.name == "Renault")
-                      fit(*truck, truckmodels::Slot::Middle, set);
-                    fit(*truck, truckmodels::Slot::Bottom, set);
+                      fit(*truck, lh::truck::Slot::Middle, set);
+                    fit(*truck, lh::truck::Slot::Bottom, set);
                   });
     }
   }
   ok &= shoot("Trucks_lineup.png", Shot{{0.0f, 4.0f, 26.0f}, {0.0f, 1.6f, 0.0f}, 46.0f},
               [&](Scene& scene) {
                 float x = -10.5f;
-                for (const truckmodels::TruckDesign& d : truckmodels::truckDesigns()) {
+                for (const lh::truck::TruckDesign& d : lh::truck::truckDesigns()) {
                   if (GameObject* truck = place(scene, "Truck/" + d.name, {x, 0, 0}, 0))
                     paint(*truck, d.showroomColor);
                   x += 3.5f;
                 }
               });
   const Shot trailerShot{{15.0f, 6.0f, 15.0f}, {0.0f, 1.8f, -0.5f}, 42.0f};
-  for (const truckmodels::TrailerDesign& d : truckmodels::trailerDesigns()) {
+  for (const lh::truck::TrailerDesign& d : lh::truck::trailerDesigns()) {
     std::string file = "Trailer_" + d.name + ".png";
     std::erase(file, ' ');
     ok &= shoot(file, trailerShot, [&](Scene& scene) {
@@ -208,7 +208,7 @@ int main(int argc, char** argv) {
       Camera* camera = eye->getComponent<Camera>();
       camera->fieldOfView = 60.0f;
       camera->nearClipPlane = 0.05f;
-      camera->cullingMask = kAllLayers & ~(1u << truckmodels::kVehicleLayer);
+      camera->cullingMask = kAllLayers & ~(1u << lh::truck::kVehicleLayer);
     });
   }
   ok &= shoot("ParkSpot.png", Shot{{9.0f, 9.0f, -14.0f}, {0.0f, 0.0f, 0.0f}, 50.0f},
@@ -219,7 +219,7 @@ int main(int argc, char** argv) {
   Engine::instance().loadScene(std::make_unique<Scene>());
   stage(Engine::instance().scene(), truckShot);
   auto card = [&](const std::string& resource, const std::string& file) {
-    const TextureHandle texture = truckmodels::renderCardPicture(resource);
+    const TextureHandle texture = lh::truck::renderCardPicture(resource);
     Image image;
     const bool written =
         texture && renderer.readTexture(texture, image) && writePng((out / file).string(), image);
@@ -227,9 +227,9 @@ int main(int argc, char** argv) {
     renderer.destroyTexture(texture);
     return written;
   };
-  for (const truckmodels::TruckDesign& d : truckmodels::truckDesigns())
+  for (const lh::truck::TruckDesign& d : lh::truck::truckDesigns())
     ok &= card("Truck/" + d.name, "Card_" + d.name + ".png");
-  for (const truckmodels::TrailerDesign& d : truckmodels::trailerDesigns()) {
+  for (const lh::truck::TrailerDesign& d : lh::truck::trailerDesigns()) {
     std::string file = "Card_" + d.name + ".png";
     std::erase(file, ' ');
     ok &= card("Trailer/" + d.name, file);

@@ -18,6 +18,8 @@
 #include "truck/cameras/DrivingCameras.h"
 #include "truck/controls/DashboardInputs.h"
 
+namespace lh::truck {
+
 namespace {
 
 lh::GameObject* under(lh::GameObject* root, std::string_view path) {
@@ -29,7 +31,7 @@ void show(lh::GameObject* object, bool shown) {
 }
 
 void showInScene(const lh::GameObject& self, std::string_view path, bool shown) {
-  show(cameras::sceneObject(self, path), shown);
+  show(sceneObject(self, path), shown);
 }
 
 void setLayer(lh::GameObject* object, int layer) {
@@ -44,7 +46,7 @@ void setVolume(lh::GameObject& truck, std::string_view path, float volume) {
 
 // The right part of the dashboard's bottom bar widens over the space of the hidden gauges.
 void layoutBottomRight(const lh::GameObject& self, glm::vec2 size, glm::vec2 position) {
-  if (lh::GameObject* right = cameras::sceneObject(self, "UI/DashBoard/BottomBg/Right")) {
+  if (lh::GameObject* right = sceneObject(self, "UI/DashBoard/BottomBg/Right")) {
     if (auto* rect = right->getComponent<lh::RectTransform>()) {
       rect->sizeDelta = size;
       rect->anchoredPosition = position;
@@ -53,22 +55,22 @@ void layoutBottomRight(const lh::GameObject& self, glm::vec2 size, glm::vec2 pos
 }
 
 void setSunShadows(const lh::GameObject& self, lh::ShadowMode mode) {
-  if (lh::GameObject* sun = cameras::sceneObject(self, "Assets/Sky Dome/Light")) {
+  if (lh::GameObject* sun = sceneObject(self, "Assets/Sky Dome/Light")) {
     if (auto* light = sun->getComponent<lh::Light>()) light->shadows = mode;
   }
 }
 
-Init* initOf(const lh::GameObject& self) {
+drive::Init* initOf(const lh::GameObject& self) {
   lh::GameObject* camera = self.scene() ? self.scene()->findWithTag("MainCamera") : nullptr;
-  return camera ? camera->getComponent<Init>() : nullptr;
+  return camera ? camera->getComponent<drive::Init>() : nullptr;
 }
 
 void setInitInside(const lh::GameObject& self, bool inside) {
-  if (Init* init = initOf(self)) init->isInside = inside;
+  if (drive::Init* init = initOf(self)) init->isInside = inside;
 }
 
 DashboardInputs* dashboardOf(const lh::GameObject& self) {
-  lh::GameObject* dashboard = cameras::sceneObject(self, "UI/DashBoard");
+  lh::GameObject* dashboard = sceneObject(self, "UI/DashBoard");
   return dashboard ? dashboard->getComponent<DashboardInputs>() : nullptr;
 }
 
@@ -80,7 +82,7 @@ void CameraAttachTo::OnActivate(lh::GameObject& self, lh::GameObject* truck, glm
   attachTarget = under(truck, "CameraPos/1");
   mirror = under(truck, "Chassis/Head/Interior/Mirror/Sag");
   // The truck's outer body would fill the picture from inside.
-  if (camera_) camera_->cullingMask = lm & ~layerBit(cameras::vehicleLayer());
+  if (camera_) camera_->cullingMask = lm & ~layerBit(vehicleLayer());
   if (mx == 0 && mirror) mx = mirror->transform().localPosition().x;
   show(under(truck, "Chassis/Head/Interior"), true);
   if (truck) setCabSuspension(*truck, kInsideYZ, kInsideX);
@@ -121,8 +123,8 @@ void CameraAttachTo::OnDeactivate(lh::GameObject& self, lh::GameObject* truck, g
   showInScene(self, "UI/DashBoard/Nav", true);
   show(under(truck, "Wheel Models"), true);
   setInteriorFlags(self, truck, false);
-  setProjectorAndTrailerLayers(self, truck, cameras::vehicleLayer());
-  if (Prefs::Shadows() == "On") setSunShadows(self, lh::ShadowMode::Hard);
+  setProjectorAndTrailerLayers(self, truck, vehicleLayer());
+  if (state::Prefs::Shadows() == "On") setSunShadows(self, lh::ShadowMode::Hard);
 }
 
 void CameraAttachTo::setCabSuspension(lh::GameObject& truck, const lh::JointDrive& yz,
@@ -155,15 +157,15 @@ void CameraAttachTo::setDashboard(lh::GameObject& self, bool inside, lh::GameObj
     dashboard->RPMNeedle = under(truck, "Chassis/Head/Interior/Canvas/RpmNeedle");
     dashboard->KmhNeedle = under(truck, "Chassis/Head/Interior/Canvas/KmhNeedle");
   } else {
-    dashboard->RPMNeedle = cameras::sceneObject(self, "UI/DashBoard/RPM/RpmNeedle");
+    dashboard->RPMNeedle = sceneObject(self, "UI/DashBoard/RPM/RpmNeedle");
     dashboard->KmhNeedle = nullptr;
   }
 }
 
 void CameraAttachTo::setInteriorFlags(lh::GameObject& self, lh::GameObject* truck, bool inside) {
-  if (Init* init = initOf(self)) init->isInterior = inside;
+  if (drive::Init* init = initOf(self)) init->isInterior = inside;
   // The wiper motor is only heard from inside.
-  if (lh::GameObject* weather = cameras::sceneObject(self, "Assets/Weather")) {
+  if (lh::GameObject* weather = sceneObject(self, "Assets/Weather")) {
     if (auto* source = weather->getComponent<lh::AudioSource>()) source->mute = !inside;
   }
   if (auto* controller = truck ? truck->getComponent<lh::VehicleController>() : nullptr) {
@@ -186,3 +188,5 @@ void CameraAttachTo::setProjectorAndTrailerLayers(lh::GameObject& self, lh::Game
   show(shadow, true);
   setLayer(trailer->find("Wheel Models"), layer);
 }
+
+}  // namespace lh::truck

@@ -1,6 +1,10 @@
 #include "truck/cameras/CabViewLinks.h"
 
+namespace lh::truck {
+
 CabViewLinks& CabViewLinks::current() {
   static CabViewLinks links;
   return links;
 }
+
+}  // namespace lh::truck

@@ -10,6 +10,8 @@ namespace lh {
 class GameObject;
 }
 
+namespace lh::truck {
+
 struct CabViewLinks {
   // The angular drives of the cab's joint: about y and z together, and about x.
   std::function<void(lh::GameObject& head, const lh::JointDrive& yz, const lh::JointDrive& x)>
@@ -17,3 +19,5 @@ struct CabViewLinks {
 
   static CabViewLinks& current();
 };
+
+}  // namespace lh::truck

@@ -9,6 +9,8 @@
 #include "platform/ui/Selectable.h"
 #include "truck/cameras/CameraInput.h"
 
+namespace lh::truck {
+
 namespace {
 
 // Degrees per pixel (mouse) before the touch scale: the cab turns further sideways than up.
@@ -21,10 +23,10 @@ constexpr float kMirrorSwing = 1.0f / 26;
 }  // namespace
 
 void CameraAttachTo::Initialize(lh::GameObject& self) {
-  if (lh::GameObject* area = cameras::sceneObject(self, "UI/OrBitArea")) {
+  if (lh::GameObject* area = sceneObject(self, "UI/OrBitArea")) {
     orbitArea = area->getComponent<lh::HoldButton>();
   }
-  isEditor = cameras::developmentEnvironment();
+  isEditor = developmentEnvironment();
   camera_ = self.getComponent<lh::Camera>();
   if (camera_) lm = camera_->cullingMask;
 }
@@ -43,17 +45,17 @@ void CameraAttachTo::Update(lh::GameObject& self, lh::GameObject* target, glm::v
 }
 
 void CameraAttachTo::readInput() {
-  if (!cameras::held(orbitArea.get())) return;
+  if (!held(orbitArea.get())) return;
   if (isEditor) {
     if (lh::Input::mouseButton(0)) lookWith(lh::Input::mouseDelta(), 1);
     return;
   }
   if (lh::Input::touchCount() == 1) {
     t = lh::Input::touch(0);
-    if (cameras::movedThisFrame(t)) lookWith(t.deltaPosition, kTouchScale);
+    if (movedThisFrame(t)) lookWith(t.deltaPosition, kTouchScale);
   } else if (lh::Input::touchCount() == 2) {
     for (int i = 0; i < 2; ++i) {
-      if (!cameras::movedThisFrame(lh::Input::touch(i))) continue;
+      if (!movedThisFrame(lh::Input::touch(i))) continue;
       t = lh::Input::touch(i);
       lookWith(t.deltaPosition, kTouchScale);
       break;
@@ -73,3 +75,5 @@ void CameraAttachTo::followMirror() {
   at.x = mx + m_orbitX * kMirrorSwing;
   mirror->transform().setLocalPosition(at);
 }
+
+}  // namespace lh::truck

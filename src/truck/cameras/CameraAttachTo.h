@@ -15,6 +15,8 @@ class Camera;
 class HoldButton;
 }  // namespace lh
 
+namespace lh::truck {
+
 class CameraAttachTo : public lh::VehicleCameraView {
  public:
   lh::Ref<lh::GameObject> attachTarget;  // the driver's eye point
@@ -54,3 +56,5 @@ class CameraAttachTo : public lh::VehicleCameraView {
 
   lh::Ref<lh::Camera> camera_;
 };
+
+}  // namespace lh::truck

@@ -5,7 +5,7 @@
 #include "platform/core/Scene.h"
 #include "platform/ui/Selectable.h"
 
-namespace cameras {
+namespace lh::truck {
 
 bool& developmentEnvironment() {
   static bool mouse = false;
@@ -21,4 +21,4 @@ lh::GameObject* sceneObject(const lh::GameObject& self, std::string_view path) {
   return scene ? scene->find(path) : lh::find(path);
 }
 
-}  // namespace cameras
+}  // namespace lh::truck

@@ -11,7 +11,7 @@ class GameObject;
 class HoldButton;
 }  // namespace lh
 
-namespace cameras {
+namespace lh::truck {
 
 // Whether the views read the mouse instead of touches (a desktop development run). Off by
 // default: on the desktop the left mouse button already arrives as touch 0.
@@ -24,4 +24,4 @@ bool held(const lh::HoldButton* area);
 // An object of the scene `self` lives in, by path from the top; null when missing.
 lh::GameObject* sceneObject(const lh::GameObject& self, std::string_view path);
 
-}  // namespace cameras
+}  // namespace lh::truck

@@ -6,6 +6,8 @@
 #include "platform/math/Angles.h"
 #include "platform/render/Camera.h"
 
+namespace lh::truck {
+
 namespace {
 
 constexpr float kFieldOfView = 40;
@@ -53,3 +55,5 @@ void CameraLookAt::jumpAhead(lh::GameObject& self, const lh::GameObject& target,
   self.transform().setPosition(target.transform().position() + offset);
   self.transform().lookAt(lookAt);
 }
+
+}  // namespace lh::truck

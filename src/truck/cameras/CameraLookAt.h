@@ -9,6 +9,8 @@ namespace lh {
 class Camera;
 }
 
+namespace lh::truck {
+
 class CameraLookAt : public lh::VehicleCameraView {
  public:
   float damping = 6;  // turning rate, per second
@@ -25,3 +27,5 @@ class CameraLookAt : public lh::VehicleCameraView {
  private:
   void jumpAhead(lh::GameObject& self, const lh::GameObject& target, glm::vec3 lookAt);
 };
+
+}  // namespace lh::truck

@@ -13,6 +13,8 @@
 #include "state/Prefs.h"
 #include "truck/cameras/CameraInput.h"
 
+namespace lh::truck {
+
 using lh::math::clamp01;
 
 namespace {
@@ -28,7 +30,7 @@ float yawOf(const lh::GameObject& object) { return object.transform().eulerAngle
 void CameraMouseOrbit::SetTrailer() {
   lh::Scene* scene = self_ ? self_->scene() : &lh::Engine::instance().scene();
   lh::GameObject* found = scene ? scene->findWithTag("Trailer") : nullptr;
-  if (found && Prefs::IsTrailerContacted()) {
+  if (found && state::Prefs::IsTrailerContacted()) {
     trailer = found;
     isTrailerAttached = true;
     if (auto* component = found->getComponent<lh::VehicleTrailer>()) {
@@ -43,10 +45,10 @@ void CameraMouseOrbit::SetTrailer() {
 
 void CameraMouseOrbit::Initialize(lh::GameObject& self) {
   self_ = &self;
-  isEditor = cameras::developmentEnvironment();
+  isEditor = developmentEnvironment();
   orjYlimit = minVerticalAngle;
   if (!orbitArea) {
-    if (lh::GameObject* area = cameras::sceneObject(self, "UI/OrBitArea")) {
+    if (lh::GameObject* area = sceneObject(self, "UI/OrBitArea")) {
       orbitArea = area->getComponent<lh::HoldButton>();
     }
   }
@@ -56,8 +58,8 @@ void CameraMouseOrbit::Initialize(lh::GameObject& self) {
   auto* controller = self.getComponent<lh::VehicleCamera>();
   lh::GameObject* truck = controller ? controller->target.get() : nullptr;
   wantedYawRotationAngle = truck ? yawOf(*truck) : 0;
-  _horizontalSpeed = horizontalSpeed * Prefs::Resolution();
-  _verticalSpeed = verticalSpeed * Prefs::Resolution();
+  _horizontalSpeed = horizontalSpeed * state::Prefs::Resolution();
+  _verticalSpeed = verticalSpeed * state::Prefs::Resolution();
 }
 
 void CameraMouseOrbit::Update(lh::GameObject& self, lh::GameObject* target, glm::vec3, float) {
@@ -73,7 +75,7 @@ void CameraMouseOrbit::Update(lh::GameObject& self, lh::GameObject* target, glm:
 }
 
 void CameraMouseOrbit::readInput() {
-  if (!cameras::held(orbitArea.get())) return;
+  if (!held(orbitArea.get())) return;
   if (isEditor) {
     if (lh::Input::mouseButton(0)) {
       m_orbitX += lh::Input::mouseDelta().x * _horizontalSpeed;
@@ -84,12 +86,12 @@ void CameraMouseOrbit::readInput() {
   }
   if (lh::Input::touchCount() == 1) {
     t = lh::Input::touch(0);
-    if (cameras::movedThisFrame(t)) orbitWithTouch(t);
+    if (movedThisFrame(t)) orbitWithTouch(t);
   } else if (lh::Input::touchCount() == 2) {
     const lh::Touch& first = lh::Input::touch(0);
     const lh::Touch& second = lh::Input::touch(1);
-    const bool firstMoved = cameras::movedThisFrame(first);
-    const bool secondMoved = cameras::movedThisFrame(second);
+    const bool firstMoved = movedThisFrame(first);
+    const bool secondMoved = movedThisFrame(second);
     if (firstMoved && secondMoved) {
       pinch(first, second);
     } else if (secondMoved) {
@@ -159,3 +161,5 @@ void CameraMouseOrbit::place(lh::GameObject& self, const lh::GameObject& target,
   camera.setPosition(target.transform().position() +
                      CurrentRotation * glm::vec3(0, 1.2f, -m_orbitDistance));
 }
+
+}  // namespace lh::truck

@@ -14,6 +14,8 @@ namespace lh {
 class HoldButton;
 }
 
+namespace lh::truck {
+
 class CameraMouseOrbit : public lh::VehicleCameraView {
  public:
   float distance = 10;           // wanted distance chosen by the player
@@ -66,3 +68,5 @@ class CameraMouseOrbit : public lh::VehicleCameraView {
 
   lh::Ref<lh::GameObject> self_;  // the camera, for the scene SetTrailer searches
 };
+
+}  // namespace lh::truck

@@ -5,6 +5,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "truck/cameras/MirrorCamera.h"
 
+namespace lh::truck {
+
 void registerTruckCamerasComponents() {
   lh::ComponentRegistry::instance()
       .add<MirrorCamera>("MirrorCamera")
@@ -12,3 +14,5 @@ void registerTruckCamerasComponents() {
       .field("shortWait", &MirrorCamera::shortWait)
       .field("glass", &MirrorCamera::glass);
 }
+
+}  // namespace lh::truck

@@ -16,6 +16,8 @@
 #include "truck/cameras/CameraLookAt.h"
 #include "truck/cameras/CameraMouseOrbit.h"
 
+namespace lh::truck {
+
 namespace {
 
 constexpr int kOrbitView = 1;
@@ -26,7 +28,7 @@ constexpr int kUnnamedVehicleLayer = 19;
 // to, a coupled trailer, touch speeds that keep their feel at a lower resolution, and the
 // player's saved view when it hands the camera over.
 void linkOrbitViewToInit() {
-  Init::Links& links = Init::links();
+  drive::Init::Links& links = drive::Init::links();
   links.orbitFollowDistance = [] {
     CameraMouseOrbit* orbit = orbitView();
     return orbit ? orbit->distance + orbit->_distance : 10.0f;
@@ -63,7 +65,7 @@ void installDrivingCameraViews() {
 }
 
 void restoreSavedCameraView(lh::VehicleCamera& controller) {
-  const int saved = Prefs::Camera();
+  const int saved = state::Prefs::Camera();
   controller.startView = saved;
   if (controller.viewCount() > 0 && controller.viewIndex() != saved) {
     controller.switchToView(saved);
@@ -72,7 +74,7 @@ void restoreSavedCameraView(lh::VehicleCamera& controller) {
 
 int stepDrivingCameraView(lh::VehicleCamera& controller) {
   controller.nextView();
-  Prefs::Camera(controller.viewIndex());
+  state::Prefs::Camera(controller.viewIndex());
   return controller.viewIndex();
 }
 
@@ -84,11 +86,9 @@ CameraMouseOrbit* orbitView(const lh::Scene& scene) {
 
 CameraMouseOrbit* orbitView() { return orbitView(lh::Engine::instance().scene()); }
 
-namespace cameras {
-
 int vehicleLayer() {
   const int named = lh::layers::index("Vehicle");
   return named >= 0 ? named : kUnnamedVehicleLayer;
 }
 
-}  // namespace cameras
+}  // namespace lh::truck

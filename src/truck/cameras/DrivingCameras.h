@@ -8,6 +8,8 @@ class Scene;
 class VehicleCamera;
 }  // namespace lh
 
+namespace lh::truck {
+
 class CameraMouseOrbit;
 
 // Makes every VehicleCamera created from now on get the three driving views, and gives the
@@ -25,8 +27,8 @@ int stepDrivingCameraView(lh::VehicleCamera& controller);
 CameraMouseOrbit* orbitView(const lh::Scene& scene);
 CameraMouseOrbit* orbitView();  // of the running scene
 
-namespace cameras {
 // The layer of the vehicles' outer bodies, which the cab view leaves out: the layer named
 // "Vehicle", or the number the truck and trailer resources use while it has no name.
 int vehicleLayer();
-}  // namespace cameras
+
+}  // namespace lh::truck

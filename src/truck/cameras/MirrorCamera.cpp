@@ -5,6 +5,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
 
+namespace lh::truck {
+
 void MirrorCamera::awake() {
   cam = gameObject().getComponent<lh::Camera>();
   if (!cam) return;
@@ -70,3 +72,5 @@ void MirrorCamera::showOnGlass(lh::TextureHandle picture) {
   material->setTexture("_MainTex", picture);
   material->setColor("_MainTex_ST", {-1, -1, 1, 1});
 }
+
+}  // namespace lh::truck

@@ -16,6 +16,8 @@ class Camera;
 class MeshRenderer;
 }  // namespace lh
 
+namespace lh::truck {
+
 class MirrorCamera : public lh::Component {
  public:
   lh::Ref<lh::Camera> cam;  // the camera on the same object
@@ -36,3 +38,5 @@ class MirrorCamera : public lh::Component {
   lh::TextureHandle ownPicture_;
   lh::MaterialHandle ownMaterial_;  // only when the glass had no material at all
 };
+
+}  // namespace lh::truck

@@ -6,6 +6,8 @@
 #include "platform/ui/Selectable.h"
 #include "truck/controls/DashboardButtons.h"
 
+namespace lh::truck {
+
 void CabButton::awake() {
   auto* clickable = gameObject().getComponent<lh::Button>();
   if (!clickable) return;
@@ -22,3 +24,5 @@ void CabButton::onDestroy() {
     clickable->onClick.removeListener(listener_);
   }
 }
+
+}  // namespace lh::truck

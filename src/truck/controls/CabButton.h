@@ -6,6 +6,8 @@
 
 #include "platform/core/Component.h"
 
+namespace lh::truck {
+
 class CabButton : public lh::Component {
  public:
   std::string button;  // the action name, e.g. "Headlight"
@@ -16,3 +18,5 @@ class CabButton : public lh::Component {
  private:
   std::uint64_t listener_ = 0;
 };
+
+}  // namespace lh::truck

@@ -12,7 +12,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "state/Prefs.h"
 
-namespace controls {
+namespace lh::truck {
 
 lh::VehicleController* findPlayerVehicle(const lh::Scene& scene) {
   for (lh::VehicleController* vehicle : scene.findObjectsOfType<lh::VehicleController>()) {
@@ -23,7 +23,7 @@ lh::VehicleController* findPlayerVehicle(const lh::Scene& scene) {
 
 lh::GameObject* coupledTrailer(const lh::Scene& scene) {
   lh::GameObject* trailer = scene.findWithTag("Trailer");
-  return trailer && Prefs::IsTrailerContacted() ? trailer : nullptr;
+  return trailer && state::Prefs::IsTrailerContacted() ? trailer : nullptr;
 }
 
 void setShown(lh::GameObject* object, bool shown) {
@@ -91,4 +91,4 @@ float approach(float value, float target, float t) {
   return value + (target - value) * std::clamp(t, 0.0f, 1.0f);
 }
 
-}  // namespace controls
+}  // namespace lh::truck

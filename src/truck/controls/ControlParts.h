@@ -16,7 +16,7 @@ class UiImage;
 class VehicleController;
 }  // namespace lh
 
-namespace controls {
+namespace lh::truck {
 
 // Cab buttons and dashboard lamps.
 inline constexpr glm::vec4 kButtonActive{0.4f, 1.0f, 0.16078432f, 0.78431374f};
@@ -54,4 +54,4 @@ void widgetPosition(lh::GameObject& widget, glm::vec3 local);
 // Moves `value` toward `target` by the fraction `t` (kept within 0 and 1) of the difference.
 float approach(float value, float target, float t);
 
-}  // namespace controls
+}  // namespace lh::truck

@@ -14,6 +14,8 @@
 #include "truck/controls/MobileButtons.h"
 #include "truck/controls/SteeringWheel.h"
 
+namespace lh::truck {
+
 namespace {
 
 void registerControls(lh::ComponentRegistry& registry) {
@@ -81,3 +83,5 @@ void registerTruckControlsComponents() {
     }
   };
 }
+
+}  // namespace lh::truck

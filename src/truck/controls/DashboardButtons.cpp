@@ -19,7 +19,7 @@
 #include "truck/controls/ControlParts.h"
 #include "truck/controls/DriveLinks.h"
 
-using controls::setShown;
+namespace lh::truck {
 
 namespace {
 
@@ -71,16 +71,16 @@ lh::GameObject* DashboardButtons::truck() const {
 void DashboardButtons::SetButtons() {
   lh::Scene* scene = gameObject().scene();
   if (!scene) return;
-  carController = controls::findPlayerVehicle(*scene);
+  carController = findPlayerVehicle(*scene);
   lh::GameObject* truckObject = truck();
-  stick = controls::soundAt(truckObject, "Sounds/Stick");
+  stick = soundAt(truckObject, "Sounds/Stick");
   truckLeftIndicator = truckObject ? truckObject->find("Chassis/Lights/IndicatorLeft") : nullptr;
   truckRightIndicator = truckObject ? truckObject->find("Chassis/Lights/IndicatorRight") : nullptr;
-  trailer = controls::coupledTrailer(*scene);
+  trailer = coupledTrailer(*scene);
   trailerLeftIndicator = trailer ? trailer->find("Chassis/Lights/IndicatorLeft") : nullptr;
   trailerRightIndicator = trailer ? trailer->find("Chassis/Lights/IndicatorRight") : nullptr;
   // The count of views is the camera controller's business; "/3" holds until the first press.
-  setCameraLabel(Prefs::Camera(), 3);
+  setCameraLabel(state::Prefs::Camera(), 3);
 }
 
 void DashboardButtons::setCameraLabel(int view, int count) {
@@ -157,11 +157,11 @@ void DashboardButtons::gearUp() {
 }
 
 void DashboardButtons::reverseSound(bool on) {
-  lh::AudioSource* reverse = controls::soundAt(truck(), "Sounds/Reverse");
+  lh::AudioSource* reverse = soundAt(truck(), "Sounds/Reverse");
   if (on) {
-    controls::showAndPlay(reverse);
+    showAndPlay(reverse);
   } else {
-    controls::stopAndHide(reverse);
+    stopAndHide(reverse);
   }
 }
 
@@ -179,13 +179,11 @@ void DashboardButtons::driveOrReverse() {
   lh::GameObject* icon = scene ? scene->find("UI/Controls/Gear/img") : nullptr;
   lh::GameObject* label = scene ? scene->find("UI/Controls/Gear/Text") : nullptr;
   if (icon) {
-    controls::widgetPosition(
-        *icon, gearReverse ? glm::vec3(-1.2f, -10.45f, 0) : glm::vec3(1.5f, 11.3f, 0));
+    widgetPosition(*icon, gearReverse ? glm::vec3(-1.2f, -10.45f, 0) : glm::vec3(1.5f, 11.3f, 0));
     icon->transform().setLocalEulerAngles({0, 0, gearReverse ? 180.0f : 0.0f});
   }
   if (label) {
-    controls::widgetPosition(*label,
-                             gearReverse ? glm::vec3(-1.2f, -13.3f, 0) : glm::vec3(1.4f, 13.9f, 0));
+    widgetPosition(*label, gearReverse ? glm::vec3(-1.2f, -13.3f, 0) : glm::vec3(1.4f, 13.9f, 0));
     if (auto* text = label->getComponent<lh::Text>()) text->text = gearReverse ? "R" : "D";
   }
   reverseSound(gearReverse);
@@ -211,16 +209,16 @@ void DashboardButtons::nextCamera() {
   ++currentCam;
   if (!camera) return;
   camera->nextView();
-  Prefs::Camera(camera->viewIndex());
+  state::Prefs::Camera(camera->viewIndex());
   setCameraLabel(camera->viewIndex(), camera->viewCount());
 }
 
 void DashboardButtons::wiper() {
   playClick();
   ++wipers;
-  controls::setColor(wiperButton.get(), controls::kButtonActive);
+  setColor(wiperButton.get(), kButtonActive);
   if (wipers == 3) {
-    controls::setColor(wiperButton.get(), controls::kButtonInactive);
+    setColor(wiperButton.get(), kButtonInactive);
     wipers = 0;
   }
   if (DriveLinks::current().wiperSpeed) DriveLinks::current().wiperSpeed(wipers);
@@ -259,3 +257,5 @@ void DashboardButtons::desktopKeys() {
     if (lh::Input::keyDown(binding.key)) OnClick(binding.action);
   }
 }
+
+}  // namespace lh::truck

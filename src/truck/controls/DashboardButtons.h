@@ -14,6 +14,8 @@ class UiImage;
 class VehicleController;
 }  // namespace lh
 
+namespace lh::truck {
+
 class DashboardButtons : public lh::Component {
  public:
   lh::Ref<lh::VehicleController> carController;
@@ -74,3 +76,5 @@ class DashboardButtons : public lh::Component {
                 bool isOn);
   lh::GameObject* truck() const;
 };
+
+}  // namespace lh::truck

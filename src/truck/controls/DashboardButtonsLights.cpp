@@ -10,7 +10,7 @@
 #include "truck/controls/ControlParts.h"
 #include "truck/controls/DashboardButtons.h"
 
-using controls::setShown;
+namespace lh::truck {
 
 namespace {
 
@@ -25,7 +25,7 @@ constexpr Beam kHighBeam{{1, 1, 1, 1}, 90, 80};
 void aimHeadlights(lh::GameObject* lights, const Beam& beam) {
   lh::GameObject* glass = lights ? lights->find("HeadLight/Head") : nullptr;
   if (auto* renderer = glass ? glass->getComponent<lh::MeshRenderer>() : nullptr) {
-    controls::setMaterialColor(renderer->material(), beam.glass);
+    setMaterialColor(renderer->material(), beam.glass);
   }
   lh::GameObject* projector = lights ? lights->find("HeadLight/Projector") : nullptr;
   if (auto* light = projector ? projector->getComponent<lh::Light>() : nullptr) {
@@ -48,10 +48,10 @@ void DashboardButtons::headlight() {
   if (!underPlayerControl()) return;
   lh::VehicleController& vehicle = *carController;
   lh::GameObject* lights = truck()->find("Chassis/Lights");
-  lh::GameObject* trailerObject = controls::coupledTrailer(*gameObject().scene());
+  lh::GameObject* trailerObject = coupledTrailer(*gameObject().scene());
   lh::GameObject* trailerLights = trailerObject ? trailerObject->find("Chassis/Lights") : nullptr;
   if (vehicle.lowBeamHeadLightsOn && !vehicle.highBeamHeadLightsOn) {
-    controls::setColor(Headlights.get(), {0, 1, 1, 1});
+    setColor(Headlights.get(), {0, 1, 1, 1});
     aimHeadlights(lights, kHighBeam);
     vehicle.lowBeamHeadLightsOn = vehicle.highBeamHeadLightsOn = true;
   } else if (!vehicle.lowBeamHeadLightsOn) {
@@ -60,55 +60,55 @@ void DashboardButtons::headlight() {
     setShown(lights, "Brake", true);
     setShown(trailerLights, "Brake", true);
     vehicle.lowBeamHeadLightsOn = true;
-    controls::setColor(Headlights.get(), controls::kLampOn);
+    setColor(Headlights.get(), kLampOn);
     setShown(topAccessoryLight(truck()), true);
   } else {
     setShown(lights, "HeadLight", false);
     setShown(lights, "Brake", false);
     setShown(trailerLights, "Brake", false);
     vehicle.lowBeamHeadLightsOn = vehicle.highBeamHeadLightsOn = false;
-    controls::setColor(Headlights.get(), controls::kLampOff);
+    setColor(Headlights.get(), kLampOff);
     setShown(topAccessoryLight(truck()), false);
   }
 }
 
 void DashboardButtons::SignalClick(const std::string& direction) {
   signalTime = 0;
-  controls::setColor(leftIndicator.get(), controls::kLampOff);
-  controls::setColor(rightIndicator.get(), controls::kLampOff);
+  setColor(leftIndicator.get(), kLampOff);
+  setColor(rightIndicator.get(), kLampOff);
   for (lh::GameObject* lamp : {truckLeftIndicator.get(), truckRightIndicator.get(),
                                trailerLeftIndicator.get(), trailerRightIndicator.get()}) {
     setShown(lamp, false);
   }
   for (lh::UiImage* button :
        {leftIndicatorButton.get(), rightIndicatorButton.get(), hazardButton.get()}) {
-    controls::setColor(button, controls::kButtonInactive);
+    setColor(button, kButtonInactive);
   }
-  lh::AudioSource* blinker = controls::soundAt(truck(), "Sounds/Blinker");
+  lh::AudioSource* blinker = soundAt(truck(), "Sounds/Blinker");
   if (direction == signal) {
     // The same button again: off at once. This ends every routine of the cab buttons, the
     // cruise-control check included.
     blinking = false;
     signal.clear();
     stopAllRoutines();
-    controls::stopAndHide(blinker);
+    stopAndHide(blinker);
     return;
   }
   lh::UiImage* pressed = direction == "left"     ? leftIndicatorButton.get()
                          : direction == "right"  ? rightIndicatorButton.get()
                          : direction == "hazard" ? hazardButton.get()
                                                  : nullptr;
-  controls::setColor(pressed, controls::kButtonActive);
+  setColor(pressed, kButtonActive);
   signal = direction;
   if (!blinking) startRoutine(LightBlinking(shortWait), "LightBlinking");
-  controls::showAndPlay(blinker);
+  showAndPlay(blinker);
 }
 
 lh::Routine DashboardButtons::LightBlinking(float /*blinkingTiming*/) {
   bool isOn = true;
   blinking = true;
   while (blinking) {
-    if (lh::AudioSource* blinker = controls::soundAt(truck(), "Sounds/Blinker")) {
+    if (lh::AudioSource* blinker = soundAt(truck(), "Sounds/Blinker")) {
       if (isOn && blinker->isActiveAndEnabled()) {
         blinker->play();
       } else if (!isOn) {
@@ -137,7 +137,9 @@ void DashboardButtons::Signal(const std::string& /*direction*/, bool isOn) {
 
 void DashboardButtons::lampSide(lh::UiImage* lamp, lh::GameObject* truckLamp,
                                 lh::GameObject* trailerLamp, bool isOn) {
-  controls::setColor(lamp, isOn ? controls::kLampOn : controls::kLampOff);
+  setColor(lamp, isOn ? kLampOn : kLampOff);
   setShown(truckLamp, isOn);
   setShown(trailerLamp, isOn);
 }
+
+}  // namespace lh::truck

@@ -15,6 +15,8 @@
 #include "truck/controls/DashboardButtons.h"
 #include "truck/controls/DriveLinks.h"
 
+namespace lh::truck {
+
 namespace {
 
 constexpr int kSlowEvery = 70;  // display steps per slow update: 4.9 s
@@ -51,7 +53,7 @@ std::string DashboardInputs::clockText(float hour) {
 
 void DashboardInputs::start() {
   lh::Scene* scene = gameObject().scene();
-  currentCarController = scene ? controls::findPlayerVehicle(*scene) : nullptr;
+  currentCarController = scene ? findPlayerVehicle(*scene) : nullptr;
   sky = scene ? scene->findObjectOfType<lh::SkyCycle>(true) : nullptr;
   const lh::VehicleSettings& settings = lh::VehicleSettings::current();
   if (settings.units != lh::SpeedUnit::Kmh && SpeedType) SpeedType->text = "MPH";
@@ -67,9 +69,8 @@ void DashboardInputs::start() {
 }
 
 void DashboardInputs::SetLabels() {
-  if (lh::Scene* scene = gameObject().scene())
-    currentCarController = controls::findPlayerVehicle(*scene);
-  if (FuelGuage) FuelGuage->fillAmount = std::clamp(Prefs::Fuel(), 0.0f, 1.0f);
+  if (lh::Scene* scene = gameObject().scene()) currentCarController = findPlayerVehicle(*scene);
+  if (FuelGuage) FuelGuage->fillAmount = std::clamp(state::Prefs::Fuel(), 0.0f, 1.0f);
 }
 
 void DashboardInputs::GetVehicle(lh::VehicleController& controller) {
@@ -135,7 +136,7 @@ void DashboardInputs::ShowFuelMessage() {
   lh::GameObject* message = panel ? panel->find("Message") : nullptr;
   lh::GameObject* label = message ? message->find("Image/Text") : nullptr;
   if (auto* text = label ? label->getComponent<lh::Text>() : nullptr) text->text = "Low fuel!";
-  controls::setShown(message, true);
+  setShown(message, true);
   startRoutine(_ShowFuelMessage(), "_ShowFuelMessage");
   messageShown = true;
 }
@@ -143,17 +144,19 @@ void DashboardInputs::ShowFuelMessage() {
 lh::Routine DashboardInputs::_ShowFuelMessage() {
   co_await lh::waitSeconds(10.0);
   lh::Scene* scene = gameObject().scene();
-  controls::setShown(scene ? scene->find("UI/DashBoard/Fuel/Message") : nullptr, false);
+  setShown(scene ? scene->find("UI/DashBoard/Fuel/Message") : nullptr, false);
 }
 
 void DashboardInputs::FuelRunOut() {
   lh::Scene* scene = gameObject().scene();
-  controls::setShown(scene ? scene->find("UI/DashBoard/Fuel/Message") : nullptr, false);
+  setShown(scene ? scene->find("UI/DashBoard/Fuel/Message") : nullptr, false);
   lh::GameObject* panel = fuelPanel();
-  controls::setShown(panel ? panel->find("FuelRunOut") : nullptr, true);
+  setShown(panel ? panel->find("FuelRunOut") : nullptr, true);
   if (currentCarController && currentCarController->engineRunning)
     currentCarController->KillOrStartEngine(false);
   isFuelRunOut = true;
   if (auto* buttons = gameObject().getComponent<DashboardButtons>())
     buttons->isWreckOrFuelOut = true;
 }
+
+}  // namespace lh::truck

@@ -17,6 +17,8 @@ class UiImage;
 class VehicleController;
 }  // namespace lh
 
+namespace lh::truck {
+
 class DashboardInputs : public lh::Component {
  public:
   lh::Ref<lh::VehicleController> currentCarController;
@@ -62,3 +64,5 @@ class DashboardInputs : public lh::Component {
   std::string speedText(float speed) const;
   lh::GameObject* fuelPanel() const;
 };
+
+}  // namespace lh::truck

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+namespace lh::truck {
+
 class DashboardButtons;
 
 struct DriveLinks {
@@ -29,3 +31,5 @@ struct DriveLinks {
   // Back to no links (tests).
   static void reset();
 };
+
+}  // namespace lh::truck

@@ -20,7 +20,7 @@
 #include "truck/controls/DashboardButtons.h"
 #include "truck/controls/SteeringWheel.h"
 
-using controls::setShown;
+namespace lh::truck {
 
 namespace {
 
@@ -50,18 +50,17 @@ void MobileButtons::awake() {
   if (!enabled()) return;
   SetController();
   if (!enabled()) return;
-  if (lh::GameObject* brake = objectOf(brakeButton))
-    orgBrakeButtonPos = controls::widgetPosition(*brake);
-  if (lh::GameObject* air = objectOf(airButton)) orgAirBrakePos = controls::widgetPosition(*air);
-  ChangeController(Prefs::Controller());
-  sensitivity = Prefs::Sensitivity();
+  if (lh::GameObject* brake = objectOf(brakeButton)) orgBrakeButtonPos = widgetPosition(*brake);
+  if (lh::GameObject* air = objectOf(airButton)) orgAirBrakePos = widgetPosition(*air);
+  ChangeController(state::Prefs::Controller());
+  sensitivity = state::Prefs::Sensitivity();
   gravity = 1.5f;
 }
 
 void MobileButtons::SetController() {
   lh::Scene* scene = gameObject().scene();
   if (!scene) return;
-  carController = controls::findPlayerVehicle(*scene);
+  carController = findPlayerVehicle(*scene);
   lh::GameObject* camera = scene->findWithTag("MainCamera");
   vc = camera ? camera->getComponent<lh::VehicleCamera>() : nullptr;
   if (lh::VehicleSettings::current().inputMode != lh::VehicleInputMode::Mobile) {
@@ -72,16 +71,16 @@ void MobileButtons::SetController() {
   }
   lh::GameObject* truck = carController ? &carController->gameObject() : nullptr;
   truckBrakeLight = truck ? truck->find("Chassis/Lights/Brake") : nullptr;
-  lh::GameObject* trailer = controls::coupledTrailer(*scene);
+  lh::GameObject* trailer = coupledTrailer(*scene);
   trailerBrakeLight = trailer ? trailer->find("Chassis/Lights/Brake") : nullptr;
   lh::GameObject* dashboard = scene->find("UI/DashBoard");
   db = dashboard ? dashboard->getComponent<DashboardButtons>() : nullptr;
   lh::GameObject* brakeMesh = truckBrakeLight ? truckBrakeLight->find("Brake") : nullptr;
   lh::MeshRenderer* renderer = brakeMesh ? brakeMesh->getComponent<lh::MeshRenderer>() : nullptr;
   brakeMaterial = renderer ? renderer->sharedMaterial() : lh::MaterialHandle{};
-  airBrake = controls::soundAt(truck, "Sounds/AirBrake");
-  brakeOff = controls::soundAt(truck, "Sounds/BrakeOff");
-  retarder = controls::soundAt(truck, "Sounds/Retarder");
+  airBrake = soundAt(truck, "Sounds/AirBrake");
+  brakeOff = soundAt(truck, "Sounds/BrakeOff");
+  retarder = soundAt(truck, "Sounds/Retarder");
   if (carController) carController->semiAutomaticGear = true;
 }
 
@@ -95,7 +94,7 @@ void MobileButtons::hideControls() {
 }
 
 void MobileButtons::ChangeController(int index) {
-  Prefs::Controller(index);
+  state::Prefs::Controller(index);
   controllerType = float(index);
   gyroInput = 0;
   if (vc) vc->z = 0;
@@ -126,12 +125,12 @@ void MobileButtons::ChangeController(int index) {
     useSchemeButtons("Accelerometer");
     lh::GameObject* brake = objectOf(brakeButton);
     lh::GameObject* left = objectOf(leftButton);
-    if (brake && left) controls::widgetPosition(*brake, controls::widgetPosition(*left));
+    if (brake && left) widgetPosition(*brake, widgetPosition(*left));
     mirrorBrakeButtons(-1.0f);
     if (lh::GameObject* air = objectOf(airButton); air && brake) {
-      glm::vec3 at = controls::widgetPosition(*air);
-      at.x = controls::widgetPosition(*brake).x - 17.7f;
-      controls::widgetPosition(*air, at);
+      glm::vec3 at = widgetPosition(*air);
+      at.x = widgetPosition(*brake).x - 17.7f;
+      widgetPosition(*air, at);
     }
   } else {
     setShown(wheelPanel, false);
@@ -167,9 +166,8 @@ void MobileButtons::useSchemeButtons(const std::string& panel) {
 }
 
 void MobileButtons::moveBrakeButtonsBack() {
-  if (lh::GameObject* brake = objectOf(brakeButton))
-    controls::widgetPosition(*brake, orgBrakeButtonPos);
-  if (lh::GameObject* air = objectOf(airButton)) controls::widgetPosition(*air, orgAirBrakePos);
+  if (lh::GameObject* brake = objectOf(brakeButton)) widgetPosition(*brake, orgBrakeButtonPos);
+  if (lh::GameObject* air = objectOf(airButton)) widgetPosition(*air, orgAirBrakePos);
 }
 
 // The pictures (first child) of brake and retarder face the side they sit on.
@@ -236,7 +234,7 @@ void MobileButtons::steer(const Held& now, float f, float dt) {
       const float a = lh::Input::acceleration().x;
       const float beyondDeadZone = (a > -kTiltDeadZone && a < kTiltDeadZone) ? 0.0f : a;
       const float target = beyondDeadZone * (std::fabs(a) * 10.0f + (sensitivity + 0.51f) * 3.0f);
-      gyroInput = std::clamp(controls::approach(gyroInput, target, dt * 6.0f), -1.0f, 1.0f);
+      gyroInput = std::clamp(approach(gyroInput, target, dt * 6.0f), -1.0f, 1.0f);
       break;
     }
     case 2:
@@ -273,3 +271,5 @@ void MobileButtons::cancelCruiseControl(bool warn) {
 void MobileButtons::onDisable() {
   if (carController) carController->semiAutomaticGear = false;
 }
+
+}  // namespace lh::truck

@@ -22,6 +22,8 @@ class VehicleCamera;
 class VehicleController;
 }  // namespace lh
 
+namespace lh::truck {
+
 class DashboardButtons;
 class SteeringWheel;
 
@@ -91,3 +93,5 @@ class MobileButtons : public lh::Component {
 
   bool hornHeld_ = false, retarderHeld_ = false;
 };
+
+}  // namespace lh::truck

@@ -10,6 +10,8 @@
 #include "truck/controls/ControlParts.h"
 #include "truck/controls/MobileButtons.h"
 
+namespace lh::truck {
+
 namespace {
 constexpr float kLampRate = 15.0f;  // per second, of the way left to the lamp's target colour
 }
@@ -19,15 +21,15 @@ bool MobileButtons::lowBeamOn() const {
 }
 
 void MobileButtons::showBrakeLamps(bool shown) {
-  controls::setShown(truckBrakeLight.get(), shown);
-  controls::setShown(trailerBrakeLight.get(), shown);
+  setShown(truckBrakeLight.get(), shown);
+  setShown(trailerBrakeLight.get(), shown);
 }
 
 void MobileButtons::setBrakeColour(float red, float alpha) {
-  glm::vec4 colour = controls::materialColor(brakeMaterial);
+  glm::vec4 colour = materialColor(brakeMaterial);
   colour.r = red;
   colour.a = alpha;
-  controls::setMaterialColor(brakeMaterial, colour);
+  setMaterialColor(brakeMaterial, colour);
 }
 
 void MobileButtons::Brake(float brakeInput) {
@@ -41,16 +43,16 @@ void MobileButtons::Brake(float brakeInput) {
     showBrakeLamps(true);
   }
   const float t = lh::Time::fixedDeltaTime() * kLampRate;
-  const glm::vec4 colour = controls::materialColor(brakeMaterial);
-  setBrakeColour(controls::approach(colour.r, 1.0f, t), controls::approach(colour.a, 1.0f, t));
+  const glm::vec4 colour = materialColor(brakeMaterial);
+  setBrakeColour(approach(colour.r, 1.0f, t), approach(colour.a, 1.0f, t));
   if (brakeInput == 1.0f) isBrakeSetOn = true;
 }
 
 void MobileButtons::BrakeOff(float brakeInput) {
   if (isBrakeSetOff) return;
   const float t = lh::Time::fixedDeltaTime() * kLampRate;
-  const glm::vec4 colour = controls::materialColor(brakeMaterial);
-  setBrakeColour(controls::approach(colour.r, 0.7f, t), controls::approach(colour.a, 0.35f, t));
+  const glm::vec4 colour = materialColor(brakeMaterial);
+  setBrakeColour(approach(colour.r, 0.7f, t), approach(colour.a, 0.35f, t));
   if (brakeInput != 0.0f) return;
   isBrakeSetOff = true;
   isBrakeSetOn = false;
@@ -66,12 +68,12 @@ void MobileButtons::AirBrakeSound(bool isPressing) {
     if (airBrake) {
       if (!airBrakes.empty())
         airBrake->clip = airBrakes[std::size_t(lh::Random::range(0, int(airBrakes.size())))];
-      controls::showAndPlay(airBrake.get());
+      showAndPlay(airBrake.get());
     }
     isAirPlaying = true;
     playBrakeOff = true;
   } else if (!isPressing && isAirPlaying) {
-    controls::setShown(airBrake ? &airBrake->gameObject() : nullptr, false);
+    setShown(airBrake ? &airBrake->gameObject() : nullptr, false);
     isAirPlaying = false;
     playAirBrake = false;
   }
@@ -81,18 +83,18 @@ void MobileButtons::Horn(bool isPressing) {
   if (isPressing == hornHeld_) return;
   hornHeld_ = isPressing;
   lh::GameObject* truck = carController ? &carController->gameObject() : nullptr;
-  lh::AudioSource* horn = controls::soundAt(truck, "Sounds/Horn");
+  lh::AudioSource* horn = soundAt(truck, "Sounds/Horn");
   if (isPressing) {
-    controls::showAndPlay(horn);
+    showAndPlay(horn);
   } else {
-    controls::stopAndHide(horn);
+    stopAndHide(horn);
   }
   isHornPlaying = isPressing && horn != nullptr;
 }
 
 void MobileButtons::RetarderSound(bool isPressing) {
   if (isPressing && !retarderHeld_) {
-    controls::showAndPlay(retarder.get());
+    showAndPlay(retarder.get());
     isRetarderPlaying = true;
     if (!lowBeamOn()) {
       cancelCruiseControl(false);
@@ -106,10 +108,12 @@ void MobileButtons::RetarderSound(bool isPressing) {
     retarder->pitch = s * 1.2f;
   }
   if (!isPressing && retarderHeld_) {
-    controls::stopAndHide(retarder.get());
+    stopAndHide(retarder.get());
     isRetarderPlaying = false;
     setBrakeColour(0.7f, 0.4f);
     if (!lowBeamOn()) showBrakeLamps(false);
   }
   retarderHeld_ = isPressing;
 }
+
+}  // namespace lh::truck

@@ -8,6 +8,8 @@
 #include "platform/ui/RectTransform.h"
 #include "state/Prefs.h"
 
+namespace lh::truck {
+
 namespace {
 
 // A finger this close to the centre gives no usable direction: it would spin the wheel wildly.
@@ -34,10 +36,10 @@ void SteeringWheel::rememberSetUp() {
 
 void SteeringWheel::SetChanges() {
   rememberSetUp();
-  const float sensitivity = Prefs::Sensitivity();
+  const float sensitivity = state::Prefs::Sensitivity();
   const float lock = orgMaxAngle - sensitivity * (sensitivity > 0 ? 200.0f : 300.0f);
   maximumSteeringAngle = std::max(lock, kSmallestLock);
-  screenSize = Prefs::Resolution();
+  screenSize = state::Prefs::Resolution();
   turnTo(wheelAngle);
 }
 
@@ -96,3 +98,5 @@ void SteeringWheel::update() {
 }
 
 void SteeringWheel::onDisable() { heldBy_ = -1; }
+
+}  // namespace lh::truck

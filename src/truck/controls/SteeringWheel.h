@@ -7,6 +7,8 @@
 
 #include <glm/vec2.hpp>
 
+namespace lh::truck {
+
 class SteeringWheel : public lh::Component, public lh::PointerHandler {
  public:
   float maximumSteeringAngle = 270;  // degrees either way at full lock
@@ -46,3 +48,5 @@ class SteeringWheel : public lh::Component, public lh::PointerHandler {
   glm::vec2 lastPointer_{0.0f};
   int keyTurn_ = 0;
 };
+
+}  // namespace lh::truck

@@ -7,7 +7,8 @@
 #include <span>
 #include <stdexcept>
 
-namespace truckmodels {
+namespace lh::truck {
+
 namespace {
 
 const glm::vec4 kChrome{1.0f, 1.0f, 1.0f, 1.0f};
@@ -16,23 +17,23 @@ const glm::vec4 kLens{0.95f, 0.95f, 0.9f, 1.0f};
 const glm::vec4 kAmber{1.0f, 0.55f, 0.08f, 1.0f};
 const glm::vec4 kHousing{0.12f, 0.12f, 0.13f, 1.0f};
 
-std::span<const Custom::UpgradePos> slotRowsOf(Slot slot);
+std::span<const state::Custom::UpgradePos> slotRowsOf(Slot slot);
 
-const Custom::UpgradePos* row(Slot slot, const std::string& truck, int item) {
+const state::Custom::UpgradePos* row(Slot slot, const std::string& truck, int item) {
   switch (slot) {
     case Slot::Top:
-      return Custom::findPos(Custom::TopItemsPos, truck, item);
+      return state::Custom::findPos(state::Custom::TopItemsPos, truck, item);
     case Slot::Middle:
-      return Custom::findPos(Custom::MiddleItemsPos, truck, item);
+      return state::Custom::findPos(state::Custom::MiddleItemsPos, truck, item);
     case Slot::Bottom:
-      return Custom::findPos(Custom::BottomItemsPos, truck, item);
+      return state::Custom::findPos(state::Custom::BottomItemsPos, truck, item);
   }
   return nullptr;
 }
 
 // The row whose proportions every item's model is made for: item 1 of the table's first truck.
-const Custom::UpgradePos& referenceRow(Slot slot) {
-  for (const Custom::UpgradePos& r : slotRowsOf(slot)) {
+const state::Custom::UpgradePos& referenceRow(Slot slot) {
+  for (const state::Custom::UpgradePos& r : slotRowsOf(slot)) {
     if (r.item == 1) return r;
   }
   throw std::logic_error("a placement table without item 1");
@@ -46,9 +47,9 @@ Pose modelPose(Slot slot, int item) {
   glm::vec3 offsetSum(0.0f);
   int trucks = 0;
   bool referenced = false;
-  for (const Custom::UpgradePos& first : slotRows(slot)) {
+  for (const state::Custom::UpgradePos& first : slotRows(slot)) {
     if (first.item != 1) continue;
-    const Custom::UpgradePos* own = row(slot, std::string(first.truck), item);
+    const state::Custom::UpgradePos* own = row(slot, std::string(first.truck), item);
     if (!own) continue;
     const glm::quat r1 = eulerRotation(first.rot);
     const glm::quat ri = eulerRotation(own->rot);
@@ -177,7 +178,7 @@ Json itemResource(Slot slot, int item) {
   const Pose model = modelPose(slot, item);
   Entry root(std::string(slotName(slot)) + std::to_string(item));
   // Where the item sits on a truck whose table has no row for it: the first row that has it.
-  for (const Custom::UpgradePos& r : slotRows(slot)) {
+  for (const state::Custom::UpgradePos& r : slotRows(slot)) {
     if (r.item != item) continue;
     root.at(r.pos, eulerRotation(r.rot), r.scale);
     break;
@@ -221,17 +222,17 @@ const char* slotName(Slot slot) {
   return "";
 }
 
-std::span<const Custom::UpgradePos> slotRows(Slot slot) { return slotRowsOf(slot); }
+std::span<const state::Custom::UpgradePos> slotRows(Slot slot) { return slotRowsOf(slot); }
 
 namespace {
-std::span<const Custom::UpgradePos> slotRowsOf(Slot slot) {
+std::span<const state::Custom::UpgradePos> slotRowsOf(Slot slot) {
   switch (slot) {
     case Slot::Top:
-      return Custom::TopItemsPos;
+      return state::Custom::TopItemsPos;
     case Slot::Middle:
-      return Custom::MiddleItemsPos;
+      return state::Custom::MiddleItemsPos;
     case Slot::Bottom:
-      return Custom::BottomItemsPos;
+      return state::Custom::BottomItemsPos;
   }
   return {};
 }
@@ -244,7 +245,7 @@ glm::quat eulerRotation(glm::vec3 degrees) {
 }
 
 Pose holderPose(Slot slot, const std::string& truck, glm::vec3 anchor, float size) {
-  const Custom::UpgradePos* first = row(slot, truck, 1);
+  const state::Custom::UpgradePos* first = row(slot, truck, 1);
   if (!first)
     throw std::logic_error("truck " + truck + " has no item 1 in its " + slotName(slot) + " table");
   const glm::quat turn = eulerRotation(first->rot);
@@ -272,7 +273,7 @@ Pose holderPose(Slot slot, const std::string& truck, glm::vec3 anchor, float siz
   glm::vec3 miss(0.0f);
   int items = 0;
   // Only the items every truck has count: an item of two trucks only must not move the others.
-  for (const Custom::UpgradePos& r : slotRowsOf(slot)) {
+  for (const state::Custom::UpgradePos& r : slotRowsOf(slot)) {
     if (r.truck != truck || r.item > 2) continue;
     const Pose model = modelPose(slot, r.item);
     const glm::vec3 origin = r.pos + eulerRotation(r.rot) * (r.scale * model.position);
@@ -295,4 +296,4 @@ std::map<std::string, Json> accessoryResources() {
   return files;
 }
 
-}  // namespace truckmodels
+}  // namespace lh::truck

@@ -16,7 +16,7 @@
 #include <span>
 #include <string>
 
-namespace truckmodels {
+namespace lh::truck {
 
 enum class Slot { Top, Middle, Bottom };
 
@@ -28,7 +28,7 @@ struct Pose {
 
 const char* slotName(Slot slot);
 // The slot's table (TopItemsPos, MiddleItemsPos or BottomItemsPos).
-std::span<const Custom::UpgradePos> slotRows(Slot slot);
+std::span<const state::Custom::UpgradePos> slotRows(Slot slot);
 // Rotation of a table row's angles in the game's Euler order.
 glm::quat eulerRotation(glm::vec3 degrees);
 
@@ -39,4 +39,4 @@ Pose holderPose(Slot slot, const std::string& truck, glm::vec3 anchor, float siz
 // Resource files of every accessory: path ("Truck/Upgrade/Top/1") to entry.
 std::map<std::string, Json> accessoryResources();
 
-}  // namespace truckmodels
+}  // namespace lh::truck

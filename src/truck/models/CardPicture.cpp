@@ -10,7 +10,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
 
-namespace truckmodels {
+namespace lh::truck {
+
 namespace {
 
 // Far below the road world, so neither the world nor its cameras meet the card's model.
@@ -86,4 +87,4 @@ lh::TextureHandle renderCardPicture(const std::string& resource, glm::ivec2 size
   return texture;
 }
 
-}  // namespace truckmodels
+}  // namespace lh::truck

@@ -7,7 +7,7 @@
 
 #include "platform/render/RenderTypes.h"
 
-namespace truckmodels {
+namespace lh::truck {
 
 // Draws the model of `resource` ("Truck/Renault", "Trailer/Woods") seen from the front left into
 // a new render texture of `size` pixels and returns it; the caller owns the texture. The model
@@ -15,4 +15,4 @@ namespace truckmodels {
 // again when this returns. Null when no renderer runs or the model does not load.
 lh::TextureHandle renderCardPicture(const std::string& resource, glm::ivec2 size = {512, 320});
 
-}  // namespace truckmodels
+}  // namespace lh::truck

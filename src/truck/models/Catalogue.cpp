@@ -8,7 +8,8 @@
 #include <set>
 #include <stdexcept>
 
-namespace truckmodels {
+namespace lh::truck {
+
 namespace {
 
 [[noreturn]] void fail(const std::string& file, const std::string& where, const std::string& what) {
@@ -81,4 +82,4 @@ Catalogue readCatalogue(const std::string& file) {
 
 Catalogue loadCatalogue() { return readCatalogue(lh::paths::assetsFolder() + "/catalogue.json"); }
 
-}  // namespace truckmodels
+}  // namespace lh::truck

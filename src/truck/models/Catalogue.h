@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace truckmodels {
+namespace lh::truck {
 
 struct CatalogueEntry {
   std::string Name;
@@ -26,4 +26,4 @@ Catalogue readCatalogue(const std::string& file);
 // The game's catalogue, assets/catalogue.json.
 Catalogue loadCatalogue();
 
-}  // namespace truckmodels
+}  // namespace lh::truck

@@ -1,6 +1,7 @@
 #include "truck/models/Designs.h"
 
-namespace truckmodels {
+namespace lh::truck {
+
 namespace {
 
 // Each tractor gets a silhouette a player can name from across a car park: roof height and
@@ -246,4 +247,4 @@ const TruckDesign* findTruckDesign(const std::string& name) {
   return nullptr;
 }
 
-}  // namespace truckmodels
+}  // namespace lh::truck

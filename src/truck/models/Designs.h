@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace truckmodels {
+namespace lh::truck {
 
 enum class Roof { Flat, High, Deflector, Dome };
 enum class Grille { Slats, Diagonal, Grid, ThreeBars, Slots, Hexagon, Vertical };
@@ -109,4 +109,4 @@ constexpr float kWheelMountRise = 0.18f;  // suspension travel left at rest
 // game's layer table yet, so the files give its number.
 constexpr int kVehicleLayer = 19;
 
-}  // namespace truckmodels
+}  // namespace lh::truck

@@ -3,7 +3,8 @@
 
 #include "truck/models/TruckModel.h"
 
-namespace truckmodels {
+namespace lh::truck {
+
 namespace {
 
 Json standard(glm::vec4 c, float gloss, float metallic = 0.0f) {
@@ -188,4 +189,4 @@ Json tutorialResource() {
   return root;
 }
 
-}  // namespace truckmodels
+}  // namespace lh::truck

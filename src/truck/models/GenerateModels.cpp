@@ -10,11 +10,11 @@
 int main(int argc, char** argv) {
   const std::filesystem::path assets = argc > 1 ? argv[1] : LONGHAUL_ASSETS_DIR;
   int written = 0;
-  for (const auto& [path, json] : truckmodels::allFiles()) {
+  for (const auto& [path, json] : lh::truck::allFiles()) {
     const std::filesystem::path file = assets / path;
     std::filesystem::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary);
-    out << truckmodels::fileText(json);
+    out << lh::truck::fileText(json);
     if (!out) {
       std::fprintf(stderr, "cannot write %s\n", file.string().c_str());
       return 1;

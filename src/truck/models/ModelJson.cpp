@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace truckmodels {
+namespace lh::truck {
 
 double rounded(double value, double step) {
   // Divide by the whole number of steps per unit so 1.95 stays 1.95 and not 1.9500000000000002.
@@ -169,4 +169,4 @@ Json Entry::json() const {
 
 Json componentOf(const std::string& type) { return {{"component", type}}; }
 
-}  // namespace truckmodels
+}  // namespace lh::truck

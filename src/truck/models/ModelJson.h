@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace truckmodels {
+namespace lh::truck {
 
 using Json = nlohmann::ordered_json;
 
@@ -83,4 +83,4 @@ class Entry {
 
 Json componentOf(const std::string& type);
 
-}  // namespace truckmodels
+}  // namespace lh::truck

@@ -4,7 +4,7 @@
 #include "truck/models/TrailerModel.h"
 #include "truck/models/TruckModel.h"
 
-namespace truckmodels {
+namespace lh::truck {
 
 Json catalogueFile() {
   Json trucks = Json::array();
@@ -48,4 +48,4 @@ std::map<std::string, Json> allFiles() {
 
 std::string fileText(const Json& json) { return json.dump(1) + "\n"; }
 
-}  // namespace truckmodels
+}  // namespace lh::truck

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace truckmodels {
+namespace lh::truck {
 
 struct PaintColor {
   std::string name;
@@ -30,4 +30,4 @@ std::map<std::string, Json> allFiles();
 // The text a file is written as (the generator and the test agree on it).
 std::string fileText(const Json& json);
 
-}  // namespace truckmodels
+}  // namespace lh::truck

@@ -3,7 +3,8 @@
 
 #include "truck/models/TrailerModel.h"
 
-namespace truckmodels {
+namespace lh::truck {
+
 namespace {
 
 glm::vec4 shade(glm::vec4 c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
@@ -298,4 +299,4 @@ Entry trailerBody(const TrailerDesign& d, const TrailerFrame& f) {
   return body;
 }
 
-}  // namespace truckmodels
+}  // namespace lh::truck

@@ -4,7 +4,8 @@
 
 #include "truck/models/TruckModel.h"
 
-namespace truckmodels {
+namespace lh::truck {
+
 namespace {
 
 constexpr float kTrailerWheel = 0.48f;
@@ -207,4 +208,4 @@ Json trailerResource(const TrailerDesign& d) {
   return json;
 }
 
-}  // namespace truckmodels
+}  // namespace lh::truck

@@ -4,7 +4,7 @@
 #include "truck/models/Designs.h"
 #include "truck/models/ModelJson.h"
 
-namespace truckmodels {
+namespace lh::truck {
 
 // Measures shared by a trailer's builders; z 0 is the middle of the trailer.
 struct TrailerFrame {
@@ -18,4 +18,4 @@ Json trailerResource(const TrailerDesign& design);
 // The load body of each kind (Chassis/Body and its parts), in TrailerBodies.cpp.
 Entry trailerBody(const TrailerDesign& design, const TrailerFrame& frame);
 
-}  // namespace truckmodels
+}  // namespace lh::truck

@@ -4,7 +4,8 @@
 
 #include "truck/models/TruckParts.h"
 
-namespace truckmodels {
+namespace lh::truck {
+
 namespace {
 
 // A prism across the cab's width from a side-view outline (z, y), clockwise seen from the left.
@@ -419,4 +420,4 @@ Entry cabInterior(const TruckDesign& d, const TruckFrame& f) {
   return interior;
 }
 
-}  // namespace truckmodels
+}  // namespace lh::truck

@@ -3,7 +3,7 @@
 #include "truck/models/Accessories.h"
 #include "truck/models/TruckParts.h"
 
-namespace truckmodels {
+namespace lh::truck {
 
 TruckFrame::TruckFrame(const TruckDesign& d) {
   cabRear = d.frontZ - d.depth;
@@ -394,4 +394,4 @@ Json truckResource(const TruckDesign& d) {
   return json;
 }
 
-}  // namespace truckmodels
+}  // namespace lh::truck

@@ -4,7 +4,7 @@
 #include "truck/models/Designs.h"
 #include "truck/models/ModelJson.h"
 
-namespace truckmodels {
+namespace lh::truck {
 
 // Derived measures of a design, shared by the builders.
 struct TruckFrame {
@@ -20,4 +20,4 @@ std::string bodyMaterial(const TruckDesign& design);
 // Gives every entry of the tree `layer`, except the subtrees named in `keep` (checked by name).
 void setLayers(Json& entry, int layer, const std::vector<std::string>& keep);
 
-}  // namespace truckmodels
+}  // namespace lh::truck

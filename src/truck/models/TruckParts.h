@@ -2,7 +2,7 @@
 // The pieces of a tractor, one builder each (internal to the model builders).
 #include "truck/models/TruckModel.h"
 
-namespace truckmodels {
+namespace lh::truck {
 
 // Vertex tints on painted meshes: 1 takes the paint, dark tints read as plastic and steel.
 inline const glm::vec4 kPaint{1.0f, 1.0f, 1.0f, 1.0f};
@@ -24,4 +24,4 @@ Entry cabLamps(const TruckDesign& d, const TruckFrame& f);
 Entry cabMirrors(const TruckDesign& d, const TruckFrame& f);
 Entry cabInterior(const TruckDesign& d, const TruckFrame& f);
 
-}  // namespace truckmodels
+}  // namespace lh::truck

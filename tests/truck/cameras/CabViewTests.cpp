@@ -5,6 +5,8 @@
 
 #include "CameraRig.h"
 
+namespace lh::truck {
+
 namespace camrig {
 namespace {
 
@@ -25,11 +27,11 @@ class CabView : public DrivingScene {
   }
   void start(int view = 0) {
     addDashboard();
-    Prefs::IsTrailerContacted(true);
+    state::Prefs::IsTrailerContacted(true);
     addTrailer(20);
     addCamera(true);
     ASSERT_NE(truck, nullptr);
-    Prefs::Camera(view);
+    state::Prefs::Camera(view);
     restoreSavedCameraView(*controller);
     controller->enabled(true);
   }
@@ -43,7 +45,7 @@ class CabView : public DrivingScene {
 TEST_F(CabView, ActivationSwitchesEverythingToTheCab) {
   start(0);
   ASSERT_EQ(controller->viewIndex(), 0);
-  const int vehicle = cameras::vehicleLayer();
+  const int vehicle = vehicleLayer();
   EXPECT_EQ(camera->cullingMask, kAllLayers & ~(1u << vehicle)) << "the outer body is not drawn";
   EXPECT_TRUE(part("Chassis/Head/Interior").activeSelf());
   EXPECT_EQ(part("All Audio Sources").transform().localPosition(), glm::vec3(0, 30, 0));
@@ -81,12 +83,12 @@ TEST_F(CabView, SwitchingToTheOrbitViewRestoresTheOutsideSettings) {
     SCOPED_TRACE(shadows);
     TearDown();
     SetUp();
-    Prefs::Shadows(shadows);
+    state::Prefs::Shadows(shadows);
     start(0);
     log.clear();
     stepDrivingCameraView(*controller);
     ASSERT_EQ(controller->viewIndex(), 1);
-    EXPECT_EQ(Prefs::Camera(), 1);
+    EXPECT_EQ(state::Prefs::Camera(), 1);
     EXPECT_EQ(camera->cullingMask, kAllLayers);
     EXPECT_FALSE(part("Chassis/Head/Interior").activeSelf());
     EXPECT_EQ(part("All Audio Sources").transform().localPosition(), glm::vec3(0));
@@ -103,7 +105,7 @@ TEST_F(CabView, SwitchingToTheOrbitViewRestoresTheOutsideSettings) {
     EXPECT_FALSE(truck->getComponent<VehicleController>()->isInterior);
     EXPECT_EQ(sun->shadows, std::string(shadows) == "On" ? ShadowMode::Hard : ShadowMode::Off);
     EXPECT_TRUE(part("Wheel Models").activeSelf());
-    const int vehicle = cameras::vehicleLayer();
+    const int vehicle = vehicleLayer();
     EXPECT_EQ(part("Chassis/Lights/HeadLight/Projector").layer(), vehicle);
     EXPECT_EQ(trailer->find("Chassis/Body/Hidden")->layer(), vehicle);
     EXPECT_EQ(trailer->find("Wheel Models/Axle")->layer(), vehicle);
@@ -217,3 +219,5 @@ TEST_F(CabView, TheRightMirrorSwingsOutOnlyWhileLookingRight) {
 
 }  // namespace
 }  // namespace camrig
+
+}  // namespace lh::truck

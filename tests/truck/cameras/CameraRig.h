@@ -43,6 +43,8 @@
 #include "truck/cameras/MirrorCamera.h"
 #include "truck/controls/DashboardInputs.h"
 
+namespace lh::truck {
+
 namespace camrig {
 
 using namespace lh;
@@ -72,7 +74,7 @@ class DrivingScene : public ::testing::Test {
     renderer = std::make_unique<Renderer>(makeNullDevice());
     system = std::make_unique<RenderSystem>(*renderer, [] { return glm::ivec2(64, 64); });
     CabViewLinks::current() = {};
-    cameras::developmentEnvironment() = false;
+    developmentEnvironment() = false;
     installDrivingCameraViews();
   }
 
@@ -106,7 +108,7 @@ class DrivingScene : public ::testing::Test {
     chassis.addChild("Body").addChild("Hidden").setActive(false);
     chassis.addChild("Shadow");
     t.addChild("Wheel Models").addChild("Axle");
-    t.setLayerRecursively(cameras::vehicleLayer());
+    t.setLayerRecursively(vehicleLayer());
     trailer = &t;
     return t;
   }
@@ -147,10 +149,10 @@ class DrivingScene : public ::testing::Test {
     if (withInit) {
       // The driving-scene controller copies the truck itself; it is not updated here, only its
       // flags matter.
-      Prefs::FirstRun(false);
-      Prefs::CurrentTruck("Renault");
+      state::Prefs::FirstRun(false);
+      state::Prefs::CurrentTruck("Renault");
       scene().createObject("Truck");
-      init = &object.addComponent<Init>();
+      init = &object.addComponent<drive::Init>();
     }
     object.setActive(true);
     if (init) {
@@ -188,10 +190,12 @@ class DrivingScene : public ::testing::Test {
   VehicleCamera* controller = nullptr;
   RectTransform* bottomRight = nullptr;
   DashboardInputs* dashboardInputs = nullptr;
-  Init* init = nullptr;
+  drive::Init* init = nullptr;
   HoldButton* orbitArea = nullptr;
   Light* sun = nullptr;
   AudioSource* weather = nullptr;
 };
 
 }  // namespace camrig
+
+}  // namespace lh::truck

@@ -4,6 +4,8 @@
 #include "CameraRig.h"
 #include "platform/core/Screen.h"
 
+namespace lh::truck {
+
 namespace camrig {
 namespace {
 
@@ -28,7 +30,7 @@ TEST_F(DrivingCameras, TheSavedViewIsTheOneActivatedWhenTheCameraIsHandedOver) {
     addDashboard();
     addTruck();
     addCamera();
-    Prefs::Camera(saved);
+    state::Prefs::Camera(saved);
     restoreSavedCameraView(*controller);
     EXPECT_TRUE(truck->find("Chassis/Head/Interior")->activeSelf() == false)
         << "nothing before the hand-over";
@@ -46,7 +48,7 @@ TEST_F(DrivingCameras, TheCameraButtonStepsThroughTheViewsAndSavesTheChoice) {
   std::vector<int> seen;
   for (int press = 0; press < 4; ++press) {
     seen.push_back(stepDrivingCameraView(*controller));
-    EXPECT_EQ(Prefs::Camera(), seen.back());
+    EXPECT_EQ(state::Prefs::Camera(), seen.back());
     run(2);
   }
   EXPECT_EQ(seen, (std::vector<int>{2, 0, 1, 2}));
@@ -79,18 +81,18 @@ TEST_F(DrivingCameras, EveryViewFollowsTheTruckOnTheRealResource) {
 
 TEST_F(DrivingCameras, TheDrivingSceneReachesTheOrbitViewThroughItsLinks) {
   addTruck();
-  Prefs::IsTrailerContacted(true);
+  state::Prefs::IsTrailerContacted(true);
   addTrailer(25);
   addCamera();
   controller->enabled(true);
-  const Init::Links& links = Init::links();
+  const drive::Init::Links& links = drive::Init::links();
   ASSERT_TRUE(links.orbitFollowDistance && links.setTrailer && links.scaleOrbitSpeeds);
   EXPECT_FLOAT_EQ(links.orbitFollowDistance(), 10 + 20)
       << "the introduction keeps the trailer distance";
   links.scaleOrbitSpeeds(2);
   EXPECT_FLOAT_EQ(orbit()._horizontalSpeed, 10);
   EXPECT_FLOAT_EQ(orbit()._verticalSpeed, 5);
-  Prefs::IsTrailerContacted(false);
+  state::Prefs::IsTrailerContacted(false);
   links.setTrailer(trailer);
   EXPECT_FALSE(orbit().isTrailerAttached);
   EXPECT_FLOAT_EQ(links.orbitFollowDistance(), 10);
@@ -98,3 +100,5 @@ TEST_F(DrivingCameras, TheDrivingSceneReachesTheOrbitViewThroughItsLinks) {
 
 }  // namespace
 }  // namespace camrig
+
+}  // namespace lh::truck

@@ -5,6 +5,8 @@
 
 #include "platform/render/MeshRenderer.h"
 
+namespace lh::truck {
+
 namespace camrig {
 namespace {
 
@@ -84,3 +86,5 @@ TEST_F(Mirror, ThePictureIsShownMirroredOnTheGlass) {
 
 }  // namespace
 }  // namespace camrig
+
+}  // namespace lh::truck

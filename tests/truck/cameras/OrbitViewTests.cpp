@@ -3,6 +3,8 @@
 // the heading damping and the menu's freeze.
 #include "CameraRig.h"
 
+namespace lh::truck {
+
 namespace camrig {
 namespace {
 
@@ -52,7 +54,7 @@ TEST_F(OrbitView, OrbitSpeedScalesWithTheResolution) {
     SCOPED_TRACE(resolution);
     TearDown();
     SetUp();
-    Prefs::Resolution(resolution);
+    state::Prefs::Resolution(resolution);
     start();
     orbitArea->pressing = true;
     fingersDown({{900, 500}});
@@ -96,7 +98,7 @@ TEST_F(OrbitView, ATrailerPullsTheCameraBackByTheAngleBetweenThem) {
     SCOPED_TRACE(c.trailerYaw);
     TearDown();
     SetUp();
-    Prefs::IsTrailerContacted(true);
+    state::Prefs::IsTrailerContacted(true);
     addTrailer(20, c.trailerYaw);
     start();
     run(600);
@@ -114,12 +116,12 @@ TEST_F(OrbitView, ATrailerCountsOnlyWhileItIsCoupled) {
   start();
   EXPECT_FALSE(orbit().isTrailerAttached);
   EXPECT_FLOAT_EQ(orbit().m_orbitDistance, 10);
-  Prefs::IsTrailerContacted(true);
+  state::Prefs::IsTrailerContacted(true);
   orbit().SetTrailer();  // after hitching
   EXPECT_TRUE(orbit().isTrailerAttached);
   EXPECT_FLOAT_EQ(orbit().trailerMinDistance, 20);
   EXPECT_FLOAT_EQ(orbit()._distance, 16);
-  Prefs::IsTrailerContacted(false);
+  state::Prefs::IsTrailerContacted(false);
   orbit().SetTrailer();  // after delivery
   EXPECT_FALSE(orbit().isTrailerAttached);
   EXPECT_FLOAT_EQ(orbit()._distance, 0);
@@ -172,7 +174,7 @@ TEST_F(OrbitView, OrbitOffFreezesTheView) {
 }
 
 TEST_F(OrbitView, TheMouseOrbitsAndZoomsInADevelopmentRun) {
-  cameras::developmentEnvironment() = true;
+  developmentEnvironment() = true;
   start();
   orbitArea->pressing = true;
   run(1, [](int) {
@@ -187,3 +189,5 @@ TEST_F(OrbitView, TheMouseOrbitsAndZoomsInADevelopmentRun) {
 
 }  // namespace
 }  // namespace camrig
+
+}  // namespace lh::truck

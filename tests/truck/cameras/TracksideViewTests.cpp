@@ -2,6 +2,8 @@
 // truck from where the camera stood, and the jump ahead only once the truck is past 150 units.
 #include "CameraRig.h"
 
+namespace lh::truck {
+
 namespace camrig {
 namespace {
 
@@ -11,7 +13,7 @@ class TracksideView : public DrivingScene {
     addTruck();
     addCamera();
     camera->fieldOfView = 60;
-    Prefs::Camera(2);
+    state::Prefs::Camera(2);
     restoreSavedCameraView(*controller);
     cameraTransform().setPosition({12, 4, 30});
     controller->enabled(true);
@@ -80,3 +82,5 @@ TEST_F(TracksideView, TheCameraTurnsTowardsTheTruckWithDamping) {
 
 }  // namespace
 }  // namespace camrig
+
+}  // namespace lh::truck

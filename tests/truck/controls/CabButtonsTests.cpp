@@ -4,7 +4,9 @@
 
 #include "ControlsRig.h"
 
-namespace controls::test {
+namespace lh::truck {
+
+namespace test {
 namespace {
 
 glm::vec4 colourOf(DriveRig& rig, const std::string& path) {
@@ -197,13 +199,13 @@ TEST(CabButtons, EngineSwitchAndFirstStart) {
 TEST(CabButtons, CameraButtonStepsTheViewsAndLabelsThem) {
   DriveRig rig;
   lh::Text& label = rig.component<lh::Text>("UI/DashBoard/Change Camera Button/Text");
-  Prefs::Camera(0);
+  state::Prefs::Camera(0);
   rig.buttons().SetButtons();
   EXPECT_EQ(label.text, "3/3") << "the cab view counts as the third";
   rig.camera->switchToView(0);
   rig.tap("UI/DashBoard/Change Camera Button");
   EXPECT_EQ(rig.camera->viewIndex(), 1);
-  EXPECT_EQ(Prefs::Camera(), 1);
+  EXPECT_EQ(state::Prefs::Camera(), 1);
   EXPECT_EQ(label.text, "1/3");
   rig.tap("UI/DashBoard/Change Camera Button");
   rig.tap("UI/DashBoard/Change Camera Button");
@@ -246,4 +248,6 @@ TEST(CabButtons, LaterButtonsGoThroughTheirLinkAndUnknownNamesDoNothing) {
 }
 
 }  // namespace
-}  // namespace controls::test
+}  // namespace test
+
+}  // namespace lh::truck

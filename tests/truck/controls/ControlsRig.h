@@ -45,7 +45,9 @@
 #include "truck/controls/MobileButtons.h"
 #include "truck/controls/SteeringWheel.h"
 
-namespace controls::test {
+namespace lh::truck {
+
+namespace test {
 
 struct RigOptions {
   bool trailer = false;
@@ -77,7 +79,7 @@ class DriveRig {
     render_ = std::make_unique<lh::RenderSystem>(*renderer_, [] { return glm::ivec2(1920, 1080); });
     audio_ = std::make_unique<lh::AudioSystem>(lh::AudioBackendChoice::Null);
     ui_ = std::make_unique<lh::UiSystem>();
-    Prefs::Controller(options.controller);
+    state::Prefs::Controller(options.controller);
     if (options.beforeUi) options.beforeUi();
     buildWorld(options);
     buildUi();
@@ -213,7 +215,7 @@ class DriveRig {
     truck = &truckObject.addComponent<lh::VehicleController>();
     truck->engineRunning = true;
     if (options.trailer) {
-      Prefs::IsTrailerContacted(true);
+      state::Prefs::IsTrailerContacted(true);
       trailer = &scene().createObject("CurtainSide");
       trailer->tag("Trailer");
       lights(*trailer);
@@ -236,4 +238,6 @@ class DriveRig {
   std::map<int, glm::vec2> fingers_;
 };
 
-}  // namespace controls::test
+}  // namespace test
+
+}  // namespace lh::truck

@@ -4,7 +4,9 @@
 
 #include "ControlsRig.h"
 
-namespace controls::test {
+namespace lh::truck {
+
+namespace test {
 namespace {
 
 // The slow update first runs at the 71st display step of 0.07 s, then every 70 steps.
@@ -95,7 +97,7 @@ TEST(DashboardGauges, ClockShowsHoursAndTwoDigitMinutes) {
 }
 
 TEST(DashboardGauges, LowFuelWarnsOnceAtTheFirstSlowUpdateAndHidesAfterTenSeconds) {
-  DriveRig rig({.beforeUi = [] { Prefs::Fuel(0.25f); }});
+  DriveRig rig({.beforeUi = [] { state::Prefs::Fuel(0.25f); }});
   lh::GameObject& message = rig.at("UI/DashBoard/Fuel/Message");
   rig.displaySteps(kFirstSlowStep - 1);
   EXPECT_FLOAT_EQ(rig.gauges().FuelGuage->fillAmount, 0.25f)
@@ -125,7 +127,7 @@ void cruiseAtReference(DriveRig& rig) {
 }
 
 TEST(DashboardGauges, ConsumptionIsSampledEveryStepAndTakenOffTheGauge) {
-  DriveRig rig({.beforeUi = [] { Prefs::Fuel(0.9f); }});
+  DriveRig rig({.beforeUi = [] { state::Prefs::Fuel(0.9f); }});
   cruiseAtReference(rig);
   rig.displaySteps(kFirstSlowStep);
   const float perSample = 4.3f / 2769.0f / 130.0f;
@@ -136,7 +138,7 @@ TEST(DashboardGauges, ConsumptionIsSampledEveryStepAndTakenOffTheGauge) {
 }
 
 TEST(DashboardGauges, NoFuelIsUsedAndNothingChangesWhileTimeStandsStill) {
-  DriveRig rig({.beforeUi = [] { Prefs::Fuel(0.5f); }});
+  DriveRig rig({.beforeUi = [] { state::Prefs::Fuel(0.5f); }});
   rig.frames(3);
   lh::Time::timeScale(0);
   cruiseAtReference(rig);
@@ -147,7 +149,7 @@ TEST(DashboardGauges, NoFuelIsUsedAndNothingChangesWhileTimeStandsStill) {
 }
 
 TEST(DashboardGauges, RunningOutStopsTheEngineOnceAndBlocksTheEngineSwitch) {
-  DriveRig rig({.beforeUi = [] { Prefs::Fuel(0.005f); }});
+  DriveRig rig({.beforeUi = [] { state::Prefs::Fuel(0.005f); }});
   lh::GameObject& runOut = rig.at("UI/DashBoard/Fuel/FuelRunOut");
   rig.displaySteps(kFirstSlowStep);
   EXPECT_TRUE(runOut.activeSelf());
@@ -199,4 +201,6 @@ TEST(DashboardGauges, WithoutADashboardWantedItHides) {
 }
 
 }  // namespace
-}  // namespace controls::test
+}  // namespace test
+
+}  // namespace lh::truck

@@ -4,7 +4,9 @@
 
 #include "ControlsRig.h"
 
-namespace controls::test {
+namespace lh::truck {
+
+namespace test {
 namespace {
 
 // Frames of 60 Hz until `done` holds, at most `limit`; -1 when it never does.
@@ -104,7 +106,7 @@ TEST(DrivingControls, SchemesShowTheirPanelsAndMoveTheBrake) {
   EXPECT_EQ(controls.orgBrakeButtonPos, home);
 
   controls.ChangeController(1);
-  EXPECT_EQ(Prefs::Controller(), 1);
+  EXPECT_EQ(state::Prefs::Controller(), 1);
   EXPECT_TRUE(lh::VehicleSettings::current().useAccelerometerForSteering);
   EXPECT_TRUE(rig.at("UI/Controls/Accelerometer").activeSelf());
   EXPECT_FALSE(rig.at("UI/Controls/Button").activeSelf());
@@ -181,8 +183,8 @@ TEST(DrivingControls, SensitivityShrinksTheWheelsLock) {
        {Case{0.0f, 270.0f}, Case{0.5f, 170.0f}, Case{-0.2f, 330.0f}, Case{2.0f, 1.0f}}) {
     SCOPED_TRACE(c.sensitivity);
     DriveRig rig;
-    Prefs::Sensitivity(c.sensitivity);
-    Prefs::Resolution(1.5f);
+    state::Prefs::Sensitivity(c.sensitivity);
+    state::Prefs::Resolution(1.5f);
     SteeringWheel& wheel =
         rig.component<SteeringWheel>("UI/Controls/SteeeringWheel/Steering Wheel");
     wheel.SetChanges();
@@ -317,4 +319,6 @@ TEST(DrivingControls, WithoutMobileInputTheControlsHideAndStop) {
 }
 
 }  // namespace
-}  // namespace controls::test
+}  // namespace test
+
+}  // namespace lh::truck

@@ -5,9 +5,9 @@
 
 #include "truck/models/Catalogue.h"
 
-namespace {
+namespace lh::truck {
 
-using truckmodels::readCatalogue;
+namespace {
 
 std::string writeFile(const std::string& name, const std::string& text) {
   const std::filesystem::path path = std::filesystem::temp_directory_path() / name;
@@ -16,8 +16,7 @@ std::string writeFile(const std::string& name, const std::string& text) {
 }
 
 TEST(Catalogue, OffersEveryTruckAndTrailerTheGameNamesWithLevelsRisingThroughTheTrailers) {
-  const truckmodels::Catalogue c =
-      readCatalogue(std::string(LONGHAUL_ASSETS_DIR) + "/catalogue.json");
+  const Catalogue c = readCatalogue(std::string(LONGHAUL_ASSETS_DIR) + "/catalogue.json");
   std::vector<std::string> trucks, trailers;
   for (const auto& t : c.trucks) trucks.push_back(t.Name);
   for (const auto& t : c.trailers) trailers.push_back(t.Name);
@@ -73,3 +72,5 @@ TEST(Catalogue, RefusesBadOffersNamingFileAndEntry) {
 }
 
 }  // namespace
+
+}  // namespace lh::truck

@@ -31,10 +31,11 @@
 #include "truck/models/Designs.h"
 #include "truck/models/ModelSet.h"
 
+namespace lh::truck {
+
 namespace {
 
 using namespace lh;
-using truckmodels::Slot;
 
 const std::vector<std::string> kTrucks = {"Renault", "Daf",      "Iveco", "Volvo",
                                           "Ford",    "Mercedes", "Scania"};
@@ -112,12 +113,11 @@ bool overlaps(const Box& a, const Box& b) {
 }
 
 TEST_F(Models, FilesOnDiskAreWhatTheGeneratorWrites) {
-  for (const auto& [path, json] : truckmodels::allFiles()) {
+  for (const auto& [path, json] : allFiles()) {
     std::ifstream in(std::string(LONGHAUL_ASSETS_DIR) + "/" + path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_EQ(text.str(), truckmodels::fileText(json))
-        << path << " is stale: run truck_models_generate";
+    EXPECT_EQ(text.str(), fileText(json)) << path << " is stale: run truck_models_generate";
   }
 }
 
@@ -213,10 +213,9 @@ TEST_F(Models, EveryTruckHasWhatTheGameLooksUp) {
     }
 
     // The cab view hides the vehicle layer and keeps the interior.
-    EXPECT_EQ(truck.find("Chassis/Head")->layer(), truckmodels::kVehicleLayer);
-    EXPECT_EQ(truck.find("Wheel Models/FL")->layer(), truckmodels::kVehicleLayer);
-    EXPECT_EQ(truck.find("Chassis/Lights/HeadLight/Projector")->layer(),
-              truckmodels::kVehicleLayer);
+    EXPECT_EQ(truck.find("Chassis/Head")->layer(), kVehicleLayer);
+    EXPECT_EQ(truck.find("Wheel Models/FL")->layer(), kVehicleLayer);
+    EXPECT_EQ(truck.find("Chassis/Lights/HeadLight/Projector")->layer(), kVehicleLayer);
     EXPECT_EQ(truck.find("Chassis/Head/Interior/Interior")->layer(), layers::Default);
     // Mirrors render on demand only.
     EXPECT_FALSE(
@@ -259,8 +258,8 @@ TEST_F(Models, EveryTrailerHasWhatTheGameLooksUp) {
     }
     EXPECT_GE(trailer.find("Chassis/Body")->children().size(), 1u)
         << "the body's parts take the quality shader too";
-    EXPECT_EQ(trailer.find("Chassis/Body")->layer(), truckmodels::kVehicleLayer);
-    EXPECT_EQ(trailer.find("Wheel Models")->layer(), truckmodels::kVehicleLayer);
+    EXPECT_EQ(trailer.find("Chassis/Body")->layer(), kVehicleLayer);
+    EXPECT_EQ(trailer.find("Wheel Models")->layer(), kVehicleLayer);
     // A park spot knows the trailer by the parent of the collider that enters it.
     bool rootCollider = false;
     for (BoxCollider* c : trailer.getComponentsInChildren<BoxCollider>(true)) {
@@ -318,18 +317,17 @@ TEST_F(Models, EveryTableRowSeatsItsAccessoryOnItsTruck) {
                         {Slot::Middle, "Chassis/Upgrade/Middle"},
                         {Slot::Bottom, "Chassis/Upgrade/Bottom"}};
   for (const Seat& seat : seats) {
-    for (const Custom::UpgradePos& row : truckmodels::slotRows(seat.slot)) {
+    for (const state::Custom::UpgradePos& row : slotRows(seat.slot)) {
       const std::string truckName(row.truck);
-      SCOPED_TRACE(truckName + " " + truckmodels::slotName(seat.slot) + " " +
-                   std::to_string(row.item));
+      SCOPED_TRACE(truckName + " " + slotName(seat.slot) + " " + std::to_string(row.item));
       GameObject& truck = copy("Truck/" + truckName);
-      const truckmodels::TruckDesign& design = *truckmodels::findTruckDesign(truckName);
+      const TruckDesign& design = *findTruckDesign(truckName);
       const Box cab = drawnBounds(*truck.find("Chassis/Head"));
-      GameObject& item = copy("Truck/Upgrade/" + std::string(truckmodels::slotName(seat.slot)) +
-                                  "/" + std::to_string(row.item),
-                              truck.find(seat.holder));
+      GameObject& item =
+          copy("Truck/Upgrade/" + std::string(slotName(seat.slot)) + "/" + std::to_string(row.item),
+               truck.find(seat.holder));
       item.transform().setLocalPosition(row.pos);
-      item.transform().setLocalRotation(truckmodels::eulerRotation(row.rot));
+      item.transform().setLocalRotation(eulerRotation(row.rot));
       item.transform().setLocalScale(row.scale);
       const Box fitted = drawnBounds(item);
       ASSERT_FALSE(fitted.empty());
@@ -340,7 +338,7 @@ TEST_F(Models, EveryTableRowSeatsItsAccessoryOnItsTruck) {
       if (seat.slot == Slot::Top) {
         // On the roof's front: a deflector roof carries it on the cab roof in front of the
         // deflector.
-        const float roof = design.roof == truckmodels::Roof::Deflector ? design.roofY : cab.max.y;
+        const float roof = design.roof == Roof::Deflector ? design.roofY : cab.max.y;
         EXPECT_NEAR(fitted.min.y, roof, 0.3f) << "on the roof";
         EXPECT_GT(fitted.max.z, design.frontZ - 1.2f) << "towards the roof's front";
         ASSERT_NE(item.find("Light"), nullptr);
@@ -354,8 +352,8 @@ TEST_F(Models, EveryTableRowSeatsItsAccessoryOnItsTruck) {
         // Side skirts between the axles, clear of the wheels.
         const float frontAxle = design.frontZ - design.frontOverhang;
         EXPECT_GT(size.z, 1.0f);
-        EXPECT_LT(fitted.max.z, frontAxle - truckmodels::kWheelRadius);
-        EXPECT_GT(fitted.min.z, frontAxle - design.wheelbase + truckmodels::kWheelRadius);
+        EXPECT_LT(fitted.max.z, frontAxle - kWheelRadius);
+        EXPECT_GT(fitted.min.z, frontAxle - design.wheelbase + kWheelRadius);
       }
       destroy(truck);
     }
@@ -364,7 +362,7 @@ TEST_F(Models, EveryTableRowSeatsItsAccessoryOnItsTruck) {
 
 TEST_F(Models, PaintsAreColourTexturesAndGreyMeansNone) {
   int palette = 0;
-  for (const truckmodels::PaintColor& paint : truckmodels::paintColors()) {
+  for (const PaintColor& paint : paintColors()) {
     EXPECT_TRUE(textureResource("Truck/Colors/" + paint.name)) << paint.name;
     ++palette;
   }
@@ -380,7 +378,7 @@ TEST_F(Models, ParkSpotTriggerHoldsTheLongestTrailer) {
   ASSERT_NE(trigger, nullptr);
   EXPECT_TRUE(trigger->isTrigger);
   EXPECT_NE(spot.find("Markings"), nullptr);
-  for (const truckmodels::TrailerDesign& d : truckmodels::trailerDesigns()) {
+  for (const TrailerDesign& d : trailerDesigns()) {
     EXPECT_GT(trigger->size.z, d.length) << d.name;
     EXPECT_GT(trigger->size.x, 2.55f);
   }
@@ -399,7 +397,7 @@ TEST_F(Models, TutorialGreetsOnItsFirstPage) {
 TEST_F(Models, CardPicturesAreRenderedFromTheModelsAndLeaveNothingBehind) {
   Engine::instance().scene().createObject("Truck");
   for (const std::string path : {"Truck/Scania", "Trailer/Woods"}) {
-    const TextureHandle card = truckmodels::renderCardPicture(path, {256, 160});
+    const TextureHandle card = renderCardPicture(path, {256, 160});
     ASSERT_TRUE(card) << path;
     ASSERT_NE(renderer->texture(card), nullptr);
     EXPECT_EQ(renderer->texture(card)->kind, TextureKind::RenderTarget);
@@ -407,8 +405,10 @@ TEST_F(Models, CardPicturesAreRenderedFromTheModelsAndLeaveNothingBehind) {
     EXPECT_EQ(find("CardStage"), nullptr) << "the stage is removed after the picture";
   }
   EXPECT_EQ(Engine::instance().scene().root().childCount(), 1u);
-  EXPECT_FALSE(truckmodels::renderCardPicture("Truck/Nobody"));
+  EXPECT_FALSE(renderCardPicture("Truck/Nobody"));
   EXPECT_EQ(find("CardStage"), nullptr);
 }
 
 }  // namespace
+
+}  // namespace lh::truck
