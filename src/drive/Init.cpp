@@ -1,4 +1,5 @@
 #include "drive/Init.h"
+#include "drive/InitLinks.h"
 
 #include "drive/DrivingScene.h"
 #include "drive/TruckUpgrades.h"
@@ -21,7 +22,7 @@
 #include "platform/vehicle/VehicleSettings.h"
 #include "state/Prefs.h"
 #include "state/PrefsKeys.h"
-#include "truck/controls/DriveLinks.h"
+#include "truck/controls/ControlsLinks.h"
 #include "truck/controls/MobileButtons.h"
 
 #include <algorithm>
@@ -35,11 +36,6 @@ Init* Init::current() {
   return camera ? camera->getComponent<Init>() : nullptr;
 }
 
-Init::Links& Init::links() {
-  static Links value;
-  return value;
-}
-
 lh::VehicleController* Init::vehicle() const {
   return truck ? truck->getComponentInChildren<lh::VehicleController>(true) : nullptr;
 }
@@ -49,7 +45,7 @@ lh::VehicleController* Init::vehicle() const {
 void Init::awake() {
   lh::Screen::targetFrameRate(60);
   // The controls start the engine and save the drive through this controller.
-  truck::DriveLinks& controls = truck::DriveLinks::current();
+  truck::ControlsLinks& controls = truck::ControlsLinks::current();
   controls.startEngine = [self = lh::Ref<Init>(this)] {
     if (self) self->StartEngine();
   };
@@ -209,7 +205,7 @@ void Init::firstFrameGuarded() {
 
 void Init::handOverCamera() {
   if (!vcc) return;
-  if (links().restoreSavedView) links().restoreSavedView(*vcc);
+  InitLinks::current().restoreSavedView(*vcc);
   vcc->enabled(true);
 }
 

@@ -93,18 +93,6 @@ class Init : public lh::Component {
   void LoadSettings();
   void SetStartAnim();
 
-  // What the driving cameras (built on this controller) offer it, set when they install their
-  // views: the orbit view's distance to the truck ("distance" + "_distance", kept by the
-  // introduction with a trailer coupled), telling the orbit view of a coupled trailer, scaling
-  // its touch speeds by the resolution divisor, and the saved view for the handed-over camera.
-  struct Links {
-    std::function<float()> orbitFollowDistance;
-    std::function<void(lh::GameObject*)> setTrailer;
-    std::function<void(float res)> scaleOrbitSpeeds;
-    std::function<void(lh::VehicleCamera&)> restoreSavedView;
-  };
-  static Links& links();
-
   // The vehicle controller of the driven truck (null before the truck exists).
   lh::VehicleController* vehicle() const;
   // The controller of the running driving scene (on the main camera), or null.

@@ -3,6 +3,7 @@
 // the driving position and hands over to the vehicle camera.
 #include "drive/DrivingScene.h"
 #include "drive/Init.h"
+#include "drive/InitLinks.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/math/Angles.h"
@@ -154,8 +155,7 @@ void Init::flyToDrivingPosition(float dt) {
   const glm::quat driving = math::fromEuler(15, truck->transform().eulerAngles().y, 0);
   transform().setLocalRotation(math::slerp(transform().localRotation(), driving, dt * 4));
   t = math::lerp(t, 50, std::clamp(dt / 100, 0.0f, 1.0f));
-  const auto& follow = links().orbitFollowDistance;
-  const float d = isTrailer && follow ? -follow() : -10.0f;
+  const float d = isTrailer ? -InitLinks::current().orbitFollowDistance.orElse(10.0f) : -10.0f;
   const glm::vec3 target =
       truck->transform().position() + transform().rotation() * glm::vec3(0, 1.2f, d);
   transform().setPosition(

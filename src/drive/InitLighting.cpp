@@ -3,6 +3,7 @@
 // effects chosen in the settings, and a lower rendering resolution on request.
 #include "drive/DrivingScene.h"
 #include "drive/Init.h"
+#include "drive/InitLinks.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Layers.h"
 #include "platform/render/Camera.h"
@@ -143,7 +144,7 @@ void Init::SetResolution(float res) {
     r->setRenderScale(float(w) / float(std::max(state::PlainKeys::ScreenWidth.get(),
                                                 state::PlainKeys::ScreenHeight.get())));
   }
-  if (links().scaleOrbitSpeeds) links().scaleOrbitSpeeds(res);
+  InitLinks::current().scaleOrbitSpeeds(res);
   if (lh::find("UI/Controls")) {
     if (auto* wheel =
             componentAt<truck::SteeringWheel>("UI/Controls/SteeeringWheel/Steering Wheel"))

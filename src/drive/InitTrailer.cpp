@@ -2,6 +2,7 @@
 // truck as it was when the drive was saved, or left waiting at the pickup's trailer spot.
 #include "drive/DrivingScene.h"
 #include "drive/Init.h"
+#include "drive/InitLinks.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Behaviours.h"
 #include "platform/core/Layers.h"
@@ -119,7 +120,7 @@ void Init::restoreCoupledTrailer(GameObject& trailerObject) {
   } else {
     hitchPending_ = true;
   }
-  if (links().setTrailer) links().setTrailer(&trailerObject);
+  InitLinks::current().setTrailer(&trailerObject);
 }
 
 lh::Routine Init::hitchWhenBodiesExist() {

@@ -130,7 +130,7 @@ void CameraAttachTo::OnDeactivate(lh::GameObject& self, lh::GameObject* truck, g
 void CameraAttachTo::setCabSuspension(lh::GameObject& truck, const lh::JointDrive& yz,
                                       const lh::JointDrive& x) {
   lh::GameObject* head = truck.find("Chassis/Head");
-  if (const auto& link = CabViewLinks::current().cabSuspension; link && head) link(*head, yz, x);
+  if (head) CabViewLinks::current().cabSuspension(*head, yz, x);
 }
 
 void CameraAttachTo::setCabSounds(lh::GameObject& truck, glm::vec3 sourcesAt, float airBrake,

@@ -7,4 +7,6 @@ CabViewLinks& CabViewLinks::current() {
   return links;
 }
 
+void CabViewLinks::reset() { current() = CabViewLinks{}; }
+
 }  // namespace lh::truck

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "drive/Init.h"
+#include "drive/InitLinks.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
@@ -28,7 +29,7 @@ constexpr int kUnnamedVehicleLayer = 19;
 // to, a coupled trailer, touch speeds that keep their feel at a lower resolution, and the
 // player's saved view when it hands the camera over.
 void linkOrbitViewToInit() {
-  drive::Init::Links& links = drive::Init::links();
+  drive::InitLinks& links = drive::InitLinks::current();
   links.orbitFollowDistance = [] {
     CameraMouseOrbit* orbit = orbitView();
     return orbit ? orbit->distance + orbit->_distance : 10.0f;

@@ -17,7 +17,7 @@
 #include "platform/vehicle/VehicleSettings.h"
 #include "state/Prefs.h"
 #include "truck/controls/ControlParts.h"
-#include "truck/controls/DriveLinks.h"
+#include "truck/controls/ControlsLinks.h"
 
 namespace lh::truck {
 
@@ -118,13 +118,12 @@ void DashboardButtons::OnClick(const std::string& button) {
     quit();
   } else if (button == "CC" || button == "Wreck" || button == "FuelRunOut" ||
              button == "ConnectTrailer") {
-    if (DriveLinks::current().otherAction) DriveLinks::current().otherAction(*this, button);
+    ControlsLinks::current().otherAction(*this, button);
   }
 }
 
 void DashboardButtons::CancelCC(bool warn) {
-  if (DriveLinks::current().cancelCruiseControl)
-    DriveLinks::current().cancelCruiseControl(*this, warn);
+  ControlsLinks::current().cancelCruiseControl(*this, warn);
 }
 
 void DashboardButtons::playClick() {
@@ -199,7 +198,7 @@ void DashboardButtons::startStop() {
 
 void DashboardButtons::startEngine() {
   if (carController) carController->KillOrStartEngine(false);
-  if (DriveLinks::current().startEngine) DriveLinks::current().startEngine();
+  ControlsLinks::current().startEngine();
 }
 
 void DashboardButtons::nextCamera() {
@@ -221,7 +220,7 @@ void DashboardButtons::wiper() {
     setColor(wiperButton.get(), kButtonInactive);
     wipers = 0;
   }
-  if (DriveLinks::current().wiperSpeed) DriveLinks::current().wiperSpeed(wipers);
+  ControlsLinks::current().wiperSpeed(wipers);
 }
 
 void DashboardButtons::toggleOtherButtons() {
@@ -232,7 +231,7 @@ void DashboardButtons::toggleOtherButtons() {
 }
 
 void DashboardButtons::quit() {
-  if (DriveLinks::current().saveGame) DriveLinks::current().saveGame();
+  ControlsLinks::current().saveGame();
   // Until the welcome scene exists, quitting the drive quits the game.
   const std::filesystem::path welcome =
       std::filesystem::path(lh::paths::assetsFolder()) / "scenes/Welcome.json";

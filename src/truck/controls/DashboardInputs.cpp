@@ -12,8 +12,8 @@
 #include "platform/vehicle/VehicleSettings.h"
 #include "state/Prefs.h"
 #include "truck/controls/ControlParts.h"
+#include "truck/controls/ControlsLinks.h"
 #include "truck/controls/DashboardButtons.h"
-#include "truck/controls/DriveLinks.h"
 
 namespace lh::truck {
 
@@ -121,10 +121,8 @@ void DashboardInputs::GetValues2() {
     if (!messageShown && FuelGuage->fillAmount < kLowFuel) ShowFuelMessage();
     if (!isFuelRunOut && FuelGuage->fillAmount < kEmpty) FuelRunOut();
   }
-  if (currentCarController && currentCarController->speed > kImpossibleSpeed &&
-      DriveLinks::current().freeRescue) {
-    DriveLinks::current().freeRescue();
-  }
+  if (currentCarController && currentCarController->speed > kImpossibleSpeed)
+    ControlsLinks::current().freeRescue();
 }
 
 lh::GameObject* DashboardInputs::fuelPanel() const {

@@ -132,7 +132,7 @@ TEST_F(CabView, HidingTheCameraLeavesTheCabSettingsAlone) {
 TEST_F(CabView, ASceneWithoutDashboardOrTrailerStillWorks) {
   addTruck();
   addCamera();
-  CabViewLinks::current() = {};
+  CabViewLinks::reset();
   controller->switchToView(0);
   controller->enabled(true);
   EXPECT_TRUE(part("Chassis/Head/Interior").activeSelf());

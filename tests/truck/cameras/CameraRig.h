@@ -73,7 +73,7 @@ class DrivingScene : public ::testing::Test {
     paths::setAssetsFolder(LONGHAUL_ASSETS_DIR);
     renderer = std::make_unique<Renderer>(makeNullDevice());
     system = std::make_unique<RenderSystem>(*renderer, [] { return glm::ivec2(64, 64); });
-    CabViewLinks::current() = {};
+    CabViewLinks::reset();
     developmentEnvironment() = false;
     installDrivingCameraViews();
   }
@@ -84,7 +84,7 @@ class DrivingScene : public ::testing::Test {
     system.reset();
     clearRenderContent();
     VehicleCamera::viewFactory() = nullptr;
-    CabViewLinks::current() = {};
+    CabViewLinks::reset();
     Input::reset();
   }
 

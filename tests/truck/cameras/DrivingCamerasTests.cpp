@@ -2,6 +2,7 @@
 // the controller starts, the camera button stepping through them and saving the choice, and
 // the orbit view reachable from other parts.
 #include "CameraRig.h"
+#include "drive/InitLinks.h"
 #include "platform/core/Screen.h"
 
 namespace lh::truck {
@@ -85,8 +86,9 @@ TEST_F(DrivingCameras, TheDrivingSceneReachesTheOrbitViewThroughItsLinks) {
   addTrailer(25);
   addCamera();
   controller->enabled(true);
-  const drive::Init::Links& links = drive::Init::links();
-  ASSERT_TRUE(links.orbitFollowDistance && links.setTrailer && links.scaleOrbitSpeeds);
+  const drive::InitLinks& links = drive::InitLinks::current();
+  ASSERT_TRUE(links.orbitFollowDistance.isSet() && links.setTrailer.isSet() &&
+              links.scaleOrbitSpeeds.isSet());
   EXPECT_FLOAT_EQ(links.orbitFollowDistance(), 10 + 20)
       << "the introduction keeps the trailer distance";
   links.scaleOrbitSpeeds(2);

@@ -185,7 +185,7 @@ TEST(CabButtons, EngineSwitchAndFirstStart) {
   EXPECT_FALSE(rig.truck->engineRunning) << "a wrecked truck does not start";
 
   int starts = 0;
-  DriveLinks::current().startEngine = [&] { ++starts; };
+  ControlsLinks::current().startEngine = [&] { ++starts; };
   buttons.isWreckOrFuelOut = false;
   rig.tap("UI/StartEngine/Button");
   EXPECT_EQ(starts, 0) << "the start button is hidden until the introduction shows it";
@@ -215,7 +215,7 @@ TEST(CabButtons, CameraButtonStepsTheViewsAndLabelsThem) {
 TEST(CabButtons, WipersStepThroughThreeStagesAndExtraButtonsToggle) {
   DriveRig rig;
   std::vector<int> stages;
-  DriveLinks::current().wiperSpeed = [&](int stage) { stages.push_back(stage); };
+  ControlsLinks::current().wiperSpeed = [&](int stage) { stages.push_back(stage); };
   rig.frame();
   rig.tap("UI/OtherButtons/Toggle");
   EXPECT_TRUE(rig.at("UI/OtherButtons/Wiper").activeSelf());
@@ -230,7 +230,7 @@ TEST(CabButtons, WipersStepThroughThreeStagesAndExtraButtonsToggle) {
 TEST(CabButtons, QuitSavesAndLeavesTheDrive) {
   DriveRig rig;
   int saves = 0;
-  DriveLinks::current().saveGame = [&] { ++saves; };
+  ControlsLinks::current().saveGame = [&] { ++saves; };
   rig.buttons().OnClick("Quit");
   EXPECT_EQ(saves, 1);
   EXPECT_TRUE(lh::Engine::instance().quitRequested()) << "no welcome scene yet: the game quits";
@@ -239,7 +239,7 @@ TEST(CabButtons, QuitSavesAndLeavesTheDrive) {
 TEST(CabButtons, LaterButtonsGoThroughTheirLinkAndUnknownNamesDoNothing) {
   DriveRig rig;
   std::vector<std::string> asked;
-  DriveLinks::current().otherAction = [&](DashboardButtons&, const std::string& name) {
+  ControlsLinks::current().otherAction = [&](DashboardButtons&, const std::string& name) {
     asked.push_back(name);
   };
   for (const char* name : {"CC", "Wreck", "FuelRunOut", "ConnectTrailer", "Nonsense", ""})

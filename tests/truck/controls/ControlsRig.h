@@ -39,9 +39,9 @@
 #include "state/Prefs.h"
 #include "truck/controls/ControlParts.h"
 #include "truck/controls/ControlsComponents.h"
+#include "truck/controls/ControlsLinks.h"
 #include "truck/controls/DashboardButtons.h"
 #include "truck/controls/DashboardInputs.h"
-#include "truck/controls/DriveLinks.h"
 #include "truck/controls/MobileButtons.h"
 #include "truck/controls/SteeringWheel.h"
 
@@ -63,7 +63,7 @@ class DriveRig {
     lh::Engine::instance().reset();
     lh::Input::reset();
     lh::VehicleSettings::reset();
-    DriveLinks::reset();
+    ControlsLinks::reset();
     lh::Random::seed(7);
     lh::paths::setAssetsFolder(LONGHAUL_ASSETS_DIR);
     lh::PreferenceStore::openCurrent(":memory:");
@@ -93,7 +93,7 @@ class DriveRig {
     render_.reset();
     lh::Input::reset();
     lh::VehicleSettings::reset();
-    DriveLinks::reset();
+    ControlsLinks::reset();
     lh::Time::reset();
     lh::paths::setAssetsFolder("");
   }

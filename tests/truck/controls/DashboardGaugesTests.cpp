@@ -171,7 +171,7 @@ TEST(DashboardGauges, RunningOutStopsTheEngineOnceAndBlocksTheEngineSwitch) {
 TEST(DashboardGauges, AnImpossibleSpeedCallsTheFreeRescueAtTheSlowUpdate) {
   DriveRig rig;
   int rescues = 0;
-  DriveLinks::current().freeRescue = [&] { ++rescues; };
+  ControlsLinks::current().freeRescue = [&] { ++rescues; };
   rig.truck->speed = 250;
   rig.displaySteps(kFirstSlowStep);
   EXPECT_EQ(rescues, 0) << "250 itself is still possible";

@@ -217,7 +217,7 @@ TEST(DrivingControls, BrakeLampsAndMaterialFollowTheBrakeUnlessTheLowBeamIsOn) {
   EXPECT_NEAR(rig.materialColour(controls.brakeMaterial).a, 0.35f, 0.02f);
 
   int cancels = 0;
-  DriveLinks::current().cancelCruiseControl = [&](DashboardButtons&, bool warn) {
+  ControlsLinks::current().cancelCruiseControl = [&](DashboardButtons&, bool warn) {
     cancels += warn ? 100 : 1;
   };
   rig.buttons().OnClick("Headlight");
@@ -283,7 +283,7 @@ TEST(DrivingControls, RetarderVolumeAndPitchFollowSpeedAndTheCabView) {
 TEST(DrivingControls, CruiseControlThrottleUntilGasOrSlowSpeedCancelsIt) {
   DriveRig rig;
   std::vector<bool> cancels;
-  DriveLinks::current().cancelCruiseControl = [&](DashboardButtons&, bool warn) {
+  ControlsLinks::current().cancelCruiseControl = [&](DashboardButtons&, bool warn) {
     cancels.push_back(warn);
     rig.truck->isCCOn = false;
   };

@@ -3,31 +3,33 @@
 // driving-scene controller (which itself reads the controls, so it cannot be linked from here),
 // the road-assistance menu, the weather, and the cruise-control and hitching buttons that
 // arrive with their own code. Each link is set by the part that provides it; an unset link
-// leaves that action undone, so a scene without the part still drives.
-#include <functional>
+// leaves that action undone and says so once in the log, so a scene without the part still
+// drives and a button wired to nothing is found at once.
+#include "platform/core/Link.h"
+
 #include <string>
 
 namespace lh::truck {
 
 class DashboardButtons;
 
-struct DriveLinks {
+struct ControlsLinks {
   // The driving scene's engine-start sequence (Init::StartEngine on the main camera).
-  std::function<void()> startEngine;
+  lh::Link<void()> startEngine{"ControlsLinks.startEngine"};
   // Saves the drive (Init::SaveGame on the main camera).
-  std::function<void()> saveGame;
+  lh::Link<void()> saveGame{"ControlsLinks.saveGame"};
   // The free rescue of the road-assistance menu "UI/RescueMenu" (Rescue with isRewarded true).
-  std::function<void()> freeRescue;
+  lh::Link<void()> freeRescue{"ControlsLinks.freeRescue"};
   // Wiper stage 0 off, 1 slow, 2 fast (wiperSpeed of the weather on "Assets/Weather").
-  std::function<void(int)> wiperSpeed;
+  lh::Link<void(int)> wiperSpeed{"ControlsLinks.wiperSpeed"};
   // Buttons whose logic belongs to cruise control, road assistance and hitching: "CC",
   // "Wreck", "FuelRunOut", "ConnectTrailer".
-  std::function<void(DashboardButtons&, const std::string&)> otherAction;
+  lh::Link<void(DashboardButtons&, const std::string&)> otherAction{"ControlsLinks.otherAction"};
   // Disengages cruise control (warn: flash the button red even when it was off).
-  std::function<void(DashboardButtons&, bool)> cancelCruiseControl;
+  lh::Link<void(DashboardButtons&, bool)> cancelCruiseControl{"ControlsLinks.cancelCruiseControl"};
 
   // The links of the running game.
-  static DriveLinks& current();
+  static ControlsLinks& current();
   // Back to no links (tests).
   static void reset();
 };
