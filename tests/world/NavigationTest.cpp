@@ -1,6 +1,7 @@
 // The route resource "Navigation": generated from the world, and for every job a chain of
 // pieces that runs from the origin's trailer yard to the destination's park point without a gap,
 // as the route builder copies them under the route object (pitched 180 degrees at (0, -2, 0)).
+#include "Europe.h"
 #include "platform/content/ContentFile.h"
 #include "platform/content/Resources.h"
 #include "platform/core/ComponentRegistry.h"
@@ -24,14 +25,6 @@
 namespace lh::world {
 
 namespace {
-
-const World& europe() {
-  static const WorldLoad load =
-      World::load(std::string(LONGHAUL_ASSETS_DIR) + "/world/europe.json");
-  if (!load.world) ADD_FAILURE() << load.message();
-  static const World empty;
-  return load.world ? *load.world : empty;
-}
 
 std::string lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),

@@ -1,6 +1,7 @@
 // The world built into a scene: every object path, tag and layer the game's parts name exists
 // with the collider or component they rely on (the start of the content contract), the load
 // zones follow the region naming rule, and the ground never rises through a road.
+#include "Europe.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Instantiate.h"
@@ -25,14 +26,6 @@
 namespace lh::world {
 
 namespace {
-
-const World& europe() {
-  static const WorldLoad load =
-      World::load(std::string(LONGHAUL_ASSETS_DIR) + "/world/europe.json");
-  if (!load.world) ADD_FAILURE() << load.message();
-  static const World empty;
-  return load.world ? *load.world : empty;
-}
 
 class BuiltWorld : public ::testing::Test {
  protected:

@@ -1,5 +1,6 @@
 // The shipped world description: the nine cities, their tables and the roads between them
 // must make a world in which every job can be driven.
+#include "Europe.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
@@ -14,14 +15,6 @@
 namespace lh::world {
 
 namespace {
-
-const World& europe() {
-  static const WorldLoad load =
-      World::load(std::string(LONGHAUL_ASSETS_DIR) + "/world/europe.json");
-  if (!load.world) ADD_FAILURE() << load.message();
-  static const World empty;
-  return load.world ? *load.world : empty;
-}
 
 double greatCircleKm(double lat1, double lon1, double lat2, double lon2) {
   constexpr double kRadians = 3.14159265358979323846 / 180.0;
