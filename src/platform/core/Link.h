@@ -27,9 +27,9 @@ class Link<R(Args...)> {
   explicit Link(const char* name) : name_(name) {}
 
   template <class F>
-    requires(!std::is_same_v<std::decay_t<F>, Link> &&
-             std::is_constructible_v<std::function<R(Args...)>, F>)
-  Link& operator=(F&& target) {
+  requires(!std::is_same_v<std::decay_t<F>, Link> &&
+           std::is_constructible_v<std::function<R(Args...)>, F>) Link&
+  operator=(F&& target) {
     target_ = std::forward<F>(target);
     warned_ = false;
     return *this;
@@ -47,8 +47,9 @@ class Link<R(Args...)> {
 
   // Unset: warns once and returns fallback, for links whose caller has a sensible default.
   template <class Fallback>
-    requires(!std::is_void_v<R> && std::is_convertible_v<Fallback, R>)
-  R orElse(Fallback fallback, Args... args) const {
+  requires(!std::is_void_v<R> && std::is_convertible_v<Fallback, R>) R
+      orElse(Fallback fallback, Args... args)
+  const {
     if (target_) return target_(std::forward<Args>(args)...);
     warnUnset();
     return fallback;
