@@ -12,7 +12,6 @@
 
 #include <glm/vec3.hpp>
 
-#include <functional>
 #include <string>
 #include <vector>
 
