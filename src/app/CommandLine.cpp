@@ -1,21 +1,61 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <limits>
 
 namespace lh::app {
 namespace {
 
-bool parseCount(const std::string& text, int& count) {
+// Larger pictures than this cost gigabytes of frame buffer and are always a typing mistake.
+constexpr int largestSide = 8192;
+
+bool readWholeNumber(const std::string& text, int minimum, int maximum, int& into) {
+  int number = 0;
   const char* end = text.data() + text.size();
-  auto [at, failure] = std::from_chars(text.data(), end, count);
-  return failure == std::errc() && at == end && count >= 0;
+  auto [at, failure] = std::from_chars(text.data(), end, number);
+  if (failure != std::errc() || at != end || number < minimum || number > maximum) return false;
+  into = number;
+  return true;
 }
 
-bool parseSize(const std::string& text, int& width, int& height) {
-  const std::size_t x = text.find('x');
-  return x != std::string::npos && parseCount(text.substr(0, x), width) &&
-         parseCount(text.substr(x + 1), height) && width > 0 && height > 0;
+std::string readFrames(const std::string& text, int& frames) {
+  if (readWholeNumber(text, 0, std::numeric_limits<int>::max(), frames)) return "";
+  return "expects a whole number of frames from 0 to " +
+         std::to_string(std::numeric_limits<int>::max()) + ", got '" + text + "'";
 }
+
+std::string readSize(const std::string& text, int& width, int& height) {
+  const std::size_t x = text.find('x');
+  if (x != std::string::npos && readWholeNumber(text.substr(0, x), 1, largestSide, width) &&
+      readWholeNumber(text.substr(x + 1), 1, largestSide, height))
+    return "";
+  return "expects WIDTHxHEIGHT in pixels, each from 1 to " + std::to_string(largestSide) +
+         ", got '" + text + "'";
+}
+
+// The option's text value in `options`, or null when the option takes no text.
+std::string* textOf(Options& options, const std::string& option) {
+  if (option == "--profile") return &options.profileFolder;
+  if (option == "--screenshot") return &options.screenshotFile;
+  if (option == "--dump-scene") return &options.dumpScene;
+  if (option == "--script") return &options.scriptFile;
+  if (option == "--scene") return &options.scene;
+  return nullptr;
+}
+
+bool setFlag(Options& options, const std::string& option) {
+  if (option == "--headless")
+    options.headless = true;
+  else if (option == "--version")
+    options.showVersion = true;
+  else if (option == "--help" || option == "-h")
+    options.showHelp = true;
+  else
+    return false;
+  return true;
+}
+
+ParseResult refused(const std::string& problem) { return {std::nullopt, problem}; }
 
 }  // namespace
 
@@ -23,36 +63,23 @@ ParseResult parse(const std::vector<std::string>& arguments) {
   Options options;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& option = arguments[i];
-    const auto value = [&](std::string& into) {
-      if (i + 1 >= arguments.size()) return false;
-      into = arguments[++i];
-      return true;
-    };
-    std::string text;
-    bool ok = true;
-    if (option == "--headless")
-      options.headless = true;
-    else if (option == "--version")
-      options.showVersion = true;
-    else if (option == "--help" || option == "-h")
-      options.showHelp = true;
+    if (setFlag(options, option)) continue;
+    std::string* text = textOf(options, option);
+    if (!text && option != "--frames" && option != "--size")
+      return refused("unknown option: " + option);
+    // "--script --headless" forgot the file: taking the next option as the value would hide it.
+    if (i + 1 >= arguments.size() || arguments[i + 1].starts_with("--"))
+      return refused("option " + option + " needs a value");
+    const std::string& value = arguments[++i];
+    if (value.empty()) return refused("option " + option + " needs a value, not an empty text");
+    std::string problem;
+    if (text)
+      *text = value;
     else if (option == "--frames")
-      ok = value(text) && parseCount(text, options.frames);
-    else if (option == "--profile")
-      ok = value(options.profileFolder);
-    else if (option == "--screenshot")
-      ok = value(options.screenshotFile);
-    else if (option == "--dump-scene")
-      ok = value(options.dumpScene);
-    else if (option == "--script")
-      ok = value(options.scriptFile);
-    else if (option == "--scene")
-      ok = value(options.scene);
-    else if (option == "--size")
-      ok = value(text) && parseSize(text, options.width, options.height);
+      problem = readFrames(value, options.frames);
     else
-      return {std::nullopt, "unknown option: " + option};
-    if (!ok) return {std::nullopt, "option " + option + " needs a value"};
+      problem = readSize(value, options.width, options.height);
+    if (!problem.empty()) return refused(option + " " + problem);
   }
   return {options, ""};
 }

@@ -1,10 +1,12 @@
 #include "app/Game.h"
 
+#include "app/GuardedRun.h"
 #include "app/Platform.h"
 #include "app/Registration.h"
 #include "app/SavedValues.h"
 #include "app/Script.h"
 #include "platform/content/ContentError.h"
+#include "platform/content/Resources.h"
 #include "platform/content/SceneListing.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/core/Engine.h"
@@ -44,13 +46,32 @@ class StoreSync final : public EngineSystem {
 int dumpScene(const std::string& name) {
   try {
     scenes::load(name);
-    std::cout << listObjects(Engine::instance().scene().root());
-    return 0;
   } catch (const ContentError& e) {
     std::cerr << e.what() << "\n";
     return 1;
   }
+  // Flushed before the scene ends: the listing is whole whatever its teardown does.
+  std::cout << listObjects(Engine::instance().scene().root()) << std::flush;
+  return 0;
 }
+
+// Ends the scene while the platform systems and services its onDestroy hooks reach still exist,
+// then drops the resource templates: after a run nothing of the game is left for static
+// destructors, on every way out of it (an exception included).
+class SceneTeardown {
+ public:
+  SceneTeardown() = default;
+  SceneTeardown(const SceneTeardown&) = delete;
+  SceneTeardown& operator=(const SceneTeardown&) = delete;
+  ~SceneTeardown() {
+    try {
+      Engine::instance().shutdown();
+      resources::releaseUnused();
+    } catch (const std::exception& e) {
+      log::error(std::string("the scene did not end cleanly: ") + e.what());
+    }
+  }
+};
 
 RunMode modeOf(const Options& options) {
   if (options.headless) return RunMode::Headless;
@@ -103,7 +124,7 @@ std::string sceneOf(const Options& options) {
   return options.scene.empty() ? firstScene : options.scene;
 }
 
-int playScript(const Options& options, Platform& platform) {
+int playScript(const Options& options, const Script& script, Platform& platform) {
   ScriptHooks hooks;
   hooks.frame = [&platform] {
     Engine::instance().frame(fixedFrameSeconds);
@@ -119,12 +140,12 @@ int playScript(const Options& options, Platform& platform) {
     Engine::instance().loadScene(scenes::build(scene));
   };
   hooks.print = [](const std::string& line) { std::cout << line << std::endl; };
-  const ScriptResult result = Script::load(options.scriptFile).run(hooks);
+  const ScriptResult result = script.run(hooks);
   if (!result.ok) std::cerr << result.error << "\n";
   return result.ok ? 0 : 1;
 }
 
-int play(const Options& options, Platform& platform) {
+int play(const Options& options, const Script* script, Platform& platform) {
   Engine& engine = Engine::instance();
   try {
     engine.loadScene(scenes::build(sceneOf(options)));
@@ -132,8 +153,8 @@ int play(const Options& options, Platform& platform) {
     std::cerr << "the game cannot start: " << e.what() << "\n";
     return 1;
   }
-  if (!options.scriptFile.empty()) {
-    const int result = playScript(options, platform);
+  if (script) {
+    const int result = playScript(options, *script, platform);
     if (!engine.quitRequested()) engine.applicationQuit();
     return result;
   }
@@ -152,12 +173,19 @@ int play(const Options& options, Platform& platform) {
   return result;
 }
 
-}  // namespace
-
-int run(const Options& options) {
+int runSession(const Options& options) {
   if (!options.profileFolder.empty()) paths::setDataFolder(options.profileFolder);
   log::setFile(paths::dataFolder() + "/longhaul.log");
   log::info(version() + " starting, data in " + paths::dataFolder());
+  // The script is read and checked first: a mistake in it is told before anything starts.
+  std::optional<Script> script;
+  if (!options.scriptFile.empty()) {
+    script = Script::load(options.scriptFile);
+    if (!script->error().empty()) {
+      std::cerr << script->error() << "\n";
+      return 1;
+    }
+  }
   PreferenceStore::openCurrent(paths::dataFolder() + "/prefs.db");
   registerAllComponents();
   world::layers::define();
@@ -172,11 +200,17 @@ int run(const Options& options) {
         << "no window with OpenGL 3.3 or GLES 3.0 could be opened; --headless runs without one\n";
     return 1;
   }
+  // Made after the platform, so it ends the scene before the platform's systems go.
+  const SceneTeardown teardown;
   if (!options.dumpScene.empty()) return dumpScene(options.dumpScene);
   StoreSync storeSync;
-  const int result = play(options, *platform);
-  Engine::instance().loadScene(std::make_unique<Scene>());
-  return result;
+  return play(options, script ? &*script : nullptr, *platform);
+}
+
+}  // namespace
+
+int run(const Options& options) {
+  return guardedRun([&options] { return runSession(options); });
 }
 
 }  // namespace lh::app

@@ -97,6 +97,8 @@ const std::map<std::string, SavedValue>& table() {
       {"Controller", value<int>(state::Prefs::Controller, state::Prefs::Controller)},
       {"Gear", value<std::string>(state::Prefs::Gear, state::Prefs::Gear)},
       {"Camera", value<int>(state::Prefs::Camera, state::Prefs::Camera)},
+      {"JobID", value<int>(state::Prefs::Job::JobID, state::Prefs::Job::JobID)},
+      {"JobName", value<std::string>(state::Prefs::Job::Name, state::Prefs::Job::Name)},
   };
   return values;
 }

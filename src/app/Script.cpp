@@ -3,38 +3,78 @@
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 
+#include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 namespace lh::app {
 namespace {
 
-constexpr double frameSeconds = 1.0 / 60;
+constexpr int framesPerSecond = 60;
+// A day of play: longer is a typing mistake, and the bound keeps frame counts inside an int.
+constexpr double maxSeconds = 24 * 3600;
+constexpr int maxFrames = int(maxSeconds) * framesPerSecond;
 // A scripted finger uses an id no real finger or the mouse takes.
 constexpr int scriptFinger = 900;
 
-int framesFor(double seconds) { return std::max(1, int(std::lround(seconds / frameSeconds))); }
+std::string join(const std::vector<std::string>& words, std::size_t from, std::size_t end) {
+  std::string text;
+  for (std::size_t i = from; i < end && i < words.size(); ++i)
+    text += (i > from ? " " : "") + words[i];
+  return text;
+}
 
-bool toNumber(const std::string& text, double& value) {
-  std::istringstream in(text);
-  in >> value;
-  return !in.fail() && in.eof() && value >= 0;
+// Frames of 1/60 s for a time in seconds; at least one, so "wait 0" still lets a frame pass.
+std::string readSeconds(const std::string& text, const std::string& where, int& frames) {
+  double seconds = 0;
+  const char* end = text.data() + text.size();
+  auto [at, failure] = std::from_chars(text.data(), end, seconds);
+  if (failure != std::errc() || at != end || !std::isfinite(seconds) || seconds < 0 ||
+      seconds > maxSeconds) {
+    return "expected seconds from 0 to " + std::to_string(int(maxSeconds)) + " " + where +
+           ", got '" + text + "'";
+  }
+  frames = std::max(1, int(std::lround(seconds * framesPerSecond)));
+  return "";
+}
+
+std::string readFrames(const std::string& text, int& frames) {
+  const char* end = text.data() + text.size();
+  auto [at, failure] = std::from_chars(text.data(), end, frames);
+  if (failure == std::errc() && at == end && frames >= 0 && frames <= maxFrames) return "";
+  return "expected a whole number of frames from 0 to " + std::to_string(maxFrames) +
+         " after frames, got '" + text + "'";
 }
 
 }  // namespace
 
+Script Script::failed(const std::string& name, const std::string& problem) {
+  Script script;
+  script.name_ = name;
+  script.error_ = name + ": " + problem;
+  return script;
+}
+
 Script Script::load(const std::string& file) {
-  std::ifstream in(file);
-  if (!in) {
-    Script script;
-    script.name_ = file;
-    script.loadError_ = file + ": the script cannot be opened";
-    return script;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  return parse(text.str(), file);
+  // Looked at before opening: opening a pipe waits for a writer, and a device never ends.
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(file, error);
+  if (error || !std::filesystem::exists(status)) return failed(file, "the script cannot be opened");
+  if (!std::filesystem::is_regular_file(status))
+    return failed(file, "not a script file (a folder, a device or a pipe)");
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return failed(file, "the script cannot be opened");
+  // Read one byte past the limit, never more: a file may grow while it is read, and some
+  // regular files (under /proc) tell no size.
+  std::string text(maxBytes + 1, '\0');
+  in.read(text.data(), std::streamsize(text.size()));
+  text.resize(std::size_t(in.gcount()));
+  if (text.size() > maxBytes)
+    return failed(file,
+                  "longer than " + std::to_string(maxBytes) + " bytes, too long for a script");
+  return parse(text, file);
 }
 
 Script Script::parse(const std::string& text, const std::string& name) {
@@ -45,85 +85,130 @@ Script Script::parse(const std::string& text, const std::string& name) {
   for (int number = 1; std::getline(in, raw); ++number) {
     if (const std::size_t hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
     std::istringstream words(raw);
-    Line line{number, {}};
-    for (std::string word; words >> word;) line.words.push_back(word);
-    if (!line.words.empty()) script.lines_.push_back(std::move(line));
+    std::vector<std::string> line;
+    for (std::string word; words >> word;) line.push_back(word);
+    if (line.empty()) continue;
+    Command command;
+    command.line = number;
+    if (const std::string problem = read(line, command); !problem.empty())
+      return failed(name + ":" + std::to_string(number), problem);
+    script.commands_.push_back(std::move(command));
   }
   return script;
 }
 
+std::string Script::read(const std::vector<std::string>& words, Command& command) {
+  const std::string& verb = words[0];
+  const std::size_t count = words.size();
+  if (verb == "wait" || verb == "frames") {
+    command.kind = Kind::Play;
+    if (count != 2) return "expected: " + verb + (verb == "wait" ? " SECONDS" : " N");
+    return verb == "wait" ? readSeconds(words[1], "after wait", command.frames)
+                          : readFrames(words[1], command.frames);
+  }
+  if (verb == "tap" || verb == "hold") {
+    // Object names may hold blanks: the path runs to the last word, or to the one before the
+    // seconds of a hold.
+    command.kind = Kind::Press;
+    const bool hold = verb == "hold";
+    if (count < (hold ? 3u : 2u))
+      return hold ? "expected: hold PATH SECONDS" : "expected: tap PATH";
+    command.subject = join(words, 1, hold ? count - 1 : count);
+    command.frames = 1;
+    return hold ? readSeconds(words.back(), "at the end of hold", command.frames) : "";
+  }
+  if (verb == "key") {
+    command.kind = Kind::Key;
+    if (count != 3) return "expected: key NAME SECONDS";
+    command.subject = words[1];
+    return readSeconds(words[2], "after the key", command.frames);
+  }
+  if (verb == "screenshot" || verb == "print" || verb == "set") {
+    command.kind = verb == "screenshot" ? Kind::Screenshot
+                   : verb == "print"    ? Kind::Print
+                                        : Kind::Set;
+    const std::size_t needed = command.kind == Kind::Set ? 3 : 2;
+    if (count < needed || (command.kind == Kind::Print && count != 2)) {
+      return command.kind == Kind::Screenshot ? "expected: screenshot FILE"
+             : command.kind == Kind::Print    ? "expected: print NAME"
+                                              : "expected: set NAME VALUE";
+    }
+    command.subject = command.kind == Kind::Screenshot ? join(words, 1, count) : words[1];
+    if (command.kind == Kind::Set) command.value = join(words, 2, count);
+    return "";
+  }
+  const std::pair<const char*, Kind> bare[] = {{"restart", Kind::Restart},
+                                               {"pause", Kind::Pause},
+                                               {"resume", Kind::Resume},
+                                               {"quit", Kind::Quit}};
+  for (const auto& [name, kind] : bare) {
+    if (verb != name) continue;
+    command.kind = kind;
+    return count == 1 ? "" : "expected nothing after " + verb;
+  }
+  return "unknown command " + verb;
+}
+
 ScriptResult Script::run(const ScriptHooks& hooks) const {
-  if (!loadError_.empty()) return {false, loadError_};
+  if (!error_.empty()) return {false, error_};
+  for (const Command& command : commands_) {
+    if (const std::string problem = perform(command, hooks); !problem.empty())
+      return {false, name_ + ":" + std::to_string(command.line) + ": " + problem};
+    if (command.kind == Kind::Quit) break;
+  }
+  return {};
+}
+
+std::string Script::perform(const Command& command, const ScriptHooks& hooks) const {
   const auto play = [&](int frames) {
     for (int i = 0; i < frames && !Engine::instance().quitRequested(); ++i) hooks.frame();
   };
-  for (const Line& line : lines_) {
-    const std::string where = name_ + ":" + std::to_string(line.number) + ": ";
-    const std::string& command = line.words[0];
-    const auto argument = [&](std::size_t i) {
-      return i < line.words.size() ? line.words[i] : std::string();
-    };
-    // Object names may hold blanks: a path runs from the second word to the last one (or the
-    // one before the last, when a number ends the command).
-    const auto pathUntil = [&](std::size_t end) {
-      std::string path;
-      for (std::size_t i = 1; i < end && i < line.words.size(); ++i)
-        path += (i > 1 ? " " : "") + line.words[i];
-      return path;
-    };
-    const auto fail = [&](const std::string& problem) {
-      return ScriptResult{false, where + problem};
-    };
-    double amount = 0;
-    if (command == "wait" || command == "frames") {
-      if (!toNumber(argument(1), amount)) return fail("expected a number after " + command);
-      play(command == "wait" ? framesFor(amount) : int(amount));
-    } else if (command == "tap" || command == "hold") {
-      const bool hold = command == "hold";
-      if (hold && (line.words.size() < 3 || !toNumber(line.words.back(), amount)))
-        return fail("expected: hold PATH SECONDS");
-      const std::string path = pathUntil(hold ? line.words.size() - 1 : line.words.size());
-      const std::optional<glm::vec2> at = hooks.locate(path);
-      if (!at) return fail("no object " + path + " on screen");
+  switch (command.kind) {
+    case Kind::Play:
+      play(command.frames);
+      return "";
+    case Kind::Press: {
+      const std::optional<glm::vec2> at = hooks.locate(command.subject);
+      if (!at) return "no object " + command.subject + " on screen";
       const glm::vec2 point = *at;
       Input::queue([point] { Input::touchDown(scriptFinger, point); });
-      play(hold ? framesFor(amount) : 1);
+      play(command.frames);
       Input::queue([point] { Input::touchUp(scriptFinger, point); });
       play(1);
-    } else if (command == "key") {
-      if (argument(1).empty() || !toNumber(argument(2), amount))
-        return fail("expected: key NAME SECONDS");
-      const std::string key = argument(1);
+      return "";
+    }
+    case Kind::Key: {
+      const std::string key = command.subject;
       Input::queue([key] { Input::keyChange(key, true); });
-      play(framesFor(amount));
+      play(command.frames);
       Input::queue([key] { Input::keyChange(key, false); });
       play(1);
-    } else if (command == "screenshot") {
-      if (argument(1).empty() || !hooks.screenshot(argument(1)))
-        return fail("no screenshot written");
-    } else if (command == "print") {
-      const std::optional<std::string> value = hooks.savedValue(argument(1));
-      if (!value) return fail("no saved value named " + argument(1));
-      hooks.print(argument(1) + " = " + *value);
-    } else if (command == "set") {
-      std::string value;
-      for (std::size_t i = 2; i < line.words.size(); ++i)
-        value += (i > 2 ? " " : "") + line.words[i];
-      if (!hooks.setSavedValue(argument(1), value))
-        return fail("cannot set " + argument(1) + " to '" + value + "'");
-    } else if (command == "restart") {
+      return "";
+    }
+    case Kind::Screenshot:
+      return hooks.screenshot(command.subject) ? "" : "no screenshot written";
+    case Kind::Print: {
+      const std::optional<std::string> value = hooks.savedValue(command.subject);
+      if (!value) return "no saved value named " + command.subject;
+      hooks.print(command.subject + " = " + *value);
+      return "";
+    }
+    case Kind::Set:
+      if (hooks.setSavedValue(command.subject, command.value)) return "";
+      return "cannot set " + command.subject + " to '" + command.value + "'";
+    case Kind::Restart:
       hooks.restart();
-    } else if (command == "pause" || command == "resume") {
-      Engine::instance().applicationPause(command == "pause");
-    } else if (command == "quit") {
+      return "";
+    case Kind::Pause:
+    case Kind::Resume:
+      Engine::instance().applicationPause(command.kind == Kind::Pause);
+      return "";
+    case Kind::Quit:
       Engine::instance().applicationQuit();
       Engine::instance().requestQuit();
-      break;
-    } else {
-      return fail("unknown command " + command);
-    }
+      return "";
   }
-  return {};
+  return "";
 }
 
 }  // namespace lh::app

@@ -14,7 +14,9 @@
 //                       was set before takes effect; nothing is saved on the way)
 //   pause / resume      the app goes to the background and comes back
 //   quit                the player closes the game
-// A script that names a missing object or an unknown command stops with a message naming the line.
+// Seconds run from 0 to a day, frames from 0 to a day's worth. The whole script is checked
+// before its first frame plays: a mistake on any line stops it with a message naming the line,
+// and so does an object that is not on screen when its line comes.
 #include <glm/vec2.hpp>
 
 #include <functional>
@@ -42,20 +44,37 @@ struct ScriptResult {
 
 class Script {
  public:
-  // Reads the file; a missing file gives an empty script whose run() fails with the reason.
+  // Scripts longer than this are refused unread: no session needs a megabyte of commands.
+  static constexpr std::size_t maxBytes = 1 << 20;
+
+  // Reads a regular file of at most maxBytes; anything else (missing, a folder, a device, a
+  // pipe, too long) gives a script whose error() says why.
   static Script load(const std::string& file);
   static Script parse(const std::string& text, const std::string& name);
 
+  // The first mistake of the script ("s.txt:3: unknown command jump"), empty when it can run.
+  const std::string& error() const { return error_; }
+  // Plays the commands in order; fails at once with error() when there is one.
   ScriptResult run(const ScriptHooks& hooks) const;
 
  private:
-  struct Line {
-    int number = 0;
-    std::vector<std::string> words;
+  enum class Kind { Play, Press, Key, Screenshot, Print, Set, Restart, Pause, Resume, Quit };
+  struct Command {
+    int line = 0;
+    Kind kind = Kind::Play;
+    std::string subject;  // object path, key, file or saved value name
+    std::string value;    // the text a set writes
+    int frames = 0;       // frames to play, or to hold a press or a key
   };
+
+  static Script failed(const std::string& name, const std::string& problem);
+  // The command on one line, or the problem with it.
+  static std::string read(const std::vector<std::string>& words, Command& command);
+  std::string perform(const Command& command, const ScriptHooks& hooks) const;
+
   std::string name_;
-  std::string loadError_;
-  std::vector<Line> lines_;
+  std::string error_;
+  std::vector<Command> commands_;
 };
 
 }  // namespace lh::app

@@ -7,6 +7,7 @@
 #include "platform/content/Resources.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Instantiate.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
@@ -31,6 +32,24 @@ namespace lh::drive {
 
 using lh::GameObject;
 
+namespace {
+
+// The truck every new player owns, and the one a drive falls back to.
+const char* const defaultTruck = "Renault";
+
+// One step of the drive's setup: a failure is logged with the step, and the steps after it
+// still run, so one broken piece of the scene costs that piece and not the whole start.
+template <class Step>
+void attempt(const char* doing, Step&& step) {
+  try {
+    step();
+  } catch (const std::exception& e) {
+    lh::log::error(std::string("the drive's setup failed ") + doing + ": " + e.what());
+  }
+}
+
+}  // namespace
+
 Init* Init::current() {
   GameObject* camera = lh::Engine::instance().scene().findWithTag("MainCamera");
   return camera ? camera->getComponent<Init>() : nullptr;
@@ -53,7 +72,7 @@ void Init::awake() {
     if (self) self->SaveGame();
   };
   if (state::Prefs::FirstRun()) {
-    state::Prefs::SetTruckBought("Renault");
+    state::Prefs::SetTruckBought(defaultTruck);
     state::Prefs::SetTruckBought("CurtainSide");
     if (GameObject* ui = lh::find("UI")) {
       if (GameObject* guide = lh::resources::instantiate("Tutorial", ui))
@@ -95,14 +114,31 @@ void Init::awake() {
   UpdateReflectionIntensity();
 }
 
-void Init::createTruck() {
-  GameObject* holder = lh::find("Truck");
-  GameObject* copy = lh::resources::instantiate("Truck/" + state::Prefs::CurrentTruck(), holder);
-  if (!copy) {
-    lh::log::error("no model for the truck " + state::Prefs::CurrentTruck());
-    return;
+void Init::fallBackFromUnknownTruck() {
+  const std::string saved = state::Prefs::CurrentTruck();
+  const bool known =
+      saved.find('/') == std::string::npos && lh::resources::exists("Truck/" + saved);
+  if (saved == defaultTruck || known) return;
+  // A coupled trailer was hitched to the truck that is gone: the job goes with it.
+  const bool dropJob = state::Prefs::IsTrailerContacted() && state::Prefs::Job::JobID() != 0;
+  lh::log::warning("the saved truck '" + saved + "' does not exist: driving the " + defaultTruck +
+                   (dropJob ? " and dropping the held job" : ""));
+  state::Prefs::CurrentTruck(defaultTruck);
+  if (dropJob) {
+    state::Prefs::Job::JobID(0);
+    state::Prefs::IsTrailerContacted(false);
   }
-  copy->name(state::Prefs::CurrentTruck());
+}
+
+void Init::createTruck() {
+  fallBackFromUnknownTruck();
+  const std::string name = state::Prefs::CurrentTruck();
+  // There is no game without a truck: a broken model stops it with the file and the reason.
+  const std::shared_ptr<const GameObject> model = lh::resources::require("Truck/" + name);
+  GameObject* holder = lh::find("Truck");
+  GameObject* copy = holder ? &lh::instantiate(*model, *holder)
+                            : &lh::instantiate(*model, lh::Engine::instance().scene());
+  copy->name(name);
   truck = copy;
   if (vcc) vcc->setTarget(copy);
   SetUpgrade();
@@ -175,31 +211,34 @@ void Init::start() {
   if (lh::find("UI")) setFill("UI/DashBoard/TruckDamage/Radial", state::Prefs::TruckDamage());
   startRoutine(_UpdateReflectionIntensity(), "_UpdateReflectionIntensity");
   RenderCubeMap();
-  // One guard over the rest: a failure leaves the remaining steps undone, unreported.
-  try {
-    firstFrameGuarded();
-  } catch (const std::exception&) {
-  }
+  firstFrameSteps();
 }
 
-void Init::firstFrameGuarded() {
-  hideMapRegions();
-  if (state::Prefs::IsTrailerContacted()) {
-    SetNavigation(true, true);
-  } else if (state::Prefs::Job::JobID() != 0) {
-    SetNavigation(true, false);
-  }
+void Init::firstFrameSteps() {
+  attempt("hiding the map regions", [this] { hideMapRegions(); });
+  attempt("showing the held job's route", [this] {
+    if (state::Prefs::IsTrailerContacted()) {
+      SetNavigation(true, true);
+    } else if (state::Prefs::Job::JobID() != 0) {
+      SetNavigation(true, false);
+    }
+  });
   if (startAnimate) {
-    SetStartAnim();
+    attempt("starting the opening animation", [this] { SetStartAnim(); });
   } else {
-    handOverCamera();
-    if (lh::VehicleController* controller = vehicle()) controller->KillOrStartEngine(false);
+    attempt("handing the camera over", [this] {
+      handOverCamera();
+      if (lh::VehicleController* controller = vehicle()) controller->KillOrStartEngine(false);
+    });
   }
+  // Whatever failed above, the picture fades in: a black screen would hide the message.
   isMapSet = true;
-  lh::ConsentService::current().requestConsentInfoUpdate(
-      {false}, [self = lh::Ref<Init>(this)](const std::optional<lh::ConsentError>& error) {
-        if (self) self->OnConsentInfoUpdated(bool(error), error ? error->message : std::string());
-      });
+  attempt("asking for consent", [this] {
+    lh::ConsentService::current().requestConsentInfoUpdate(
+        {false}, [self = lh::Ref<Init>(this)](const std::optional<lh::ConsentError>& error) {
+          if (self) self->OnConsentInfoUpdated(bool(error), error ? error->message : std::string());
+        });
+  });
   lh::Screen::keepAwake(true);
 }
 
@@ -257,10 +296,9 @@ void Init::LoadSettings() {
   applyQualitySet(quality == "High"     ? "QualityHigh"
                   : quality == "Medium" ? "QualityMedium"
                                         : "QualityLow");
-  try {
-    setSunShadows(sky.get(), state::Prefs::Shadows() == "On");
-  } catch (const std::exception&) {
-  }
+  if (sky)
+    attempt("setting the sun's shadows",
+            [this] { setSunShadows(sky.get(), state::Prefs::Shadows() == "On"); });
   _setPostEffects();
   if (state::Prefs::Gear() != "Auto") {
     if (lh::VehicleController* controller = vehicle()) controller->automaticGear = false;

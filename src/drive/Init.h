@@ -104,6 +104,8 @@ class Init : public lh::Component {
   void onApplicationQuit() override;
 
  private:
+  // A saved truck that no longer exists (a renamed or removed model) becomes the default one.
+  void fallBackFromUnknownTruck();
   void createTruck();
   void placeTruck();
   void restoreCoupledTrailer(lh::GameObject& trailerObject);
@@ -111,7 +113,7 @@ class Init : public lh::Component {
   void waitTrailerAtPickup(lh::GameObject& trailerObject);
   void showMapRegions();
   void hideMapRegions();
-  void firstFrameGuarded();
+  void firstFrameSteps();
   void fadeIn();
   void introduction();
   void flyToDrivingPosition(float dt);

@@ -3,8 +3,13 @@
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 
+#include <sys/stat.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace lh::app {
 namespace {
@@ -103,17 +108,82 @@ TEST_F(Scripts, MistakesStopTheScriptNamingTheLine) {
     const char* text;
     const char* message;
   };
-  for (const Case& c : {Case{"wait\n", "s:1: expected a number after wait"},
+  for (const Case& c : {Case{"wait\n", "s:1: expected: wait SECONDS"},
                         Case{"\n\ntap UI/Missing\n", "s:3: no object UI/Missing on screen"},
                         Case{"print Nothing\n", "s:1: no saved value named Nothing"},
                         Case{"jump 3\n", "s:1: unknown command jump"},
-                        Case{"hold UI/StartEngine\n", "s:1: expected: hold PATH SECONDS"}}) {
+                        Case{"hold UI/StartEngine\n", "s:1: expected: hold PATH SECONDS"},
+                        Case{"key W\n", "s:1: expected: key NAME SECONDS"},
+                        Case{"tap\n", "s:1: expected: tap PATH"},
+                        Case{"set Fuel\n", "s:1: expected: set NAME VALUE"},
+                        Case{"print\n", "s:1: expected: print NAME"},
+                        Case{"screenshot\n", "s:1: expected: screenshot FILE"},
+                        Case{"quit now\n", "s:1: expected nothing after quit"}}) {
     const ScriptResult result = Script::parse(c.text, "s").run(game.hooks());
     EXPECT_FALSE(result.ok) << c.text;
     EXPECT_EQ(result.error, c.message);
   }
-  EXPECT_THAT(Script::load("/nonexistent/script.txt").run(game.hooks()).error,
-              ::testing::HasSubstr("cannot be opened"));
+}
+
+TEST_F(Scripts, NumbersOutsideTheirRangeAreRefusedBeforeAnyFramePlays) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  for (const Case& c : {
+           Case{
+               "frames 2\nframes 1e10\n",
+               "s:2: expected a whole number of frames from 0 to 5184000 after frames, got '1e10'"},
+           Case{"frames 2\nframes -1\n", "s:2: expected a whole number of frames"},
+           Case{"frames 2\nframes 2.5\n", "s:2: expected a whole number of frames"},
+           Case{"frames 2\nframes 99999999999999999999\n",
+                "s:2: expected a whole number of frames"},
+           Case{"frames 2\nwait 1e300\n",
+                "s:2: expected seconds from 0 to 86400 after wait, got '1e300'"},
+           Case{"frames 2\nwait -1\n", "s:2: expected seconds from 0 to 86400 after wait"},
+           Case{"frames 2\nwait nan\n", "s:2: expected seconds from 0 to 86400 after wait"},
+           Case{"frames 2\nwait inf\n", "s:2: expected seconds from 0 to 86400 after wait"},
+           Case{"frames 2\nhold UI/StartEngine 1e19\n",
+                "s:2: expected seconds from 0 to 86400 at the end of hold, got '1e19'"},
+           Case{"frames 2\nkey W 86401\n", "s:2: expected seconds from 0 to 86400 after the key"},
+       }) {
+    game.frames = 0;
+    const ScriptResult result = Script::parse(c.text, "s").run(game.hooks());
+    EXPECT_FALSE(result.ok) << c.text;
+    EXPECT_THAT(result.error, ::testing::HasSubstr(c.message));
+    EXPECT_EQ(game.frames, 0) << "the script was checked whole before it played: " << c.text;
+  }
+  game.frames = 0;
+  ASSERT_TRUE(Script::parse("frames 0\nwait 0\n", "s").run(game.hooks()).ok);
+  EXPECT_EQ(game.frames, 1) << "no frames, then the one frame a wait always lets pass";
+}
+
+TEST_F(Scripts, OnlyARegularFileOfAtMostAMegabyteIsRead) {
+  const std::string folder = ::testing::TempDir() + "script-files";
+  std::filesystem::create_directories(folder);
+  const std::string tooLong = folder + "/long.txt";
+  std::ofstream(tooLong) << std::string(Script::maxBytes, '#') << "\nframes 1\n";
+  const std::string fine = folder + "/fine.txt";
+  std::ofstream(fine) << "frames 4\n";
+  const std::string pipe = folder + "/pipe";
+  std::filesystem::remove(pipe);
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  struct Case {
+    std::string file;
+    const char* message;
+  };
+  for (const Case& c : {Case{"/nonexistent/script.txt", "the script cannot be opened"},
+                        Case{folder, "not a script file (a folder, a device or a pipe)"},
+                        Case{"/dev/zero", "not a script file (a folder, a device or a pipe)"},
+                        Case{pipe, "not a script file (a folder, a device or a pipe)"},
+                        Case{tooLong, "longer than 1048576 bytes, too long for a script"}}) {
+    const Script script = Script::load(c.file);
+    EXPECT_EQ(script.error(), c.file + ": " + c.message);
+    EXPECT_FALSE(script.run(game.hooks()).ok) << c.file;
+  }
+  EXPECT_EQ(game.frames, 0);
+  ASSERT_TRUE(Script::load(fine).run(game.hooks()).ok);
+  EXPECT_EQ(game.frames, 4);
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include "platform/content/Resources.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/render/Camera.h"
@@ -113,6 +115,50 @@ TEST_F(DrivingScene, HeldJobWithAMissingTrailerModelIsDropped) {
   Init& init = start();
   EXPECT_EQ(state::Prefs::Job::JobID(), 0);
   EXPECT_FALSE(init.trailer);
+}
+
+TEST_F(DrivingScene, SavedTruckThatDoesNotExistStartsTheDefaultTruckAndDropsACoupledJob) {
+  struct Case {
+    const char* saved;
+    bool coupled;
+    int jobAfter;
+  };
+  // A waiting trailer does not hang on the truck, so its job survives the swap.
+  for (const Case& c :
+       {Case{"Ghost", true, 0}, Case{"Ghost", false, 3}, Case{"../Ghost", true, 0}}) {
+    lh::PreferenceStore::openCurrent(":memory:");
+    state::Prefs::CurrentTruck(c.saved);
+    state::Prefs::Job::JobID(3);
+    state::Prefs::Job::Name("CurtainSide");
+    state::Prefs::Job::From("Berlin");
+    state::Prefs::IsTrailerContacted(c.coupled);
+    Init& init = start();
+    frames(3);
+    ASSERT_TRUE(init.truck) << c.saved;
+    EXPECT_EQ(init.truck->name(), "Renault") << c.saved;
+    EXPECT_EQ(state::Prefs::CurrentTruck(), "Renault") << c.saved;
+    EXPECT_EQ(state::Prefs::Job::JobID(), c.jobAfter) << c.saved;
+    EXPECT_FALSE(state::Prefs::IsTrailerContacted()) << c.saved;
+  }
+}
+
+TEST_F(DrivingScene, AFailedSetupStepIsLoggedWithTheStepAndTheRestStillRuns) {
+  std::vector<std::string> errors;
+  auto sink = [](lh::log::Level level, std::string_view line, void* context) {
+    if (level == lh::log::Level::Error)
+      static_cast<std::vector<std::string>*>(context)->emplace_back(line);
+  };
+  lh::log::addSink(sink, &errors);
+  lh::Screen::keepAwake(false);
+  start();
+  lh::find("Assets/Sky Dome/Light")->name("Lamp");  // the sky loses its sun before the first frame
+  frames(2);
+  lh::log::removeSink(sink, &errors);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("setting the sun's shadows: the sky has no sun light"),
+            std::string::npos)
+      << errors[0];
+  EXPECT_TRUE(lh::Screen::keepAwake()) << "the steps after the failed one ran";
 }
 
 TEST_F(DrivingScene, RestoredCoupledTrailerWithoutASavedRotationTakesTheTrucks) {

@@ -71,6 +71,13 @@ void Engine::applicationQuit() {
   for (EngineSystem* system : systems) system->applicationQuit();
 }
 
+void Engine::shutdown() {
+  inFrame_ = false;
+  pendingScene_ = std::make_unique<Scene>();
+  applyPendingScene();
+  freeDestroyed();
+}
+
 void Engine::reset() {
   systems_.clear();
   pendingScene_.reset();

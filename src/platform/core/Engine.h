@@ -53,6 +53,11 @@ class Engine {
   void requestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
+  // Ends the running scene, and one waiting to run, at once, with every onDestroy hook, even
+  // when an exception left a frame unfinished. The app calls it while the systems and services
+  // those hooks reach still exist: no scene may be left for static destructors after main.
+  void shutdown();
+
   // Back to an empty scene, no systems and fresh time (tests).
   void reset();
 
