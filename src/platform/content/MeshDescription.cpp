@@ -8,6 +8,9 @@
 #include <glm/mat4x4.hpp>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -28,13 +31,23 @@ std::string shown(const json& value) {
   return text.size() > 60 ? text.substr(0, 57) + "..." : text;
 }
 
+// Groups of groups are rare; deeper than this is a mistake, refused before recursing into it.
+constexpr int maxGroupDepth = 8;
+
 void parse(const json& j, float& out) {
-  if (!j.is_number()) throw Unexpected{"", "a number"};
+  // A double beyond float range would become an infinity in the mesh.
+  if (!j.is_number() || !(std::abs(j.get<double>()) <= std::numeric_limits<float>::max()))
+    throw Unexpected{"", "a number"};
   out = j.get<float>();
 }
 
 void parse(const json& j, int& out) {
-  if (!j.is_number_integer()) throw Unexpected{"", "a whole number"};
+  const bool fits = j.is_number_unsigned()
+                        ? j.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<int>::max())
+                        : j.is_number_integer() &&
+                              j.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                              j.get<std::int64_t>() <= std::numeric_limits<int>::max();
+  if (!fits) throw Unexpected{"", "a whole number"};
   out = j.get<int>();
 }
 
@@ -47,8 +60,11 @@ template <typename Vector, int N = Vector::length()>
 void parseVector(const json& j, Vector& out, const char* what) {
   if (!j.is_array() || j.size() != N) throw Unexpected{"", std::string("an array of ") + what};
   for (int i = 0; i < N; ++i) {
-    if (!j[i].is_number()) throw Unexpected{"", std::string("an array of ") + what};
-    out[i] = j[i].template get<typename Vector::value_type>();
+    try {
+      parse(j[i], out[i]);
+    } catch (const Unexpected&) {
+      throw Unexpected{"", std::string("an array of ") + what};
+    }
   }
 }
 
@@ -182,7 +198,7 @@ class Fields {
   std::set<std::string> used_;
 };
 
-MeshData describe(const json& description, const std::string& where);
+MeshData describe(const json& description, const std::string& where, int depth);
 
 MeshData box(Fields& f) {
   BoxDef def;
@@ -285,7 +301,8 @@ MeshData extrusion(Fields& f) {
 HeightFunction terrainHeight(Fields& f) {
   const json& value = f.raw("height");
   if (value.is_number()) {
-    const float level = value.get<float>();
+    float level = 0;
+    f.read("height", level);
     return [level](float, float) { return level; };
   }
   if (!value.is_object())
@@ -312,7 +329,9 @@ MeshData terrain(Fields& f) {
   return buildTerrainTile(def);
 }
 
-MeshData group(Fields& f) {
+MeshData group(Fields& f, int depth) {
+  if (depth >= maxGroupDepth)
+    f.fail("parts", "nests groups deeper than " + std::to_string(maxGroupDepth) + " levels");
   if (!f.has("parts")) f.fail("parts", "is missing: a group needs an array of part descriptions");
   const json& parts = f.raw("parts");
   if (!parts.is_array())
@@ -320,12 +339,12 @@ MeshData group(Fields& f) {
   f.finish();
   MeshData merged;
   for (std::size_t i = 0; i < parts.size(); ++i) {
-    appendMesh(merged, describe(parts[i], f.path("parts[" + std::to_string(i) + "]")));
+    appendMesh(merged, describe(parts[i], f.path("parts[" + std::to_string(i) + "]"), depth + 1));
   }
   return merged;
 }
 
-MeshData buildShape(Fields& f, const std::string& shape) {
+MeshData buildShape(Fields& f, const std::string& shape, int depth) {
   if (shape == "box") return box(f);
   if (shape == "roundedBox") return roundedBox(f);
   if (shape == "cylinder") return cylinder(f);
@@ -336,7 +355,7 @@ MeshData buildShape(Fields& f, const std::string& shape) {
   if (shape == "quad") return plane(f, PlaneFacing::Back);
   if (shape == "extrusion") return extrusion(f);
   if (shape == "terrain") return terrain(f);
-  if (shape == "group") return group(f);
+  if (shape == "group") return group(f, depth);
   f.fail("shape",
          "expected one of box, roundedBox, cylinder, cone, sphere, wheel, plane, quad, "
          "extrusion, terrain, group, got \"" +
@@ -349,7 +368,9 @@ glm::mat4 placement(Fields& f) {
   f.read("position", position);
   f.read("rotation", rotation);
   if (f.has("scale") && f.raw("scale").is_number()) {
-    scale = glm::vec3(f.raw("scale").get<float>());
+    float uniform = 1;
+    f.read("scale", uniform);
+    scale = glm::vec3(uniform);
   } else {
     f.read("scale", scale);
   }
@@ -361,7 +382,8 @@ glm::mat4 placement(Fields& f) {
          glm::scale(glm::mat4(1.0f), scale);
 }
 
-MeshData describe(const json& description, const std::string& where) {
+// `depth` counts the groups this description sits in.
+MeshData describe(const json& description, const std::string& where, int depth) {
   Fields f(description, where);
   if (!f.has("shape") || !f.raw("shape").is_string()) {
     f.fail("shape", "expected the name of a shape, got " +
@@ -374,7 +396,7 @@ MeshData describe(const json& description, const std::string& where) {
   const glm::mat4 place = placement(f);
   MeshData shaped;
   try {
-    shaped = buildShape(f, shape);
+    shaped = buildShape(f, shape, depth);
   } catch (const std::invalid_argument& error) {
     const std::string message = error.what();
     if (message.rfind("mesh description", 0) == 0) throw;
@@ -391,6 +413,6 @@ MeshData describe(const json& description, const std::string& where) {
 
 }  // namespace
 
-MeshData buildMesh(const nlohmann::json& description) { return describe(description, ""); }
+MeshData buildMesh(const nlohmann::json& description) { return describe(description, "", 0); }
 
 }  // namespace lh

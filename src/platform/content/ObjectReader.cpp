@@ -35,6 +35,10 @@ bool isKnownEntryKey(const std::string& key) {
   return false;
 }
 
+// Real trees nest about eight levels; far deeper is a broken or hostile file, refused before
+// building it (each level is a call here and in every later walk of the tree).
+constexpr int maxEntryDepth = 32;
+
 }  // namespace
 
 ObjectReader::ObjectReader(std::string file, TemplateSource templates)
@@ -50,6 +54,13 @@ std::unique_ptr<GameObject> ObjectReader::build(const json& entry, const std::st
   for (const auto& [key, value] : entry.items()) {
     if (!isKnownEntryKey(key)) fail(location + "/" + key, "unknown entry key '" + key + "'");
   }
+  if (depth_ >= maxEntryDepth)
+    fail(location, "children nested deeper than " + std::to_string(maxEntryDepth) + " levels");
+  struct Nesting {
+    int& depth;
+    explicit Nesting(int& d) : depth(++d) {}
+    ~Nesting() { --depth; }
+  } nesting(depth_);
   std::unique_ptr<GameObject> object = createFor(entry, location);
   applyObject(*object, entry, location);
   return object;
@@ -199,7 +210,9 @@ void ObjectReader::applyOverrides(GameObject& root, const json& list, const std:
     const std::string at = location + "/" + std::to_string(i);
     const json& change = list[i];
     if (!change.is_object()) fail(at, "expected an override object");
-    const std::string path = change.value("path", std::string());
+    if (!change.contains("path") || !change["path"].is_string())
+      fail(at + "/path", "expected the path of an object inside the resource as a text");
+    const std::string path = change["path"].get<std::string>();
     GameObject* target = root.find(path);
     if (!target) fail(at + "/path", "no object '" + path + "' inside the instanced resource");
     for (const auto& [key, value] : change.items()) {
@@ -227,9 +240,9 @@ void ObjectReader::applyOverrides(GameObject& root, const json& list, const std:
 
 int ObjectReader::layerOf(const json& value, const std::string& location) const {
   if (value.is_number_integer()) {
-    const int layer = value.get<int>();
+    const std::int64_t layer = value.get<std::int64_t>();
     if (layer < 0 || layer >= layers::count) fail(location, "expected a layer from 0 to 31");
-    return layer;
+    return int(layer);
   }
   if (value.is_string()) {
     const int layer = layers::index(value.get<std::string>());

@@ -60,6 +60,7 @@ class ObjectReader {
   std::string file_;
   TemplateSource templates_;
   std::vector<PendingReference> pending_;
+  int depth_ = 0;  // entries being built, this one included
 };
 
 }  // namespace lh

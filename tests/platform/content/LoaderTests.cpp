@@ -10,6 +10,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace lh {
 namespace {
 
@@ -135,7 +138,81 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"Cycle", "the resource 'Broken/Loop' instances itself"},
         BrokenCase{"UnknownLayer", "/objects/0/layer: unknown layer 'Clouds'"},
         BrokenCase{"MissingName", "/objects/0/name: expected the object's name"},
-        BrokenCase{"NoSuchScene", "NoSuchScene.json at /: the file cannot be opened"}));
+        BrokenCase{"NoSuchScene", "NoSuchScene.json at /: the file cannot be opened"},
+        BrokenCase{"HugeNumber",
+                   "HugeNumber.json at /objects/0/components/0/range: the number 1e400 is out of "
+                   "range"},
+        BrokenCase{"HugeCoordinate",
+                   "at /objects/0/transform/position/1: the number -1e999 is out of range"},
+        BrokenCase{"OverridePathNotText",
+                   "at /objects/0/overrides/0/path: expected the path of an object inside the "
+                   "resource as a text"},
+        BrokenCase{"OverrideWithoutPath", "at /objects/0/overrides/0/path: expected the path"},
+        BrokenCase{"CoordinateNotANumber", "at /objects/0/transform/position: "},
+        BrokenCase{"ShownNotABoolean", "at /objects/0/shown: expected true or false"},
+        BrokenCase{"LayerBeyondWholeNumbers", "at /objects/0/layer: expected a layer from 0 to 31"},
+        BrokenCase{"ChildrenNotAList", "at /objects/0/children: expected an array of entries"},
+        BrokenCase{"ReferenceNotText",
+                   "at /objects/0/components/0/others: expected object paths as texts"}));
+
+// Files too deep to walk, written for the test: each is refused while it is read or built,
+// before anything recurses through it.
+struct DeepCase {
+  const char* name;
+  int levels;
+  std::string (*text)(int levels);
+  const char* message;
+};
+
+std::string nestedChildren(int levels) {
+  std::string text = R"({"name": "Leaf"})";
+  for (int i = 0; i < levels; ++i) text = R"({"name": "N", "children": [)" + text + "]}";
+  return R"({"objects": [)" + text + "]}";
+}
+
+std::string nestedFieldValue(int levels) {
+  return R"({"objects": [{"name": "X", "components": [{"component": "Beacon", "label": )" +
+         std::string(std::size_t(levels), '[') + std::string(std::size_t(levels), ']') + "}]}]}";
+}
+
+class DeepFiles : public Loader, public ::testing::WithParamInterface<DeepCase> {};
+
+TEST_P(DeepFiles, AreRefusedBeforeAnyRecursion) {
+  const DeepCase c = GetParam();
+  const std::string folder = ::testing::TempDir() + "deep-content";
+  std::filesystem::create_directories(folder + "/scenes");
+  std::ofstream(folder + "/scenes/" + c.name + ".json") << c.text(c.levels);
+  paths::setAssetsFolder(folder);
+  try {
+    scenes::build(c.name);
+    FAIL() << c.name << " was accepted";
+  } catch (const ContentError& e) {
+    EXPECT_THAT(e.what(), ::testing::HasSubstr(c.message));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DeepFiles,
+    ::testing::Values(
+        DeepCase{"ThirtyThousandChildren", 30000, nestedChildren,
+                 "/objects/0/children/0/children/0/children/0/children/0/children/0/children/0/"},
+        DeepCase{"ThirtyThousandChildrenDeep", 30000, nestedChildren,
+                 "nested deeper than 100 levels"},
+        DeepCase{"FortyChildren", 40, nestedChildren, "children nested deeper than 32 levels"},
+        DeepCase{
+            "DeepFieldValue", 200, nestedFieldValue,
+            "at /objects/0/components/0/label/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/"}));
+
+TEST_F(Loader, TreesAsDeepAsTheLimitsAllowStillLoad) {
+  const std::string folder = ::testing::TempDir() + "deep-content";
+  std::filesystem::create_directories(folder + "/scenes");
+  std::ofstream(folder + "/scenes/Deep.json") << nestedChildren(31);
+  paths::setAssetsFolder(folder);
+  const std::unique_ptr<Scene> scene = scenes::build("Deep");
+  std::string path = "N";
+  for (int i = 1; i < 31; ++i) path += "/N";
+  EXPECT_NE(scene->find(path + "/Leaf"), nullptr);
+}
 
 TEST_F(Loader, AsyncLoadProgressRisesOverFramesAndEndsAtOne) {
   scenes::AsyncLoad loading = scenes::loadAsync("Wide", 2);

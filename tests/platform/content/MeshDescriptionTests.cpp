@@ -184,6 +184,13 @@ struct BadCase {
 
 class BadDescription : public ::testing::TestWithParam<BadCase> {};
 
+// A box inside `groups` groups, each the only part of the one around it.
+std::string nestedGroups(int groups) {
+  std::string text = R"({"shape": "box"})";
+  for (int i = 0; i < groups; ++i) text = R"({"shape": "group", "parts": [)" + text + "]}";
+  return text;
+}
+
 TEST_P(BadDescription, IsRefusedWithAMessageNamingTheField) {
   const BadCase& c = GetParam();
   try {
@@ -292,6 +299,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{
             "BadRotation", R"({"shape": "box", "rotation": 90})", {"\"rotation\"", "3 numbers"}},
         BadCase{"GroupWithoutParts", R"({"shape": "group"})", {"\"parts\"", "missing"}},
+        BadCase{"CountBeyondWholeNumbers",
+                R"({"shape": "cylinder", "segments": 4294967299})",
+                {"\"segments\"", "whole number"}},
+        BadCase{"RadiusBeyondFloats",
+                R"({"shape": "sphere", "radius": 1e300})",
+                {"\"radius\"", "a number"}},
+        BadCase{"SizeBeyondFloats",
+                R"({"shape": "box", "size": [1, -1e39, 1]})",
+                {"\"size\"", "3 numbers"}},
+        BadCase{"GroupsNestedTooDeep",
+                nestedGroups(9),
+                {"parts[0].parts[0].parts[0].parts[0].parts[0].parts[0].parts[0].parts[0].parts",
+                 "nests groups deeper than 8 levels"}},
         BadCase{
             "NestedField",
             R"({"shape": "group", "parts": [{"shape": "box"}, {"shape": "sphere", "radius": "big"}]})",
