@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game builds and runs on, and only those that are missing.
-# Safe to run any number of times.
+# Safe to run any number of times. With --fuzz, also clang and libFuzzer for scripts/fuzz.sh.
 set -euo pipefail
 
 packages=(
@@ -9,6 +9,9 @@ packages=(
   libbullet-dev libopenal-dev libsqlite3-dev nlohmann-json3-dev libglm-dev libstb-dev
   fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev
 )
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,8 +1,8 @@
 #include "world/WorldBuilder.h"
 
+#include "platform/content/ContentError.h"
 #include "platform/content/MeshShapes.h"
 #include "platform/core/ComponentRegistry.h"
-#include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/render/MeshRenderer.h"
@@ -201,10 +201,9 @@ void WorldBuilder::awake() {
   if (built_) return;
   const std::string file = lh::paths::assetsFolder() + "/" + description;
   WorldLoad load = World::load(file);
-  if (!load.world) {
-    lh::log::error("the world was not built:\n" + load.message());
-    return;
-  }
+  // There is no drive without roads: a world that cannot be read stops the start.
+  if (!load.world)
+    throw lh::ContentError(file, "", "the world cannot be built:\n" + load.message());
   WorldBuildOptions options;
   options.startCity = startCity;
   buildWorld(*gameObject().scene(), *load.world, options);

@@ -230,9 +230,10 @@ void freeDestroyed() {
   dead.objects.clear();
   for (auto& [owner, component] : components) {
     auto& list = owner->components_;
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [component](const auto& own) { return own.get() == component; }),
-               list.end());
+    list.erase(
+        std::remove_if(list.begin(), list.end(),
+                       [target = component](const auto& own) { return own.get() == target; }),
+        list.end());
   }
   objects.clear();
 }
