@@ -1,19 +1,31 @@
 #include "truck/models/Catalogue.h"
 
+#include "platform/content/ContentError.h"
+#include "platform/content/ContentFile.h"
 #include "platform/core/Paths.h"
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
+#include <cstdint>
+#include <limits>
 #include <set>
-#include <stdexcept>
 
 namespace lh::truck {
 
 namespace {
 
 [[noreturn]] void fail(const std::string& file, const std::string& where, const std::string& what) {
-  throw std::runtime_error(file + ": " + where + ": " + what);
+  throw lh::ContentError(file, where, what);
+}
+
+// A whole number from `minimum` up to what an int holds.
+bool wholeNumberFrom(const nlohmann::json& value, int minimum) {
+  if (!value.is_number_integer()) return false;
+  if (value.is_number_unsigned())
+    return value.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<int>::max()) &&
+           std::int64_t(value.get<std::uint64_t>()) >= minimum;
+  return value.get<std::int64_t>() >= minimum &&
+         value.get<std::int64_t>() <= std::numeric_limits<int>::max();
 }
 
 CatalogueEntry readEntry(const nlohmann::json& j, const std::string& file,
@@ -31,12 +43,11 @@ CatalogueEntry readEntry(const nlohmann::json& j, const std::string& file,
   const nlohmann::json& image = field("Image");
   if (!name.is_string() || name.get<std::string>().empty())
     fail(file, where + ".Name", "expected a name");
-  if (!price.is_number() || price.get<double>() < 0)
+  if (!price.is_number() || price.get<double>() < 0 ||
+      price.get<double>() > std::numeric_limits<float>::max())
     fail(file, where + ".Price", "expected a price of 0 or more");
-  if (!hp.is_number_integer() || hp.get<int>() < 0)
-    fail(file, where + ".Hp", "expected a whole number of 0 or more");
-  if (!level.is_number_integer() || level.get<int>() < 1)
-    fail(file, where + ".Level", "expected a level of 1 or more");
+  if (!wholeNumberFrom(hp, 0)) fail(file, where + ".Hp", "expected a whole number of 0 or more");
+  if (!wholeNumberFrom(level, 1)) fail(file, where + ".Level", "expected a level of 1 or more");
   if (!image.is_string()) fail(file, where + ".Image", "expected a resource path");
   e.Name = name.get<std::string>();
   e.Price = price.get<float>();
@@ -65,14 +76,7 @@ std::vector<CatalogueEntry> readList(const nlohmann::json& root, const char* key
 }  // namespace
 
 Catalogue readCatalogue(const std::string& file) {
-  std::ifstream in(file);
-  if (!in) fail(file, "file", "cannot be read");
-  nlohmann::json root;
-  try {
-    root = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::parse_error& e) {
-    fail(file, "file", std::string("is not JSON: ") + e.what());
-  }
+  const nlohmann::json root = lh::content::readJson(file);
   std::set<std::string> names;
   Catalogue catalogue;
   catalogue.trucks = readList(root, "trucks", file, names);

@@ -19,7 +19,7 @@ struct Catalogue {
   std::vector<CatalogueEntry> trailers;
 };
 
-// Reads a catalogue file. Throws std::runtime_error naming the file and the entry when a field
+// Reads a catalogue file. Throws ContentError naming the file and the entry when a field
 // is missing or of the wrong kind, a price or level is negative, or a name is used twice (trucks
 // and trailers share one ownership flag per name, so a name may appear only once in both lists).
 Catalogue readCatalogue(const std::string& file);

@@ -56,7 +56,13 @@ TEST(Catalogue, RefusesBadOffersNamingFileAndEntry) {
        R"({"trucks":[],"trailers":[{"Name":"B","Price":1,"Hp":0,"Level":0,"Image":""}]})",
        "trailers[0].Level"},
       {"no trailer list", R"({"trucks":[]})", "trailers: expected a list"},
-      {"broken JSON", R"({"trucks":[)", "is not JSON"},
+      {"broken JSON", R"({"trucks":[)", "not valid JSON"},
+      {"a price beyond any number",
+       R"({"trucks":[{"Name":"A","Price":1e400,"Hp":1,"Level":1,"Image":""}],"trailers":[]})",
+       "/trucks/0/Price: the number 1e400 is out of range"},
+      {"horsepower beyond whole numbers",
+       R"({"trucks":[{"Name":"A","Price":1,"Hp":4294967396,"Level":1,"Image":""}],"trailers":[]})",
+       "trucks[0].Hp"},
   };
   for (const Case& c : cases) {
     const std::string file = writeFile("catalogue_case.json", c.text);
