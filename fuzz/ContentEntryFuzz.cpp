@@ -2,7 +2,6 @@
 // registers (and the real resources under assets/ to instance), either builds or is refused
 // with a ContentError. Anything else escaping, a crash or a sanitizer report is a finding.
 #include "app/Registration.h"
-#include "jobs/WorldLayers.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentFile.h"
 #include "platform/content/ObjectReader.h"
@@ -13,6 +12,7 @@
 #include "platform/render/RenderContent.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/RenderSystem.h"
+#include "world/WorldLayers.h"
 
 #include <cstdint>
 #include <memory>
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   lh::paths::setAssetsFolder(LONGHAUL_ASSETS_DIR);
   lh::log::setMinimumLevel(lh::log::Level::Error);
   lh::app::registerAllComponents();
-  world_layers::define();
+  lh::world::layers::define();
   return 0;
 }
 
