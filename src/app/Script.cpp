@@ -123,19 +123,21 @@ std::string Script::read(const std::vector<std::string>& words, Command& command
     command.subject = words[1];
     return readSeconds(words[2], "after the key", command.frames);
   }
-  if (verb == "screenshot" || verb == "print" || verb == "set") {
-    command.kind = verb == "screenshot" ? Kind::Screenshot
-                   : verb == "print"    ? Kind::Print
-                                        : Kind::Set;
-    const std::size_t needed = command.kind == Kind::Set ? 3 : 2;
-    if (count < needed || (command.kind == Kind::Print && count != 2)) {
-      return command.kind == Kind::Screenshot ? "expected: screenshot FILE"
-             : command.kind == Kind::Print    ? "expected: print NAME"
-                                              : "expected: set NAME VALUE";
-    }
-    command.subject = command.kind == Kind::Screenshot ? join(words, 1, count) : words[1];
-    if (command.kind == Kind::Set) command.value = join(words, 2, count);
-    return "";
+  if (verb == "screenshot") {
+    command.kind = Kind::Screenshot;
+    command.subject = join(words, 1, count);
+    return count >= 2 ? "" : "expected: screenshot FILE";
+  }
+  if (verb == "print") {
+    command.kind = Kind::Print;
+    command.subject = join(words, 1, count);
+    return count == 2 ? "" : "expected: print NAME";
+  }
+  if (verb == "set") {
+    command.kind = Kind::Set;
+    command.subject = join(words, 1, 2);
+    command.value = join(words, 2, count);
+    return count >= 3 ? "" : "expected: set NAME VALUE";
   }
   const std::pair<const char*, Kind> bare[] = {{"restart", Kind::Restart},
                                                {"pause", Kind::Pause},
