@@ -153,7 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"LayerBeyondWholeNumbers", "at /objects/0/layer: expected a layer from 0 to 31"},
         BrokenCase{"ChildrenNotAList", "at /objects/0/children: expected an array of entries"},
         BrokenCase{"ReferenceNotText",
-                   "at /objects/0/components/0/others: expected object paths as texts"}));
+                   "at /objects/0/components/0/others: expected object paths as texts"}),
+    [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.scene); });
 
 // Files too deep to walk, written for the test: each is refused while it is read or built,
 // before anything recurses through it.
@@ -164,10 +165,16 @@ struct DeepCase {
   const char* message;
 };
 
+std::string repeated(const std::string& text, int times) {
+  std::string all;
+  all.reserve(text.size() * std::size_t(times));
+  for (int i = 0; i < times; ++i) all += text;
+  return all;
+}
+
 std::string nestedChildren(int levels) {
-  std::string text = R"({"name": "Leaf"})";
-  for (int i = 0; i < levels; ++i) text = R"({"name": "N", "children": [)" + text + "]}";
-  return R"({"objects": [)" + text + "]}";
+  return R"({"objects": [)" + repeated(R"({"name": "N", "children": [)", levels) +
+         R"({"name": "Leaf"})" + repeated("]}", levels) + "]}";
 }
 
 std::string nestedFieldValue(int levels) {
@@ -194,14 +201,15 @@ TEST_P(DeepFiles, AreRefusedBeforeAnyRecursion) {
 INSTANTIATE_TEST_SUITE_P(
     Table, DeepFiles,
     ::testing::Values(
-        DeepCase{"ThirtyThousandChildren", 30000, nestedChildren,
+        DeepCase{"ThirtyThousandChildrenNamesThePlace", 30000, nestedChildren,
                  "/objects/0/children/0/children/0/children/0/children/0/children/0/children/0/"},
-        DeepCase{"ThirtyThousandChildrenDeep", 30000, nestedChildren,
+        DeepCase{"ThirtyThousandChildrenSaysWhy", 30000, nestedChildren,
                  "nested deeper than 100 levels"},
         DeepCase{"FortyChildren", 40, nestedChildren, "children nested deeper than 32 levels"},
         DeepCase{
             "DeepFieldValue", 200, nestedFieldValue,
-            "at /objects/0/components/0/label/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/"}));
+            "at /objects/0/components/0/label/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/"}),
+    [](const ::testing::TestParamInfo<DeepCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Loader, TreesAsDeepAsTheLimitsAllowStillLoad) {
   const std::string folder = ::testing::TempDir() + "deep-content";
