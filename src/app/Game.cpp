@@ -20,8 +20,7 @@
 #include "truck/cameras/DrivingCameras.h"
 #include "world/WorldLayers.h"
 
-#include <SDL.h>
-
+#include <chrono>
 #include <iostream>
 
 namespace lh::app {
@@ -80,18 +79,19 @@ RunMode modeOf(const Options& options) {
 
 class FrameClock {
  public:
-  explicit FrameClock(bool realTime) : realTime_(realTime), last_(SDL_GetPerformanceCounter()) {}
+  explicit FrameClock(bool realTime) : realTime_(realTime), last_(Clock::now()) {}
   double next() {
     if (!realTime_) return fixedFrameSeconds;
-    const Uint64 now = SDL_GetPerformanceCounter();
-    const double seconds = double(now - last_) / double(SDL_GetPerformanceFrequency());
+    const Clock::time_point now = Clock::now();
+    const double seconds = std::chrono::duration<double>(now - last_).count();
     last_ = now;
     return seconds;
   }
 
  private:
+  using Clock = std::chrono::steady_clock;
   bool realTime_;
-  Uint64 last_;
+  Clock::time_point last_;
 };
 
 bool saveScreenshot(Platform& platform, const std::string& file) {

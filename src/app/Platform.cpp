@@ -1,7 +1,6 @@
 #include "app/Platform.h"
 
 #include "platform/core/Screen.h"
-#include "platform/render/GlDevice.h"
 #include "platform/render/RenderDevice.h"
 
 #include <cstdlib>

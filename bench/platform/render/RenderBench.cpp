@@ -7,7 +7,7 @@
 #include <random>
 
 #include "platform/render/DebugMeshes.h"
-#include "platform/render/GlDevice.h"
+#include "platform/render/RenderDevice.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/render/DebugMeshes.h"
-#include "platform/render/GlDevice.h"
+#include "platform/render/RenderDevice.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/Window.h"

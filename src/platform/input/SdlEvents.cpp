@@ -4,6 +4,10 @@
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
 
+#include <SDL.h>
+
+#include <vector>
+
 namespace lh {
 namespace {
 
@@ -30,21 +34,26 @@ ControllerAxis axisOf(Uint8 axis) {
 
 }  // namespace
 
-SdlEvents::SdlEvents() {
+struct SdlEvents::Devices {
+  std::vector<SDL_GameController*> controllers;
+  std::vector<SDL_Sensor*> sensors;
+};
+
+SdlEvents::SdlEvents() : devices_(std::make_unique<Devices>()) {
   if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) != 0) {
     log::warning(std::string("controllers and sensors not available: ") + SDL_GetError());
   }
   for (int i = 0; i < SDL_NumSensors(); ++i) {
     if (SDL_SensorGetDeviceType(i) != SDL_SENSOR_ACCEL) continue;
-    if (SDL_Sensor* sensor = SDL_SensorOpen(i)) sensors_.push_back(sensor);
+    if (SDL_Sensor* sensor = SDL_SensorOpen(i)) devices_->sensors.push_back(sensor);
   }
   Engine::instance().addSystem(*this);
 }
 
 SdlEvents::~SdlEvents() {
   Engine::instance().removeSystem(*this);
-  for (SDL_GameController* controller : controllers_) SDL_GameControllerClose(controller);
-  for (SDL_Sensor* sensor : sensors_) SDL_SensorClose(sensor);
+  for (SDL_GameController* controller : devices_->controllers) SDL_GameControllerClose(controller);
+  for (SDL_Sensor* sensor : devices_->sensors) SDL_SensorClose(sensor);
 }
 
 void SdlEvents::beginFrame() {
@@ -110,7 +119,7 @@ void SdlEvents::handle(const SDL_Event& event) {
       break;
     case SDL_CONTROLLERDEVICEADDED:
       if (SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which))
-        controllers_.push_back(controller);
+        devices_->controllers.push_back(controller);
       break;
     case SDL_CONTROLLERAXISMOTION:
       Input::axisChange(axisOf(event.caxis.axis), float(event.caxis.value) / 32767.0f);

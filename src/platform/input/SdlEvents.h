@@ -5,9 +5,11 @@
 // regaining focus counts as going to the background and back, as on a phone.
 #include "platform/core/Engine.h"
 
-#include <SDL.h>
+#include <memory>
 
-#include <vector>
+// SDL's own types stay in the implementation: only the platform includes SDL.
+union SDL_Event;
+struct SDL_WindowEvent;
 
 namespace lh {
 
@@ -27,8 +29,8 @@ class SdlEvents : public EngineSystem {
   void quit();
   glm::vec2 toScreen(int x, int y) const;
 
-  std::vector<SDL_GameController*> controllers_;
-  std::vector<SDL_Sensor*> sensors_;
+  struct Devices;  // the controllers and sensors opened
+  std::unique_ptr<Devices> devices_;
   bool paused_ = false;
   bool quit_ = false;
 };

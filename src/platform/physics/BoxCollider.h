@@ -7,6 +7,7 @@ namespace lh {
 class BoxCollider : public Collider {
  public:
   glm::vec3 size{1.0f};
+
  protected:
   bool describe(ColliderDef& def) const override;
 };

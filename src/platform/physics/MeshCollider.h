@@ -14,6 +14,7 @@ class MeshCollider : public Collider {
   bool worldGeometry = true;
   std::vector<glm::vec3> points;
   std::vector<uint32_t> indices;
+
  protected:
   bool describe(ColliderDef& def) const override;
 };

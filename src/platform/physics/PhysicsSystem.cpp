@@ -59,7 +59,6 @@ void sendTrigger(Collider& self, Collider& other, TriggerHook kind) {
 
 }  // namespace
 
-
 PhysicsSystem::PhysicsSystem(const WorldDef& def) : world_(def) {
   currentSystem = this;
   Engine::instance().addSystem(*this);

@@ -7,6 +7,7 @@ namespace lh {
 class SphereCollider : public Collider {
  public:
   float radius = 0.5f;
+
  protected:
   bool describe(ColliderDef& def) const override;
 };

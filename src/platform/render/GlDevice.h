@@ -13,11 +13,6 @@
 
 namespace lh {
 
-class Window;
-
-// Null (logged) when the window's context is older than GL 3.3 / GLES 3.0.
-std::unique_ptr<RenderDevice> makeGlDevice(const Window& window);
-
 class GlDevice final : public RenderDevice {
  public:
   explicit GlDevice(bool gles);

@@ -93,4 +93,9 @@ class RenderDevice {
 // Does everything but draw.
 std::unique_ptr<RenderDevice> makeNullDevice();
 
+class Window;
+// The OpenGL device on the window's context; null (logged) when the context is older than
+// GL 3.3 / GLES 3.0.
+std::unique_ptr<RenderDevice> makeGlDevice(const Window& window);
+
 }  // namespace lh

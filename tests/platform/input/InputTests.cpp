@@ -2,6 +2,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/SdlEvents.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 namespace lh {

@@ -5,7 +5,7 @@
 #include <link.h>
 
 #include "UiFixture.h"
-#include "platform/render/GlDevice.h"
+#include "platform/render/RenderDevice.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/Window.h"
