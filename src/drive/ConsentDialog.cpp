@@ -12,12 +12,13 @@ lh::LocalConsentService* localService() {
   return dynamic_cast<lh::LocalConsentService*>(&lh::ConsentService::current());
 }
 
-void bind(lh::GameObject& panel, const char* name, std::function<void()> action) {
+void bind(lh::GameObject& panel, const char* name, lh::Object& owner,
+          std::function<void()> action) {
   lh::GameObject* object = panel.find(name);
   auto* button = object ? object->getComponent<lh::Button>() : nullptr;
   if (!button) return;
   button->onClick.removeAllListeners();
-  button->onClick.addListener(std::move(action));
+  button->onClick.addListener(owner, std::move(action));
 }
 
 }  // namespace
@@ -26,8 +27,8 @@ lh::GameObject* ConsentDialog::panel() const { return gameObject().find("Panel")
 
 void ConsentDialog::awake() {
   if (lh::GameObject* shown = panel()) {
-    bind(*shown, "Accept", [this] { reply(true); });
-    bind(*shown, "Decline", [this] { reply(false); });
+    bind(*shown, "Accept", *this, [this] { reply(true); });
+    bind(*shown, "Decline", *this, [this] { reply(false); });
   }
   if (lh::LocalConsentService* service = localService()) {
     service->presenter([self = lh::Ref<ConsentDialog>(this)](std::function<void(bool)> answer) {

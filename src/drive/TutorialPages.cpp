@@ -30,7 +30,7 @@ void TutorialPages::awake() {
       auto* button = object ? object->getComponent<lh::Button>() : nullptr;
       if (!button) continue;
       button->onClick.removeAllListeners();
-      button->onClick.addListener([this, number] { show(number + 1); });
+      button->onClick.addListener(*this, [this, number] { show(number + 1); });
     }
   }
   show(page);

@@ -10,7 +10,7 @@ void WarningPanel::awake() {
   auto* button = close ? close->getComponent<lh::Button>() : nullptr;
   if (!button) return;
   button->onClick.removeAllListeners();
-  button->onClick.addListener([this] { gameObject().setActive(false); });
+  button->onClick.addListener(*this, [this] { gameObject().setActive(false); });
 }
 
 }  // namespace lh::drive

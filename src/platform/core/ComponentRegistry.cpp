@@ -1,6 +1,7 @@
 #include "platform/core/ComponentRegistry.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace lh {
 
@@ -24,10 +25,14 @@ ComponentRegistry& ComponentRegistry::instance() {
 
 ComponentType& ComponentRegistry::slot(const std::string& name, std::type_index type) {
   for (auto& existing : types_) {
-    if (existing->name == name || existing->type == type) {
-      existing->name = name;
-      existing->type = type;
-      return *existing;
+    if (existing->name == name && existing->type == type) return *existing;
+    if (existing->name == name) {
+      throw std::invalid_argument("component name \"" + name + "\" is already taken by " +
+                                  existing->type.name());
+    }
+    if (existing->type == type) {
+      throw std::invalid_argument("component \"" + name + "\" is already registered as \"" +
+                                  existing->name + "\"");
     }
   }
   auto added = std::make_unique<ComponentType>();

@@ -195,7 +195,10 @@ class ComponentRegistry {
  public:
   static ComponentRegistry& instance();
 
-  // Registers (or re-registers) a component type under its name.
+  // Registers a component type under its name; registering the same type under the same name
+  // again starts its fields afresh. Throws std::invalid_argument when the name is taken by
+  // another type or the type already has another name: content naming either would silently
+  // load the wrong class.
   template <class T>
   TypeBuilder<T> add(std::string name) {
     ComponentType& type = slot(name, typeid(T));

@@ -20,7 +20,7 @@ void Engine::loadScene(std::unique_ptr<Scene> next) {
 
 void Engine::applyPendingScene() {
   if (!pendingScene_) return;
-  for (EngineSystem* system : systems_) system->sceneUnloading(*scene_);
+  forEachSystem([this](EngineSystem& system) { system.sceneUnloading(*scene_); });
   // The old scene must be gone before the new one is visible: its onDestroy hooks may still look
   // things up, and must find their own scene.
   scene_.reset();
@@ -35,25 +35,34 @@ void Engine::addSystem(EngineSystem& system) {
 
 void Engine::removeSystem(EngineSystem& system) { std::erase(systems_, &system); }
 
+template <class Call>
+void Engine::forEachSystem(Call&& call) {
+  // A system may add or remove systems while it runs (a scene change, a test tearing one down),
+  // so the walk goes over a copy and asks before each call whether the system is still
+  // registered: a removed one may already be freed.
+  const std::vector<EngineSystem*> systems = systems_;
+  for (EngineSystem* system : systems) {
+    if (std::find(systems_.begin(), systems_.end(), system) != systems_.end()) call(*system);
+  }
+}
+
 void Engine::frame(double realSeconds) {
   inFrame_ = true;
   const int fixedSteps = Time::beginFrame(realSeconds);
-  // Systems may be removed while they run (a scene change), so walk a copy.
-  const std::vector<EngineSystem*> systems = systems_;
-  for (EngineSystem* system : systems) system->beginFrame();
+  forEachSystem([](EngineSystem& system) { system.beginFrame(); });
   scene_->runStarts();
   for (int step = 0; step < fixedSteps; ++step) {
     Time::beginFixedStep();
     scene_->runFixedUpdate();
-    for (EngineSystem* system : systems) system->fixedStep(Time::fixedDeltaTime());
+    forEachSystem([](EngineSystem& system) { system.fixedStep(Time::fixedDeltaTime()); });
     Time::endFixedStep();
     scene_->runStarts();
   }
   scene_->runUpdate();
   scene_->runRoutines();
   scene_->runLateUpdate();
-  for (EngineSystem* system : systems) system->render();
-  for (EngineSystem* system : systems) system->endFrame();
+  forEachSystem([](EngineSystem& system) { system.render(); });
+  forEachSystem([](EngineSystem& system) { system.endFrame(); });
   freeDestroyed();
   inFrame_ = false;
   applyPendingScene();
@@ -61,14 +70,12 @@ void Engine::frame(double realSeconds) {
 
 void Engine::applicationPause(bool paused) {
   scene_->sendApplicationPause(paused);
-  const std::vector<EngineSystem*> systems = systems_;
-  for (EngineSystem* system : systems) system->applicationPause(paused);
+  forEachSystem([paused](EngineSystem& system) { system.applicationPause(paused); });
 }
 
 void Engine::applicationQuit() {
   scene_->sendApplicationQuit();
-  const std::vector<EngineSystem*> systems = systems_;
-  for (EngineSystem* system : systems) system->applicationQuit();
+  forEachSystem([](EngineSystem& system) { system.applicationQuit(); });
 }
 
 void Engine::shutdown() {

@@ -64,6 +64,8 @@ class Engine {
  private:
   Engine();
   void applyPendingScene();
+  template <class Call>
+  void forEachSystem(Call&& call);
 
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<Scene> pendingScene_;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
 
 #include <algorithm>
@@ -10,10 +11,16 @@ namespace lh {
 namespace {
 
 // What destroy() set aside until the end of the frame. Components destroyed on their own are
-// unlinked from their owner at that point, before any object is freed.
+// unlinked from their owner at that point, before any object is freed. The owner is held by a
+// Ref: a detached tree may be freed by whoever holds it before the frame ends, and takes the
+// component with it.
 struct Graveyard {
+  struct DeadComponent {
+    Ref<GameObject> owner;
+    const Component* component;  // only compared, never followed
+  };
   std::vector<std::unique_ptr<GameObject>> objects;
-  std::vector<std::pair<GameObject*, Component*>> components;
+  std::vector<DeadComponent> components;
 };
 
 Graveyard& graveyard() {
@@ -217,7 +224,7 @@ void destroy(Component& component) {
   if (component.isDestroyed()) return;
   component.leave(true);
   component.clearAnchor();
-  graveyard().components.emplace_back(component.owner_, &component);
+  graveyard().components.push_back({Ref<GameObject>(component.owner_), &component});
 }
 
 void freeDestroyed() {
@@ -229,6 +236,7 @@ void freeDestroyed() {
   dead.components.clear();
   dead.objects.clear();
   for (auto& [owner, component] : components) {
+    if (!owner) continue;  // freed with its owner already
     auto& list = owner->components_;
     list.erase(
         std::remove_if(list.begin(), list.end(),

@@ -65,39 +65,34 @@ std::vector<GameObject*> Scene::findGameObjectsWithTag(std::string_view tag) con
 void Scene::addLive(Component& component) {
   component.liveIndex_ = live_.size();
   live_.push_back(&component);
-  if (!component.started_) pendingStart_.push_back(&component);
+  if (!component.started_) pendingStart_.emplace_back(&component);
 }
 
 void Scene::removeLive(Component& component) {
   if (component.liveIndex_ < live_.size() && live_[component.liveIndex_] == &component) {
     live_[component.liveIndex_] = nullptr;
-    liveHasHoles_ = true;
+    ++liveHoles_;
   }
-  // A component that leaves before its start must not be remembered past its lifetime.
-  std::erase(pendingStart_, &component);
   compactLive();
 }
 
 void Scene::compactLive() {
-  if (iterating_ > 0 || !liveHasHoles_) return;
+  if (iterating_ > 0 || liveHoles_ == 0 || 2 * liveHoles_ < live_.size()) return;
   std::erase(live_, nullptr);
   for (std::size_t i = 0; i < live_.size(); ++i) live_[i]->liveIndex_ = i;
-  liveHasHoles_ = false;
+  liveHoles_ = 0;
 }
 
-std::size_t Scene::liveCount() const {
-  return std::size_t(
-      std::count_if(live_.begin(), live_.end(), [](auto* c) { return c != nullptr; }));
-}
+std::size_t Scene::liveCount() const { return live_.size() - liveHoles_; }
 
 void Scene::runStarts() {
   // start() may enable further components; they start in this same call. Taking each batch
   // out first keeps the walk safe when a start hides or destroys others.
   while (!pendingStart_.empty()) {
-    std::vector<Component*> batch = std::move(pendingStart_);
+    std::vector<Ref<Component>> batch = std::move(pendingStart_);
     pendingStart_.clear();
-    for (Component* component : batch) {
-      if (component->started_ || !component->live_) continue;
+    for (Ref<Component>& component : batch) {
+      if (!component || component->started_ || !component->live_) continue;
       component->started_ = true;
       component->start();
     }

@@ -1,6 +1,7 @@
 #pragma once
 // A scene: the tree of objects the engine runs, and the list of live components it calls.
 #include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
 
 #include <memory>
 #include <string>
@@ -77,11 +78,15 @@ class Scene {
 
   std::string name_;
   std::unique_ptr<GameObject> root_;
-  // Slots of components that left while the list was walked are nulled and compacted later.
+  // A component that leaves nulls its own slot (it knows its index), and the holes are closed
+  // only once they are as many as the live ones: leaving is constant time, so tearing down a
+  // scene of many components stays linear, and the update order stays the order of arrival.
+  // Each live component is in this list (it removes itself before it can be freed).
   std::vector<Component*> live_;
-  bool liveHasHoles_ = false;
+  std::size_t liveHoles_ = 0;
   int iterating_ = 0;
-  std::vector<Component*> pendingStart_;
+  // Components waiting for start(); one that left or went meanwhile reads empty here.
+  std::vector<Ref<Component>> pendingStart_;
 };
 
 }  // namespace lh

@@ -96,8 +96,9 @@ void PhysicsSystem::addBody(Rigidbody& rb) {
 void PhysicsSystem::removeBody(Rigidbody& rb) {
   if (rb.body_.isNull()) return;
   std::vector<Collider*> attached;
-  for (Ref<Collider>& ref : colliders_) {
-    if (ref && ref->attached_.get() == &rb) attached.push_back(ref.get());
+  for (ColliderSlot& slot : colliders_) {
+    if (slot.collider && slot.collider->attached_.get() == &rb)
+      attached.push_back(slot.collider.get());
   }
   for (Collider* c : attached) removeCollider(*c);
   world_.destroyBody(rb.body_);
@@ -125,15 +126,11 @@ void PhysicsSystem::addCollider(Collider& c) {
   def.localPose = local;
   def.isTrigger = c.isTrigger;
   def.layer = c.gameObject().layer();
-  auto free = std::find_if(colliders_.begin(), colliders_.end(), [](auto& r) { return !r; });
-  size_t slot = free - colliders_.begin();
-  if (free == colliders_.end()) colliders_.emplace_back();
-  colliders_[slot] = Ref<Collider>(&c);
-  def.userData = slot + 1;
+  def.userData = takeSlot(c);
   c.collider_ = world_.createCollider(rb ? rb->body_ : BodyId{}, def);
   c.attached_ = rb;
   c.written_ = objectPose;
-  if (c.collider_.isNull()) colliders_[slot].reset();
+  if (c.collider_.isNull()) releaseSlot(def.userData);
 }
 
 void PhysicsSystem::removeCollider(Collider& c) {
@@ -150,7 +147,7 @@ void PhysicsSystem::removeCollider(Collider& c) {
   world_.destroyCollider(c.collider_);
   c.collider_ = {};
   c.attached_.reset();
-  if (data > 0 && data <= colliders_.size()) colliders_[data - 1].reset();
+  releaseSlot(data);
   for (Overlap& o : ending) {
     if (!o.trigger || !o.other) continue;
     sendTrigger(*o.trigger, *o.other, TriggerHook::Exit);
@@ -158,9 +155,32 @@ void PhysicsSystem::removeCollider(Collider& c) {
   }
 }
 
+// A collider's user data is its slot + 1 in the low half and the slot's generation in the high
+// half. Events of a removed collider may still come from the world (its exits wait for the
+// next step), and its slot may have gone to a new collider in the meantime: the generation
+// tells the two apart.
+uint64_t PhysicsSystem::takeSlot(Collider& collider) {
+  auto free = std::find_if(colliders_.begin(), colliders_.end(),
+                           [](const ColliderSlot& slot) { return !slot.collider; });
+  const std::size_t index = std::size_t(free - colliders_.begin());
+  if (free == colliders_.end()) colliders_.emplace_back();
+  ColliderSlot& slot = colliders_[index];
+  slot.collider = Ref<Collider>(&collider);
+  ++slot.generation;
+  return (uint64_t(slot.generation) << 32) | uint64_t(index + 1);
+}
+
+void PhysicsSystem::releaseSlot(uint64_t userData) {
+  const uint64_t index = (userData & 0xffffffffu) - 1;
+  if (index < colliders_.size() && colliders_[index].generation == (userData >> 32))
+    colliders_[index].collider.reset();
+}
+
 Collider* PhysicsSystem::componentOf(uint64_t userData) const {
-  if (userData == 0 || userData > colliders_.size()) return nullptr;
-  return colliders_[userData - 1].get();
+  const uint64_t index = (userData & 0xffffffffu) - 1;
+  if (index >= colliders_.size()) return nullptr;
+  const ColliderSlot& slot = colliders_[index];
+  return slot.generation == (userData >> 32) ? slot.collider.get() : nullptr;
 }
 
 void PhysicsSystem::pushTransforms() {
@@ -177,8 +197,8 @@ void PhysicsSystem::pushTransforms() {
     }
     rb->written_ = now;
   }
-  for (Ref<Collider>& ref : colliders_) {
-    Collider* c = ref.get();
+  for (ColliderSlot& slot : colliders_) {
+    Collider* c = slot.collider.get();
     if (c == nullptr || c->attached_ || c->collider_.isNull()) continue;
     Pose now = worldPoseOf(c->gameObject());
     if (samePose(now, c->written_)) continue;

@@ -48,13 +48,19 @@ class PhysicsSystem final : public EngineSystem {
   void pullTransforms();
   void deliverTriggers();
   void deliverCollisions();
+  uint64_t takeSlot(Collider& collider);
+  void releaseSlot(uint64_t userData);
   Collider* componentOf(uint64_t userData) const;
 
   PhysicsWorld world_;
   std::vector<Ref<Rigidbody>> bodies_;
   std::vector<Ref<Rigidbody>> pendingBodies_;
   std::vector<Ref<Collider>> pendingColliders_;
-  std::vector<Ref<Collider>> colliders_;  // index + 1 is each collider's user data
+  struct ColliderSlot {
+    Ref<Collider> collider;
+    uint32_t generation = 0;  // counts the colliders that took the slot
+  };
+  std::vector<ColliderSlot> colliders_;  // see takeSlot for the user data of each
   struct Overlap {
     Ref<Collider> trigger, other;
   };

@@ -39,15 +39,15 @@ void Toggle::onEnable() {
 
 void Toggle::onDisable() {
   if (ToggleGroup* owner = group.get(); owner && joined_ == owner) owner->leave(*this);
-  joined_ = nullptr;
+  joined_.reset();
   Selectable::onDisable();
 }
 
 void Toggle::update() {
   // The group may be changed by code after the toggle was shown.
-  if (group.get() != joined_) {
+  if (group != joined_) {
     if (joined_) joined_->leave(*this);
-    joined_ = group.get();
+    joined_ = group;
     if (joined_) joined_->join(*this);
   }
   showGraphic();
@@ -66,8 +66,8 @@ bool ToggleGroup::anyTogglesOn() const { return !activeToggles().empty(); }
 
 std::vector<Toggle*> ToggleGroup::activeToggles() const {
   std::vector<Toggle*> on;
-  for (Toggle* toggle : toggles_) {
-    if (toggle->isOn) on.push_back(toggle);
+  for (const Ref<Toggle>& toggle : toggles_) {
+    if (toggle && toggle->isOn) on.push_back(toggle.get());
   }
   return on;
 }
@@ -75,21 +75,25 @@ std::vector<Toggle*> ToggleGroup::activeToggles() const {
 void ToggleGroup::setAllTogglesOff() {
   const bool allowed = allowSwitchOff;
   allowSwitchOff = true;
-  for (Toggle* toggle : std::vector<Toggle*>(toggles_)) toggle->setIsOn(false);
+  for (Ref<Toggle>& toggle : std::vector<Ref<Toggle>>(toggles_)) {
+    if (toggle) toggle->setIsOn(false);
+  }
   allowSwitchOff = allowed;
 }
 
 void ToggleGroup::join(Toggle& toggle) {
   if (std::find(toggles_.begin(), toggles_.end(), &toggle) == toggles_.end())
-    toggles_.push_back(&toggle);
+    toggles_.emplace_back(&toggle);
 }
 
-void ToggleGroup::leave(Toggle& toggle) { std::erase(toggles_, &toggle); }
+void ToggleGroup::leave(Toggle& toggle) {
+  std::erase_if(toggles_, [&](const Ref<Toggle>& joined) { return !joined || joined == &toggle; });
+}
 
 void ToggleGroup::turnOthersOff(Toggle& keep, bool notify) {
   // A copy: listeners of the toggles turned off may hide or destroy others of the group.
-  for (Toggle* toggle : std::vector<Toggle*>(toggles_)) {
-    if (toggle == &keep || !toggle->isOn) continue;
+  for (Ref<Toggle>& toggle : std::vector<Ref<Toggle>>(toggles_)) {
+    if (!toggle || toggle == &keep || !toggle->isOn) continue;
     if (std::find(toggles_.begin(), toggles_.end(), toggle) == toggles_.end()) continue;
     toggle->isOn = false;
     toggle->showGraphic();
@@ -98,7 +102,9 @@ void ToggleGroup::turnOthersOff(Toggle& keep, bool notify) {
 }
 
 void ToggleGroup::onDestroy() {
-  for (Toggle* toggle : toggles_) toggle->joined_ = nullptr;
+  for (Ref<Toggle>& toggle : toggles_) {
+    if (toggle) toggle->joined_.reset();
+  }
   toggles_.clear();
 }
 

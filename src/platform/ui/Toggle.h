@@ -35,7 +35,7 @@ class Toggle : public Selectable {
   friend class ToggleGroup;
   void set(bool value, bool notify);
   void showGraphic();
-  ToggleGroup* joined_ = nullptr;
+  Ref<ToggleGroup> joined_;  // the group whose list holds this toggle
 };
 
 class ToggleGroup : public Component {
@@ -56,7 +56,7 @@ class ToggleGroup : public Component {
   void join(Toggle& toggle);
   void leave(Toggle& toggle);
   void turnOthersOff(Toggle& keep, bool notify);
-  std::vector<Toggle*> toggles_;
+  std::vector<Ref<Toggle>> toggles_;  // the joined ones, in the order they joined
 };
 
 }  // namespace lh

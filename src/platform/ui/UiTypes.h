@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Ref.h"
 #include "platform/render/RenderTypes.h"
 
 namespace lh {
@@ -38,16 +39,19 @@ struct Sprite {
 void to_json(nlohmann::json& json, const Sprite& sprite);
 void from_json(const nlohmann::json& json, Sprite& sprite);
 
-// A list of listeners, as buttons and toggles carry. Handlers added during an invoke run from
-// the next invoke on; handlers removed during an invoke no longer run.
+// A list of listeners, as buttons and toggles carry. Each listener belongs to an owner, the
+// object or component whose state it captures, and is dropped once that owner is destroyed: a
+// button outlives the panel component that listens to it, and a click afterwards must not run
+// a handler of freed memory. Handlers added during an invoke run from the next invoke on;
+// handlers removed during an invoke no longer run.
 template <class... Args>
 class UiEvent {
  public:
   using Listener = std::function<void(Args...)>;
 
-  // Returns an id for removeListener.
-  std::uint64_t addListener(Listener listener) {
-    listeners_.push_back({++lastId_, std::move(listener)});
+  // Adds a listener that lives as long as `owner`; returns an id for removeListener.
+  std::uint64_t addListener(Object& owner, Listener listener) {
+    listeners_.push_back({++lastId_, Ref<Object>(&owner), std::move(listener)});
     return lastId_;
   }
   void removeListener(std::uint64_t id) {
@@ -60,18 +64,22 @@ class UiEvent {
     for (Entry& entry : listeners_) entry.listener = nullptr;
     compact();
   }
+  // Listeners whose owner is alive.
   std::size_t listenerCount() const {
     std::size_t count = 0;
-    for (const Entry& entry : listeners_) count += entry.listener != nullptr;
+    for (const Entry& entry : listeners_) count += entry.live();
     return count;
   }
   void invoke(Args... args) {
     // Listeners may add or remove listeners (a handler that rebinds its own button), so ids are
-    // walked up to the last one known at the start instead of iterating the vector.
+    // walked up to the last one known at the start instead of iterating the vector. The owner
+    // is asked before each call: an earlier listener may have destroyed it.
     const std::uint64_t last = lastId_;
     ++invoking_;
     for (std::size_t i = 0; i < listeners_.size() && listeners_[i].id <= last; ++i) {
-      if (Listener listener = listeners_[i].listener) listener(args...);
+      if (!listeners_[i].live()) continue;
+      Listener listener = listeners_[i].listener;  // a copy: the call may remove the entry
+      listener(args...);
     }
     --invoking_;
     compact();
@@ -80,11 +88,13 @@ class UiEvent {
  private:
   struct Entry {
     std::uint64_t id;
+    Ref<Object> owner;
     Listener listener;
+    bool live() const { return listener && owner; }
   };
   void compact() {
     if (invoking_ > 0) return;
-    std::erase_if(listeners_, [](const Entry& entry) { return !entry.listener; });
+    std::erase_if(listeners_, [](const Entry& entry) { return !entry.live(); });
   }
   std::vector<Entry> listeners_;
   std::uint64_t lastId_ = 0;

@@ -1,7 +1,6 @@
 #pragma once
 // Wires a Button to the cab buttons: a click calls OnClick(button) of the DashboardButtons on
 // "UI/DashBoard", found at the time of the click (the dashboard may be replaced or missing).
-#include <cstdint>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -12,11 +11,8 @@ class CabButton : public lh::Component {
  public:
   std::string button;  // the action name, e.g. "Headlight"
 
+  // The listener belongs to this component and goes with it.
   void awake() override;
-  void onDestroy() override;
-
- private:
-  std::uint64_t listener_ = 0;
 };
 
 }  // namespace lh::truck

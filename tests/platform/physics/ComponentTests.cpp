@@ -31,6 +31,9 @@ class HookLog : public Component {
     lines.push_back("hit:" + c.gameObject->name());
     lastImpact = glm::length(c.relativeVelocity);
   }
+  void onCollisionExit(const Collision& c) override {
+    lines.push_back("left:" + c.gameObject->name());
+  }
   int count(const std::string& line) const {
     return int(std::count(lines.begin(), lines.end(), line));
   }
@@ -157,6 +160,27 @@ TEST_F(PhysicsComponentTest, HeadOnCollisionReachesBothWithTheImpactSpeed) {
   EXPECT_EQ(left.getComponent<HookLog>()->count("hit:Right"), 1);
   EXPECT_EQ(right.getComponent<HookLog>()->count("hit:Left"), 1);
   EXPECT_NEAR(left.getComponent<HookLog>()->lastImpact, 10.0f, 1e-3f);
+}
+
+TEST_F(PhysicsComponentTest, ACollidersSlotTakenInTheSameFrameNeverGetsItsPredecessorsEvents) {
+  GameObject& ground = scene().createObject("Ground");
+  ground.addComponent<BoxCollider>().size = {20.0f, 1.0f, 20.0f};
+  ground.transform().setPosition({0.0f, -0.5f, 0.0f});
+  HookLog& groundLog = ground.addComponent<HookLog>();
+  GameObject& resting = ball({0.0f, 0.5f, 0.0f}, true);
+  frames(10);
+  ASSERT_EQ(groundLog.count("hit:Ball"), 1);
+
+  // The ball's exit from the ground waits in the world for the next step; the newcomer is made
+  // before that step and takes the ball's slot.
+  destroy(resting);
+  GameObject& newcomer = scene().createObject("Newcomer");
+  newcomer.transform().setPosition({30.0f, 5.0f, 30.0f});
+  newcomer.addComponent<SphereCollider>();
+  HookLog& newcomerLog = newcomer.addComponent<HookLog>();
+  frames(5);
+  EXPECT_TRUE(newcomerLog.lines.empty()) << newcomerLog.lines.front();
+  EXPECT_EQ(groundLog.count("left:Newcomer"), 0);
 }
 
 }  // namespace

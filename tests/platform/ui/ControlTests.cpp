@@ -28,9 +28,10 @@ TEST_F(Controls, ToggleGroupKeepsOneOnAndTellsTheOthersFirst) {
     toggles[i]->group = &group;
     toggles[i]->graphic = mark.getComponent<UiImage>();
     toggles[i]->isOn = i == 0;
-    toggles[i]->onValueChanged.addListener([&heard, name = std::string(names[i])](bool on) {
-      heard.push_back(name + (on ? " on" : " off"));
-    });
+    toggles[i]->onValueChanged.addListener(*toggles[i],
+                                           [&heard, name = std::string(names[i])](bool on) {
+                                             heard.push_back(name + (on ? " on" : " off"));
+                                           });
   }
   frame();
   toggles[2]->setIsOn(true);
@@ -68,7 +69,7 @@ TEST_F(Controls, SliderDragMapsThePointerToTheValue) {
   slider.wholeNumbers = true;
   slider.fillRect = fill.getComponent<RectTransform>();
   std::vector<float> heard;
-  slider.onValueChanged.addListener([&](float v) { heard.push_back(v); });
+  slider.onValueChanged.addListener(slider, [&](float v) { heard.push_back(v); });
   frame();
   // The track runs from x 760 to 1160.
   frameWith([] { Input::touchDown(1, {860, 540}); });
@@ -155,7 +156,7 @@ TEST_F(Controls, InputFieldTakesTypingWhileFocused) {
   std::vector<bool> keyboard;
   TextInput::setKeyboardHandler([&](bool shown) { keyboard.push_back(shown); });
   std::string ended;
-  field.onEndEdit.addListener([&](const std::string& text) { ended = text; });
+  field.onEndEdit.addListener(field, [&](const std::string& text) { ended = text; });
 
   TextInput::feed("ignored");  // typed before any field had the focus
   tap({960, 540});
@@ -202,7 +203,7 @@ TEST_F(Controls, PressedAndDisabledTintsLeaveTheAuthoredColourAlone) {
   button.interactable = true;
   object.addComponent<CanvasGroup>().interactable = false;
   int clicks = 0;
-  button.onClick.addListener([&] { ++clicks; });
+  button.onClick.addListener(button, [&] { ++clicks; });
   tap({960, 540});
   EXPECT_EQ(clicks, 0);
 }

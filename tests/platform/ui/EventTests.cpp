@@ -10,7 +10,7 @@ class Events : public UiTest {
  protected:
   Button& button(GameObject& parent, const std::string& name, const Place& place, int& clicks) {
     Button& made = panel(parent, name, place).addComponent<Button>();
-    made.onClick.addListener([&clicks] { ++clicks; });
+    made.onClick.addListener(made, [&clicks] { ++clicks; });
     return made;
   }
 };
@@ -76,21 +76,21 @@ TEST_F(Events, ReplacedListenersAreNotAccumulated) {
   Button& made = panel(*canvasObject, "Button", {}).addComponent<Button>();
   for (int round = 0; round < 3; ++round) {
     made.onClick.removeAllListeners();
-    made.onClick.addListener([&] { ++first; });
+    made.onClick.addListener(made, [&] { ++first; });
   }
   tap({960, 540});
   EXPECT_EQ(first, 1);
-  const std::uint64_t id = made.onClick.addListener([&] { ++second; });
+  const std::uint64_t id = made.onClick.addListener(made, [&] { ++second; });
   made.onClick.removeListener(id);
   tap({960, 540});
   EXPECT_EQ(first, 2);
   EXPECT_EQ(second, 0);
   // A handler that rebinds its own button during the click does not run twice or crash.
   made.onClick.removeAllListeners();
-  made.onClick.addListener([&] {
+  made.onClick.addListener(made, [&] {
     ++second;
     made.onClick.removeAllListeners();
-    made.onClick.addListener([&] { ++first; });
+    made.onClick.addListener(made, [&] { ++first; });
   });
   tap({960, 540});
   EXPECT_EQ(second, 1);
@@ -107,8 +107,8 @@ TEST_F(Events, TwoFingersHoldTwoButtonsAndOneButtonStaysHeldUntilItsLastFinger) 
       panel(*canvasObject, "Left", {{0, 0}, {0, 0}, {0.5f, 0.5f}, {150, 150}, {200, 200}})
           .addComponent<HoldButton>();
   int downs = 0, ups = 0;
-  gas.onDown.addListener([&] { ++downs; });
-  gas.onUp.addListener([&] { ++ups; });
+  gas.onDown.addListener(gas, [&] { ++downs; });
+  gas.onUp.addListener(gas, [&] { ++ups; });
   frameWith([] { Input::touchDown(1, {1770, 150}); });
   frameWith([] { Input::touchDown(2, {150, 150}); });
   EXPECT_TRUE(gas.pressing);
@@ -177,6 +177,30 @@ TEST_F(Events, DraggingAListTakesThePressFromTheRowButton) {
   frameWith([&] { Input::touchUp(1, start + glm::vec2(0, 100)); });
   EXPECT_EQ(clicks, 0);
   EXPECT_GT(rectOf(content).anchoredPosition.y, 50.0f);
+}
+
+class Listening : public Component {};
+
+TEST_F(Events, AListenerGoesWithItsOwner) {
+  Button& made = panel(*canvasObject, "Button", {}).addComponent<Button>();
+  GameObject& screenObject = scene().createObject("Screen");
+  Listening& first = screenObject.addComponent<Listening>();
+  Listening& second = screenObject.addComponent<Listening>();
+  int heard = 0;
+  // The first listener destroys the second's owner: the second does not run in that click.
+  made.onClick.addListener(first, [&] {
+    ++heard;
+    destroy(second);
+  });
+  made.onClick.addListener(second, [&] { heard += 100; });
+  tap({960, 540});
+  EXPECT_EQ(heard, 1);
+  EXPECT_EQ(made.onClick.listenerCount(), 1u);
+  destroy(screenObject);
+  frame();  // the owners are freed at the end of this frame
+  EXPECT_EQ(made.onClick.listenerCount(), 0u);
+  tap({960, 540});
+  EXPECT_EQ(heard, 1);
 }
 
 }  // namespace
