@@ -4,8 +4,12 @@
 #include "platform/core/Paths.h"
 #include "platform/store/StoreFile.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <exception>
 #include <limits>
+#include <vector>
 
 namespace lh {
 namespace {
@@ -32,14 +36,20 @@ void bindKey(sqlite3_stmt* stmt, const std::string& key) {
   sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 
-// A value as SQLite binds it; vectors and rotations are packed floats (x, y, z[, w]).
+// A value as SQLite binds it; vectors and rotations are packed floats (x, y, z[, w]). The bytes
+// are owned: a change inside a transaction is kept to be made again if the file fails.
 struct Value {
-  enum class Column { Integer, Real, Text, Blob } column;
+  enum class Column { Integer, Real, Text, Blob } column = Column::Integer;
   std::int64_t integer = 0;
   double real = 0;
-  const void* bytes = nullptr;
-  std::size_t size = 0;
+  std::string bytes;
 };
+
+Value integerValue(std::int64_t number) { return Value{Value::Column::Integer, number}; }
+Value realValue(double number) { return Value{Value::Column::Real, 0, number}; }
+Value bytesValue(Value::Column column, const void* data, std::size_t size) {
+  return Value{column, 0, 0, std::string(static_cast<const char*>(data), size)};
+}
 
 void bindValue(sqlite3_stmt* stmt, int index, const Value& value) {
   switch (value.column) {
@@ -51,13 +61,33 @@ void bindValue(sqlite3_stmt* stmt, int index, const Value& value) {
       break;
     case Value::Column::Text:
       // An empty text still gets a pointer, or SQLite would store NULL instead of "".
-      sqlite3_bind_text64(stmt, index, value.size ? static_cast<const char*>(value.bytes) : "",
-                          value.size, SQLITE_STATIC, SQLITE_UTF8);
+      sqlite3_bind_text64(stmt, index, value.bytes.data(), value.bytes.size(), SQLITE_STATIC,
+                          SQLITE_UTF8);
       break;
     case Value::Column::Blob:
-      sqlite3_bind_blob64(stmt, index, value.bytes, value.size, SQLITE_STATIC);
+      sqlite3_bind_blob64(stmt, index, value.bytes.data(), value.bytes.size(), SQLITE_STATIC);
       break;
   }
+}
+
+// The storage class a kind's value has in the file; a row whose value has another one (text in
+// an int row, NULL anywhere) was not written by a set of that kind and reads as absent.
+int columnTypeOf(PreferenceStore::Kind kind) {
+  using Kind = PreferenceStore::Kind;
+  switch (kind) {
+    case Kind::Int:
+    case Kind::Long:
+    case Kind::Bool:
+      return SQLITE_INTEGER;
+    case Kind::Float:
+      return SQLITE_FLOAT;
+    case Kind::Text:
+      return SQLITE_TEXT;
+    case Kind::Vector3:
+    case Kind::Rotation:
+      return SQLITE_BLOB;
+  }
+  return SQLITE_NULL;
 }
 
 std::string columnBytes(sqlite3_stmt* stmt, int column) {
@@ -75,15 +105,38 @@ bool columnFloats(sqlite3_stmt* stmt, int column, float* out, std::size_t count)
   return true;
 }
 
+bool anyNaN(const float* values, std::size_t count) {
+  return std::any_of(values, values + count, [](float v) { return std::isnan(v); });
+}
+
+// A NaN cannot be read back as the value it was (SQLite keeps a NaN float as NULL), and no
+// saved quantity of the game is one: such a set is a fault upstream and is refused.
+bool refusedNaN(const std::string& key, const float* values, std::size_t count) {
+  if (!anyNaN(values, count)) return false;
+  log::warning("Saved data: refused to store NaN under the key \"" + key +
+               "\"; it keeps its value");
+  return true;
+}
+
 std::unique_ptr<PreferenceStore>& currentSlot() {
   static std::unique_ptr<PreferenceStore> store;
   return store;
 }
 
+bool execute(sqlite3* db, const char* sql) {
+  return db && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
 }  // namespace
 
 struct PreferenceStore::Impl {
-  using Statement = sqlite3_stmt* Impl::*;
+  // One change of the table, kept whole while a transaction is open.
+  struct Change {
+    enum class Op { Upsert, Remove, RemoveAll } op;
+    std::string key;
+    Kind kind = Kind::Int;
+    Value value;
+  };
 
   std::string file;
   sqlite3* db = nullptr;
@@ -93,11 +146,19 @@ struct PreferenceStore::Impl {
   sqlite3_stmt* remove = nullptr;
   sqlite3_stmt* removeAll = nullptr;
   bool persisting = false;
+  int depth = 0;                // open Transactions, nested ones joined
+  bool doomed = false;          // the outermost ends in a rollback
+  std::vector<Change> pending;  // the open transaction's changes, while persisting
+  bool syncWanted = false;      // sync() was called inside a transaction
 
   explicit Impl(std::string path) : file(std::move(path)) { open(); }
-  ~Impl() { close(); }
+  ~Impl() {
+    if (depth > 0) execute(db, "ROLLBACK");
+    close();
+  }
 
   void open();
+  void openReadOnlyFolder();
   void useMemory(sqlite3* memory, const std::string& why);
   void stopPersisting(const std::string& why);
   bool prepareStatements();
@@ -105,12 +166,32 @@ struct PreferenceStore::Impl {
   void close();
 
   sqlite3_stmt* findRow(const std::string& key, Kind kind) const;
-  bool run(Statement which, const std::string* key, const Kind* kind, const Value* value);
-  void write(Statement which, const std::string* key, const Kind* kind, const Value* value);
+  bool run(const Change& change);
+  void write(Change change);
+  void begin();
+  void end(bool keep);
+  void commit();
+  void checkpoint();
+  void moveToMemoryKeeping(const std::string& why);
 };
 
 void PreferenceStore::Impl::open() {
+  if (storefile::folderIsReadOnly(file)) return openReadOnlyFolder();
   storefile::OpenResult opened = storefile::openChecked(file);
+  if (opened.problem == storefile::Problem::ForeignLog) {
+    std::string error;
+    const std::string movedTo = storefile::moveLogAside(file, error);
+    if (movedTo.empty()) {
+      bool copied = false;
+      useMemory(
+          storefile::openMemoryCopyOfFile(file, true, copied),
+          "a log beside it does not belong to it and could not be moved aside (" + error + ")");
+      return;
+    }
+    log::error("Saved data " + file + ": the log beside it does not belong to it (" +
+               opened.reason + "); moved it to " + movedTo + " and opened the file without it");
+    opened = storefile::openChecked(file);
+  }
   if (opened.problem == storefile::Problem::Damaged) {
     std::string error;
     const std::string movedTo = storefile::moveAside(file, error);
@@ -127,7 +208,7 @@ void PreferenceStore::Impl::open() {
   }
   if (opened.problem != storefile::Problem::None) {
     bool copied = false;
-    sqlite3* memory = storefile::openMemoryCopyOfFile(file, copied);
+    sqlite3* memory = storefile::openMemoryCopyOfFile(file, false, copied);
     useMemory(memory, "the file cannot be opened for writing (" + opened.reason + ")" +
                           (copied ? "; playing on with the values it held" : ""));
     return;
@@ -136,6 +217,15 @@ void PreferenceStore::Impl::open() {
   db = opened.db;
   persisting = true;
   if (!prepareStatements()) stopPersisting("its statements could not be prepared");
+}
+
+// The saved progress is shown as it lies on the disk (no lock, no file made beside it) and the
+// game plays on in memory.
+void PreferenceStore::Impl::openReadOnlyFolder() {
+  bool copied = false;
+  sqlite3* memory = storefile::openMemoryCopyOfFile(file, true, copied);
+  useMemory(memory, std::string("profile folder is read-only") +
+                        (copied ? "; showing the progress saved in it" : ""));
 }
 
 // Continues on an in-memory database and logs the one line that says progress is not saved.
@@ -185,12 +275,14 @@ void PreferenceStore::Impl::close() {
   db = nullptr;
 }
 
-// Returns the select statement positioned on the key's row when the row has `kind`; the caller
-// reads the value and resets the statement. Null when absent, of another kind, or on error.
+// Returns the select statement positioned on the key's row when the row has `kind` and a value
+// of that kind's storage class; the caller reads the value and resets the statement. Null when
+// absent, of another kind or form, or on error.
 sqlite3_stmt* PreferenceStore::Impl::findRow(const std::string& key, Kind kind) const {
   if (!select) return nullptr;
   bindKey(select, key);
-  if (sqlite3_step(select) == SQLITE_ROW && sqlite3_column_int(select, 0) == int(kind)) {
+  if (sqlite3_step(select) == SQLITE_ROW && sqlite3_column_int64(select, 0) == int(kind) &&
+      sqlite3_column_type(select, 1) == columnTypeOf(kind)) {
     return select;
   }
   sqlite3_reset(select);
@@ -198,24 +290,96 @@ sqlite3_stmt* PreferenceStore::Impl::findRow(const std::string& key, Kind kind) 
   return nullptr;
 }
 
-bool PreferenceStore::Impl::run(Statement which, const std::string* key, const Kind* kind,
-                                const Value* value) {
-  sqlite3_stmt* stmt = this->*which;
+bool PreferenceStore::Impl::run(const Change& change) {
+  sqlite3_stmt* stmt = change.op == Change::Op::Upsert   ? upsert
+                       : change.op == Change::Op::Remove ? remove
+                                                         : removeAll;
   if (!stmt) return false;
   ResetOnExit reset{stmt};
-  if (key) bindKey(stmt, *key);
-  if (kind) sqlite3_bind_int(stmt, 2, int(*kind));
-  if (value) bindValue(stmt, 3, *value);
+  if (change.op != Change::Op::RemoveAll) bindKey(stmt, change.key);
+  if (change.op == Change::Op::Upsert) {
+    sqlite3_bind_int(stmt, 2, int(change.kind));
+    bindValue(stmt, 3, change.value);
+  }
   return sqlite3_step(stmt) == SQLITE_DONE;
 }
 
-// Runs a change; when the file refuses it, the store moves to memory and the change is made there,
-// so the game sees its value either way.
-void PreferenceStore::Impl::write(Statement which, const std::string* key, const Kind* kind,
-                                  const Value* value) {
-  if (run(which, key, kind, value) || !persisting) return;
-  stopPersisting(storefile::lastError(db));
-  run(which, key, kind, value);
+// Makes a change inside a transaction (the caller's, or one of its own); when the file refuses
+// it, the store moves to memory and the change is made there, so the game sees its value either
+// way.
+void PreferenceStore::Impl::write(Change change) {
+  begin();
+  if (run(change)) {
+    if (persisting) pending.push_back(std::move(change));
+  } else if (persisting) {
+    moveToMemoryKeeping(storefile::lastError(db));
+    run(change);
+  }
+  end(true);
+}
+
+void PreferenceStore::Impl::begin() {
+  if (depth++ > 0) return;
+  doomed = false;
+  pending.clear();
+  // IMMEDIATE: the write lock is taken now, so the commit cannot fail for want of it.
+  if (!execute(db, "BEGIN IMMEDIATE") && persisting) {
+    moveToMemoryKeeping("a transaction could not begin (" + storefile::lastError(db) + ")");
+  }
+}
+
+void PreferenceStore::Impl::end(bool keep) {
+  if (!keep) doomed = true;
+  if (--depth > 0) return;
+  if (doomed) {
+    execute(db, "ROLLBACK");
+    pending.clear();
+    return;
+  }
+  commit();
+}
+
+void PreferenceStore::Impl::commit() {
+  if (storefile::stampCommit(db) && execute(db, "COMMIT")) {
+    pending.clear();
+    if (syncWanted) checkpoint();
+    return;
+  }
+  if (!persisting) {
+    execute(db, "ROLLBACK");
+    return;
+  }
+  // The file refused the commit (full disk, read-only): nothing of the transaction landed, and
+  // the game still sees all of it, from memory.
+  const std::string why = storefile::lastError(db);
+  ++depth;
+  moveToMemoryKeeping(why);
+  --depth;
+  execute(db, "COMMIT");
+}
+
+void PreferenceStore::Impl::checkpoint() {
+  syncWanted = false;
+  if (!persisting) return;
+  // A full checkpoint syncs the log, copies it into the database file and syncs that too;
+  // TRUNCATE then empties the log, so the profile is the file alone until the next write.
+  const int code =
+      sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  if (code != SQLITE_OK && code != SQLITE_BUSY) {
+    log::warning("Saved data " + file + " could not be synced: " + storefile::lastError(db));
+  }
+}
+
+// Leaves the file for memory in the middle of a transaction: the file's transaction is rolled
+// back, the memory copy is made from what the file holds, and the changes of the transaction so
+// far are made again in memory, inside a transaction there.
+void PreferenceStore::Impl::moveToMemoryKeeping(const std::string& why) {
+  if (db && !sqlite3_get_autocommit(db)) execute(db, "ROLLBACK");
+  std::vector<Change> replay = std::move(pending);
+  pending.clear();
+  stopPersisting(why);
+  if (depth > 0) execute(db, "BEGIN");
+  for (const Change& change : replay) run(change);
 }
 
 PreferenceStore& PreferenceStore::current() {
@@ -237,7 +401,10 @@ int PreferenceStore::getInt(const std::string& key, int fallback) const {
   sqlite3_stmt* row = impl_->findRow(key, Kind::Int);
   if (!row) return fallback;
   ResetOnExit reset{row};
-  return sqlite3_column_int(row, 1);
+  const std::int64_t value = sqlite3_column_int64(row, 1);
+  const bool fits =
+      value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
+  return fits ? int(value) : fallback;
 }
 
 std::int64_t PreferenceStore::getLong(const std::string& key, std::int64_t fallback) const {
@@ -251,9 +418,10 @@ float PreferenceStore::getFloat(const std::string& key, float fallback) const {
   sqlite3_stmt* row = impl_->findRow(key, Kind::Float);
   if (!row) return fallback;
   ResetOnExit reset{row};
-  // SQLite keeps a NaN as NULL; reading it back as NaN keeps a set-then-get exact.
-  if (sqlite3_column_type(row, 1) == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
-  return float(sqlite3_column_double(row, 1));
+  // Written from a float, so a double beyond the float range was not written by setFloat.
+  const double value = sqlite3_column_double(row, 1);
+  const bool fits = std::isinf(value) || std::abs(value) <= std::numeric_limits<float>::max();
+  return fits ? float(value) : fallback;
 }
 
 std::string PreferenceStore::getString(const std::string& key, const std::string& fallback) const {
@@ -267,7 +435,8 @@ bool PreferenceStore::getBool(const std::string& key, bool fallback) const {
   sqlite3_stmt* row = impl_->findRow(key, Kind::Bool);
   if (!row) return fallback;
   ResetOnExit reset{row};
-  return sqlite3_column_int64(row, 1) != 0;
+  const std::int64_t value = sqlite3_column_int64(row, 1);
+  return value == 0 || value == 1 ? value == 1 : fallback;
 }
 
 glm::vec3 PreferenceStore::getVector3(const std::string& key, glm::vec3 fallback) const {
@@ -275,7 +444,8 @@ glm::vec3 PreferenceStore::getVector3(const std::string& key, glm::vec3 fallback
   if (!row) return fallback;
   ResetOnExit reset{row};
   float xyz[3];
-  return columnFloats(row, 1, xyz, 3) ? glm::vec3(xyz[0], xyz[1], xyz[2]) : fallback;
+  if (!columnFloats(row, 1, xyz, 3) || anyNaN(xyz, 3)) return fallback;
+  return glm::vec3(xyz[0], xyz[1], xyz[2]);
 }
 
 glm::quat PreferenceStore::getRotation(const std::string& key, glm::quat fallback) const {
@@ -283,51 +453,44 @@ glm::quat PreferenceStore::getRotation(const std::string& key, glm::quat fallbac
   if (!row) return fallback;
   ResetOnExit reset{row};
   float xyzw[4];
-  return columnFloats(row, 1, xyzw, 4) ? glm::quat(xyzw[3], xyzw[0], xyzw[1], xyzw[2]) : fallback;
+  if (!columnFloats(row, 1, xyzw, 4) || anyNaN(xyzw, 4)) return fallback;
+  return glm::quat(xyzw[3], xyzw[0], xyzw[1], xyzw[2]);
 }
 
 void PreferenceStore::setInt(const std::string& key, int value) {
-  const Kind kind = Kind::Int;
-  const Value bound{Value::Column::Integer, value};
-  impl_->write(&Impl::upsert, &key, &kind, &bound);
+  impl_->write({Impl::Change::Op::Upsert, key, Kind::Int, integerValue(value)});
 }
 
 void PreferenceStore::setLong(const std::string& key, std::int64_t value) {
-  const Kind kind = Kind::Long;
-  const Value bound{Value::Column::Integer, value};
-  impl_->write(&Impl::upsert, &key, &kind, &bound);
+  impl_->write({Impl::Change::Op::Upsert, key, Kind::Long, integerValue(value)});
 }
 
 void PreferenceStore::setFloat(const std::string& key, float value) {
-  const Kind kind = Kind::Float;
-  const Value bound{Value::Column::Real, 0, double(value)};
-  impl_->write(&Impl::upsert, &key, &kind, &bound);
+  if (refusedNaN(key, &value, 1)) return;
+  impl_->write({Impl::Change::Op::Upsert, key, Kind::Float, realValue(value)});
 }
 
 void PreferenceStore::setString(const std::string& key, const std::string& value) {
-  const Kind kind = Kind::Text;
-  const Value bound{Value::Column::Text, 0, 0, value.data(), value.size()};
-  impl_->write(&Impl::upsert, &key, &kind, &bound);
+  impl_->write({Impl::Change::Op::Upsert, key, Kind::Text,
+                bytesValue(Value::Column::Text, value.data(), value.size())});
 }
 
 void PreferenceStore::setBool(const std::string& key, bool value) {
-  const Kind kind = Kind::Bool;
-  const Value bound{Value::Column::Integer, value ? 1 : 0};
-  impl_->write(&Impl::upsert, &key, &kind, &bound);
+  impl_->write({Impl::Change::Op::Upsert, key, Kind::Bool, integerValue(value ? 1 : 0)});
 }
 
 void PreferenceStore::setVector3(const std::string& key, glm::vec3 value) {
-  const Kind kind = Kind::Vector3;
   const float xyz[3] = {value.x, value.y, value.z};
-  const Value bound{Value::Column::Blob, 0, 0, xyz, sizeof xyz};
-  impl_->write(&Impl::upsert, &key, &kind, &bound);
+  if (refusedNaN(key, xyz, 3)) return;
+  impl_->write({Impl::Change::Op::Upsert, key, Kind::Vector3,
+                bytesValue(Value::Column::Blob, xyz, sizeof xyz)});
 }
 
 void PreferenceStore::setRotation(const std::string& key, glm::quat value) {
-  const Kind kind = Kind::Rotation;
   const float xyzw[4] = {value.x, value.y, value.z, value.w};
-  const Value bound{Value::Column::Blob, 0, 0, xyzw, sizeof xyzw};
-  impl_->write(&Impl::upsert, &key, &kind, &bound);
+  if (refusedNaN(key, xyzw, 4)) return;
+  impl_->write({Impl::Change::Op::Upsert, key, Kind::Rotation,
+                bytesValue(Value::Column::Blob, xyzw, sizeof xyzw)});
 }
 
 bool PreferenceStore::hasKey(const std::string& key) const {
@@ -339,20 +502,29 @@ bool PreferenceStore::hasKey(const std::string& key) const {
 }
 
 void PreferenceStore::deleteKey(const std::string& key) {
-  impl_->write(&Impl::remove, &key, nullptr, nullptr);
+  impl_->write({Impl::Change::Op::Remove, key});
 }
 
-void PreferenceStore::deleteAll() { impl_->write(&Impl::removeAll, nullptr, nullptr, nullptr); }
+void PreferenceStore::deleteAll() { impl_->write({Impl::Change::Op::RemoveAll}); }
+
+PreferenceStore::Transaction::Transaction(PreferenceStore& store)
+    : store_(store), exceptions_(std::uncaught_exceptions()) {
+  store_.impl_->begin();
+}
+
+PreferenceStore::Transaction::~Transaction() {
+  store_.impl_->end(std::uncaught_exceptions() <= exceptions_);
+}
+
+void PreferenceStore::Transaction::rollback() { store_.impl_->doomed = true; }
 
 void PreferenceStore::sync() {
-  if (!impl_->persisting) return;
-  // A full checkpoint syncs the log, copies it into the database file and syncs that too.
-  const int code =
-      sqlite3_wal_checkpoint_v2(impl_->db, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
-  if (code != SQLITE_OK && code != SQLITE_BUSY) {
-    log::warning("Saved data " + impl_->file +
-                 " could not be synced: " + storefile::lastError(impl_->db));
+  // A checkpoint cannot run inside a transaction: it runs once the outermost one has landed.
+  if (impl_->depth > 0) {
+    impl_->syncWanted = true;
+    return;
   }
+  impl_->checkpoint();
 }
 
 bool PreferenceStore::isPersisting() const { return impl_->persisting; }

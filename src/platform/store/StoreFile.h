@@ -6,9 +6,10 @@
 
 namespace lh::storefile {
 
-// Why a file could not be used: a damaged one is moved aside and replaced, an unavailable one
-// (no permission, no space, no folder) leaves the store in memory.
-enum class Problem { None, Damaged, Unavailable };
+// Why a file could not be used: a damaged one is moved aside and replaced, a foreign log is
+// moved aside and the file opened without it, an unavailable one (no permission, no space, no
+// folder) leaves the store in memory.
+enum class Problem { None, Damaged, ForeignLog, Unavailable };
 
 struct OpenResult {
   sqlite3* db = nullptr;  // set only when problem is None
@@ -16,9 +17,22 @@ struct OpenResult {
   std::string reason;
 };
 
-// Opens `file` read-write (creating it), sets the WAL journal and synchronous NORMAL, runs the
-// integrity check and makes sure the prefs table exists with the expected columns.
+// Opens `file` read-write (creating it), sets the WAL journal and synchronous NORMAL with a
+// bounded log, runs the integrity check and makes sure the prefs table exists with the expected
+// columns. A log left beside the file is replayed only when it carries the file's own stamp
+// (see stampCommit) and is not older than the file; otherwise Problem::ForeignLog.
 OpenResult openChecked(const std::string& file);
+
+// Marks the open transaction as one more commit of this store: every commit writes the
+// database's first page, so any log of ours carries the store's identity and commit count.
+bool stampCommit(sqlite3* db);
+
+// True when the file's folder (or the file) exists but cannot be written to.
+bool folderIsReadOnly(const std::string& file);
+
+// Renames the write-ahead log beside `file` to "<file>-wal.foreign-<timestamp>"; returns the
+// new name, or an empty text with `error` set.
+std::string moveLogAside(const std::string& file, std::string& error);
 
 // Renames `file` (and its write-ahead log) to "<file>.damaged-<timestamp>"; returns the new
 // name, or an empty text with `error` set when the rename failed.
@@ -29,7 +43,9 @@ std::string moveAside(const std::string& file, std::string& error);
 sqlite3* openMemoryCopy(sqlite3* source, bool& copied);
 
 // The same from a file opened read-only; a missing or unreadable file gives an empty table.
-sqlite3* openMemoryCopyOfFile(const std::string& file, bool& copied);
+// `immutable` reads the file as it lies, taking no locks and making no files beside it (a
+// read-only folder); its log, if any, is then not read.
+sqlite3* openMemoryCopyOfFile(const std::string& file, bool immutable, bool& copied);
 
 // The message of the connection's last error, with its extended code.
 std::string lastError(sqlite3* db);

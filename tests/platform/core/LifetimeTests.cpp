@@ -74,8 +74,9 @@ TEST_F(Lifetime, ASystemRemovedDuringTheFrameIsNotCalledAgain) {
 TEST_F(Lifetime, UpdatesKeepTheirOrderWhenManyComponentsLeave) {
   std::vector<Recorder*> recorders;
   for (int i = 0; i < 10; ++i) {
-    recorders.push_back(
-        &scene().createObject("O" + std::to_string(i)).addComponent<Recorder>(journal, std::to_string(i)));
+    recorders.push_back(&scene()
+                             .createObject("O" + std::to_string(i))
+                             .addComponent<Recorder>(journal, std::to_string(i)));
   }
   Engine::instance().frame(1.0 / 60.0);
   for (int i = 0; i < 10; i += 3) destroy(recorders[i]->gameObject());

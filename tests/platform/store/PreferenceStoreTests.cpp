@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <sstream>
 
 namespace lh {
 namespace {
@@ -56,7 +57,6 @@ TEST(PreferenceStore, EveryKindSurvivesAReopenExactly) {
     store.setFloat("negative zero", -0.0f);
     store.setFloat("denormal", denormal);
     store.setFloat("infinity", std::numeric_limits<float>::infinity());
-    store.setFloat("nan", std::numeric_limits<float>::quiet_NaN());
     store.setString("trailing", "Refrigerated ");
     store.setString("empty", "");
     store.setString("zero", withZero);
@@ -74,7 +74,6 @@ TEST(PreferenceStore, EveryKindSurvivesAReopenExactly) {
   EXPECT_TRUE(sameBits(store.getFloat("negative zero", 7), -0.0f));
   EXPECT_TRUE(sameBits(store.getFloat("denormal", 7), denormal));
   EXPECT_EQ(store.getFloat("infinity", 7), std::numeric_limits<float>::infinity());
-  EXPECT_TRUE(std::isnan(store.getFloat("nan", 7)));
   EXPECT_EQ(store.getString("trailing", "x"), "Refrigerated ");
   EXPECT_EQ(store.getString("empty", "x"), "");
   EXPECT_EQ(store.getString("zero", "x"), withZero);
@@ -138,18 +137,102 @@ TEST(PreferenceStore, MissingKeyOrOtherKindYieldsTheDefault) {
   }
 }
 
-TEST(PreferenceStore, ARowOfTheRightKindButWrongShapeReadsAsTheDefault) {
+// Rows another program (or a damaged write) left with a value that no set of their kind makes.
+struct StoredRow {
+  const char* value;  // as SQL
+  PreferenceStore::Kind kind;
+  std::string (*read)(const PreferenceStore& store);  // the get of that kind, with a fallback
+  const char* expected;
+};
+
+std::string asText(float value) {
+  std::ostringstream out;
+  out << value;
+  return out.str();
+}
+
+const StoredRow storedRows[] = {
+    {"42", PreferenceStore::Kind::Int, [](auto& s) { return std::to_string(s.getInt("k", 7)); },
+     "42"},
+    {"'abc'", PreferenceStore::Kind::Int, [](auto& s) { return std::to_string(s.getInt("k", 7)); },
+     "7"},
+    {"2.5", PreferenceStore::Kind::Int, [](auto& s) { return std::to_string(s.getInt("k", 7)); },
+     "7"},
+    {"NULL", PreferenceStore::Kind::Int, [](auto& s) { return std::to_string(s.getInt("k", 7)); },
+     "7"},
+    {"4294967296", PreferenceStore::Kind::Int,
+     [](auto& s) { return std::to_string(s.getInt("k", 7)); }, "7"},
+    {"'12'", PreferenceStore::Kind::Long, [](auto& s) { return std::to_string(s.getLong("k", 7)); },
+     "7"},
+    {"0.5", PreferenceStore::Kind::Float, [](auto& s) { return asText(s.getFloat("k", 7)); },
+     "0.5"},
+    {"NULL", PreferenceStore::Kind::Float, [](auto& s) { return asText(s.getFloat("k", 7)); }, "7"},
+    {"'abc'", PreferenceStore::Kind::Float, [](auto& s) { return asText(s.getFloat("k", 7)); },
+     "7"},
+    {"5", PreferenceStore::Kind::Float, [](auto& s) { return asText(s.getFloat("k", 7)); }, "7"},
+    {"1e300", PreferenceStore::Kind::Float, [](auto& s) { return asText(s.getFloat("k", 7)); },
+     "7"},
+    {"12", PreferenceStore::Kind::Text, [](auto& s) { return s.getString("k", "x"); }, "x"},
+    {"NULL", PreferenceStore::Kind::Text, [](auto& s) { return s.getString("k", "x"); }, "x"},
+    {"x'41'", PreferenceStore::Kind::Text, [](auto& s) { return s.getString("k", "x"); }, "x"},
+    {"2", PreferenceStore::Kind::Bool,
+     [](auto& s) { return std::string(s.getBool("k", true) ? "true" : "false"); }, "true"},
+    {"'false'", PreferenceStore::Kind::Bool,
+     [](auto& s) { return std::string(s.getBool("k", true) ? "true" : "false"); }, "true"},
+    {"x'0000803f'", PreferenceStore::Kind::Vector3,
+     [](auto& s) {
+       return asText(s.getVector3("k", {7, 7, 7}).x);
+     },
+     "7"},
+    {"'123456789012'", PreferenceStore::Kind::Vector3,
+     [](auto& s) {
+       return asText(s.getVector3("k", {7, 7, 7}).x);
+     },
+     "7"},
+    {"x'0000c07f0000803f0000803f'", PreferenceStore::Kind::Vector3,
+     [](auto& s) {
+       return asText(s.getVector3("k", {7, 7, 7}).x);
+     },
+     "7"},
+    {"'abcdabcdabcdabcd'", PreferenceStore::Kind::Rotation,
+     [](auto& s) { return asText(s.getRotation("k", glm::quat(7, 0, 0, 0)).w); }, "7"},
+};
+
+class StoredValue : public ::testing::TestWithParam<StoredRow> {};
+
+TEST_P(StoredValue, ReadsBackOnlyAsWhatASetOfItsKindWrites) {
   TempDir dir;
   const std::string file = dir.file("prefs.db");
   { PreferenceStore store(file); }
-  rawExec(file,
-          "INSERT INTO prefs VALUES ('short vector', 6, x'0000803f'),"
-          " ('text rotation', 7, 'abc'), ('null text', 4, NULL)");
+  const StoredRow& row = GetParam();
+  rawExec(file, "INSERT INTO prefs VALUES ('k', " + std::to_string(int(row.kind)) + ", " +
+                    row.value + ")");
   PreferenceStore store(file);
-  EXPECT_EQ(store.getVector3("short vector", {1, 2, 3}), glm::vec3(1, 2, 3));
-  EXPECT_EQ(store.getRotation("text rotation", glm::quat(1, 0, 0, 0)), glm::quat(1, 0, 0, 0));
-  EXPECT_EQ(store.getString("null text", "x"), "");
+  EXPECT_EQ(row.read(store), row.expected);
   EXPECT_TRUE(store.isPersisting());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, StoredValue, ::testing::ValuesIn(storedRows), [](const auto& info) {
+  std::string name = std::to_string(int(info.param.kind)) + "_" + info.param.value;
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return name + "_" + std::to_string(info.index);
+});
+
+TEST(PreferenceStore, ANaNIsRefusedAndTheKeyKeepsItsValue) {
+  PreferenceStore store(":memory:");
+  testing::LogCapture log;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  store.setFloat("money", 10000);
+  store.setFloat("money", nan);
+  store.setVector3("position", {1, 2, 3});
+  store.setVector3("position", {1, nan, 3});
+  store.setRotation("rotation", glm::quat(nan, 0, 0, 0));
+  EXPECT_EQ(store.getFloat("money"), 10000);
+  EXPECT_EQ(store.getVector3("position"), glm::vec3(1, 2, 3));
+  EXPECT_FALSE(store.hasKey("rotation"));
+  EXPECT_EQ(log.count("refused to store NaN"), 3);
 }
 
 TEST(PreferenceStore, OneRowPerKeyWithTheKindOfTheLastSetInAWalFile) {

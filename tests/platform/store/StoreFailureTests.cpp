@@ -188,6 +188,36 @@ TEST(FullDisk, TheGameKeepsItsValuesInMemoryAndTheLogSaysProgressIsNotSaved) {
   EXPECT_EQ(PreferenceStore(file).getString("early"), "kept");
 }
 
+TEST(ReadOnlyProfileFolder, ShowsTheSavedProgressAndSaysTheFolderIsReadOnly) {
+  TempDir dir;
+  const std::string file = dir.file("prefs.db");
+  {
+    PreferenceStore store(file);
+    store.setInt("level", 3);
+    store.setString("player", "Ayla");
+  }
+  fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec |
+                                  fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+  const int status = inChild([&] {
+    // Permissions do not bind the superuser: play the folder as an ordinary user would.
+    if (geteuid() == 0 && setuid(65534) != 0) return 10;
+    LogCapture log;
+    PreferenceStore store(file);
+    if (store.isPersisting()) return 1;
+    if (store.getInt("level", 1) != 3 || store.getString("player") != "Ayla") return 2;
+    if (log.count("profile folder is read-only") != 1 || log.count("I/O error") != 0) return 3;
+    store.setInt("level", 4);  // plays on in memory
+    return store.getInt("level") == 4 ? 0 : 4;
+  });
+  fs::permissions(dir.path(), fs::perms::owner_all);
+  if (status == 10) GTEST_SKIP() << "cannot drop to an ordinary user here";
+  ASSERT_EQ(status, 0) << "1 persisting, 2 progress not shown, 3 wrong message, 4 not in memory";
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
+      << "nothing is made beside the file";
+}
+
 // The writer's value for set number i: keys repeat, so later sets overwrite earlier ones.
 constexpr int keyCount = 613;
 constexpr int setCount = 20000;
@@ -271,6 +301,45 @@ TEST(KilledWriter, LosesNoValueWhoseSetHadReturned) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     killWriterAndCheck(seed);
   }
+}
+
+// The game's save writes the time, the position and the fuel; the writer is killed after the
+// time of save number `killedIn` has been written and before its position is.
+TEST(KilledWriter, NeverLeavesANewTimeWithAnOldPosition) {
+  TempDir dir;
+  const std::string file = dir.file("prefs.db");
+  constexpr int killedIn = 40;
+  auto* between = static_cast<std::atomic<bool>*>(mmap(nullptr, sizeof(std::atomic<bool>),
+                                                       PROT_READ | PROT_WRITE,
+                                                       MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+  ASSERT_NE(between, MAP_FAILED);
+  new (between) std::atomic<bool>(false);
+
+  const pid_t writer = fork();
+  if (writer == 0) {
+    PreferenceStore store(file);
+    for (int save = 1;; ++save) {
+      PreferenceStore::Transaction together(store);
+      store.setLong("time", save);
+      if (save == killedIn) {
+        between->store(true);
+        pause();  // the kill comes here, between the keys
+      }
+      store.setVector3("position", glm::vec3(float(save), 0, 0));
+      store.setFloat("fuel", 1.0f / float(save));
+    }
+  }
+  while (!between->load()) usleep(100);
+  kill(writer, SIGKILL);
+  int status = 0;
+  waitpid(writer, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  munmap(between, sizeof(std::atomic<bool>));
+
+  PreferenceStore store(file);
+  EXPECT_EQ(store.getLong("time"), killedIn - 1);
+  EXPECT_EQ(store.getVector3("position"), glm::vec3(float(killedIn - 1), 0, 0));
+  EXPECT_EQ(store.getFloat("fuel"), 1.0f / float(killedIn - 1));
 }
 
 }  // namespace
