@@ -71,16 +71,7 @@ void Init::awake() {
   controls.saveGame = [self = lh::Ref<Init>(this)] {
     if (self) self->SaveGame();
   };
-  if (state::Prefs::FirstRun()) {
-    state::Prefs::SetTruckBought(defaultTruck);
-    state::Prefs::SetTruckBought("CurtainSide");
-    if (GameObject* ui = lh::find("UI")) {
-      if (GameObject* guide = lh::resources::instantiate("Tutorial", ui))
-        guide->addComponent<TutorialPages>();
-    }
-    setText("UI/Tutorial(Clone)/Start/Page1/Shadow/Welcome", "Welcome " + state::Prefs::Player());
-    state::Prefs::FirstRun(false);
-  }
+  if (state::Prefs::FirstRun()) greetFirstRun();
   setFill("UI/DashBoard/Fuel/Radial", state::Prefs::Fuel());
   Transition = lh::find("UI/Transition");
   if (Transition) Transition->setActive(true);
@@ -114,6 +105,25 @@ void Init::awake() {
   UpdateReflectionIntensity();
 }
 
+// The starter truck and trailer are owned from the first start on; the first run ends when the
+// player closes the guide (TutorialPages), so a game killed while the guide is open shows it
+// again. Without a guide to show, the first run ends here.
+void Init::greetFirstRun() {
+  {
+    state::Prefs::Transaction starterFleet;
+    state::Prefs::SetTruckBought(defaultTruck);
+    state::Prefs::SetTruckBought("CurtainSide");
+  }
+  GameObject* ui = lh::find("UI");
+  GameObject* guide = ui ? lh::resources::instantiate("Tutorial", ui) : nullptr;
+  if (!guide) {
+    state::Prefs::FirstRun(false);
+    return;
+  }
+  guide->addComponent<TutorialPages>();
+  setText("UI/Tutorial(Clone)/Start/Page1/Shadow/Welcome", "Welcome " + state::Prefs::Player());
+}
+
 void Init::fallBackFromUnknownTruck() {
   const std::string saved = state::Prefs::CurrentTruck();
   const bool known =
@@ -123,6 +133,7 @@ void Init::fallBackFromUnknownTruck() {
   const bool dropJob = state::Prefs::IsTrailerContacted() && state::Prefs::Job::JobID() != 0;
   lh::log::warning("the saved truck '" + saved + "' does not exist: driving the " + defaultTruck +
                    (dropJob ? " and dropping the held job" : ""));
+  state::Prefs::Transaction fallBack;
   state::Prefs::CurrentTruck(defaultTruck);
   if (dropJob) {
     state::Prefs::Job::JobID(0);
@@ -198,11 +209,13 @@ void Init::start() {
   if (state::PlainKeys::SteerX.get() == 0) {
     if (auto* rect = componentAt<lh::RectTransform>("UI/Controls/SteeeringWheel/Steering Wheel")) {
       const glm::vec2 centre = (rect->screenCorners()[0] + rect->screenCorners()[2]) * 0.5f;
+      state::Prefs::Transaction wheelCentre;
       state::PlainKeys::SteerX.set(centre.x);
       state::PlainKeys::SteerY.set(centre.y);
     }
   }
   if (state::PlainKeys::ScreenWidth.get() == 0) {
+    state::Prefs::Transaction screenSize;
     state::PlainKeys::ScreenWidth.set(lh::Screen::width());
     state::PlainKeys::ScreenHeight.set(lh::Screen::height());
   }
@@ -315,7 +328,9 @@ void Init::LoadSettings() {
     controls->sensitivity = state::Prefs::Sensitivity();
 }
 
+// One transaction: a kill in the middle never leaves a new time with an old position.
 void Init::SaveGame() {
+  state::Prefs::Transaction save;
   if (sky) state::Prefs::Time(sky->ticks());
   if (truck) {
     state::Prefs::LastPosition(truck->transform().position());

@@ -104,6 +104,7 @@ class Init : public lh::Component {
   void onApplicationQuit() override;
 
  private:
+  void greetFirstRun();
   // A saved truck that no longer exists (a renamed or removed model) becomes the default one.
   void fallBackFromUnknownTruck();
   void createTruck();

@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/Selectable.h"
+#include "state/Prefs.h"
 
 #include <string>
 
@@ -39,6 +40,8 @@ void TutorialPages::awake() {
 void TutorialPages::show(int number) {
   const int count = pageCount();
   if (number > count) {
+    // The guide has been seen once the player closes it, not when it opens.
+    state::Prefs::FirstRun(false);
     lh::destroy(gameObject());
     return;
   }

@@ -2,8 +2,21 @@
 // Every value that outlives a run. Each property reads the store at the moment it is called and
 // each set writes it at once; nothing is cached, so a value written anywhere is seen everywhere.
 // Per-truck properties key on CurrentTruck() as it is at the moment of the call.
+// Money, times, positions and rotations are checked both ways: a NaN or an out-of-range value
+// is refused (logged, the saved one stays), and one found stored reads as the default.
+//
+// Values that belong together are written in one Prefs::Transaction, so that a kill or a power
+// cut in the middle leaves all of them or none (a new time with an old position, money paid
+// without the job cleared):
+//   { Prefs::Transaction payout;
+//     Prefs::Money(Prefs::Money() + reward);
+//     Prefs::Job::JobID(0); }  // lands here, whole
+// Every multi-key update does so: the drive's save, the first run, a job taken, a purchase, a
+// payout. Transactions nest (an inner one joins the outer), so a helper may open its own.
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+
+#include "platform/store/PreferenceStore.h"
 
 #include <cstdint>
 #include <string>
@@ -13,6 +26,9 @@ namespace lh::state {
 class Prefs {
  public:
   Prefs() = delete;
+
+  // Writes that belong together; see the top of this file.
+  using Transaction = lh::PreferenceStore::Transaction;
 
   // Profile and progress
   static std::string Player();  // display name, "Guest" by default

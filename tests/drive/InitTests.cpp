@@ -25,7 +25,15 @@
 #include "state/Prefs.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <filesystem>
 #include <glm/gtc/epsilon.hpp>
+#include <random>
 
 namespace lh::drive {
 
@@ -74,7 +82,7 @@ TEST_F(DrivingScene, FirstStartOwnsTheStarterTruckAndTrailerAndGreetsThePlayer) 
   Init& init = start();
   EXPECT_TRUE(state::Prefs::GetTruckBought("Renault"));
   EXPECT_TRUE(state::Prefs::GetTruckBought("CurtainSide"));
-  EXPECT_FALSE(state::Prefs::FirstRun());
+  EXPECT_TRUE(state::Prefs::FirstRun()) << "the first run lasts until the guide is closed";
   auto* welcome =
       lh::find("UI/Tutorial(Clone)/Start/Page1/Shadow/Welcome")->getComponent<lh::Text>();
   EXPECT_EQ(welcome->text, "Welcome Guest");
@@ -340,8 +348,69 @@ TEST_F(DrivingScene, FirstRunGuideStepsThroughItsPagesAndCloses) {
   guide->find("Start/Page1/Shadow/Next")->getComponent<lh::Button>()->click();
   EXPECT_FALSE(guide->find("Start/Page1")->activeSelf());
   EXPECT_TRUE(guide->find("Start/Page2")->activeSelf());
+  EXPECT_TRUE(state::Prefs::FirstRun());
   guide->find("Start/Page2/Shadow/Close")->getComponent<lh::Button>()->click();
   EXPECT_EQ(lh::find("UI/Tutorial(Clone)"), nullptr);
+  EXPECT_FALSE(state::Prefs::FirstRun());
+  start();
+  EXPECT_EQ(lh::find("UI/Tutorial(Clone)"), nullptr) << "a guide seen is not shown again";
+}
+
+TEST_F(DrivingScene, AGuideLeftOpenIsShownAgainAtTheNextStart) {
+  start();
+  lh::find("UI/Tutorial(Clone)/Start/Page1/Shadow/Next")->getComponent<lh::Button>()->click();
+  start();  // the game was left (or killed) with the guide still open
+  GameObject* guide = lh::find("UI/Tutorial(Clone)");
+  ASSERT_NE(guide, nullptr);
+  EXPECT_TRUE(guide->find("Start/Page1")->activeSelf());
+}
+
+// The game is killed at a random moment while it saves again and again: every save it made is
+// whole, the time and the position always from the same save.
+void killWhileSaving(Init& init, const std::string& file, std::uint32_t seed) {
+  auto* saved =
+      static_cast<std::atomic<int>*>(mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE,
+                                          MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+  ASSERT_NE(saved, MAP_FAILED);
+  new (saved) std::atomic<int>(0);
+  const std::int64_t noon = init.sky->ticks();
+  const pid_t game = fork();
+  if (game == 0) {
+    lh::PreferenceStore::openCurrent(file);
+    for (int save = 1;; ++save) {
+      init.sky->ticks(noon + save);
+      init.truck->transform().setPosition({float(save), 0, 0});
+      init.SaveGame();
+      saved->store(save);
+    }
+  }
+  std::mt19937 random(seed);
+  const int killAfter = std::uniform_int_distribution<int>(20, 200)(random);
+  while (saved->load() < killAfter) usleep(std::uniform_int_distribution<int>(0, 50)(random));
+  kill(game, SIGKILL);
+  waitpid(game, nullptr, 0);
+  const int last = saved->load();
+  munmap(saved, sizeof(std::atomic<int>));
+
+  lh::PreferenceStore::openCurrent(file);
+  const std::int64_t saveOfTime = state::Prefs::Time() - noon;
+  EXPECT_GE(saveOfTime, last) << "a save that returned was lost";
+  EXPECT_LE(saveOfTime, last + 1);
+  EXPECT_EQ(state::Prefs::LastPosition().x, float(saveOfTime))
+      << "time and position of different saves";
+  lh::PreferenceStore::openCurrent(":memory:");
+}
+
+TEST_F(DrivingScene, AGameKilledWhileSavingKeepsEachSaveWhole) {
+  char folder[] = "/tmp/longhaul-save-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  Init& init = start();
+  for (std::uint32_t seed = 1; seed <= 5; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const std::string file = std::string(folder) + "/prefs" + std::to_string(seed) + ".db";
+    killWhileSaving(init, file, seed);
+  }
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

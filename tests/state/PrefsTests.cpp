@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 namespace lh::state {
 
@@ -307,6 +308,106 @@ TEST_F(PrefsTest, PlainKeysKeepTheirKindAndDefault) {
   EXPECT_EQ(store().getFloat("steerx"), 310.5f);
   EXPECT_EQ(store().getInt("ahgjh33d4xgjgr4f21134xs"), 1);
   EXPECT_EQ(PlainKeys::Collisions10Reported.get(), 0);  // a prefix of that key, not the same key
+}
+
+// A value a save must not hold: the set is refused and the value stays; found stored (written
+// past the checks, by an older build or a damaged file), it reads as the default.
+struct OutOfRange {
+  const char* property;
+  std::function<void()> setGood, setBad, storeBad;
+  std::function<std::string()> read;
+  const char* good;
+  const char* fallback;
+};
+
+std::string text(float value) { return std::to_string(value); }
+std::string text(glm::vec3 v) { return text(v.x) + "," + text(v.y) + "," + text(v.z); }
+std::string text(glm::quat q) {
+  return text(q.w) + "," + text(q.x) + "," + text(q.y) + "," + text(q.z);
+}
+
+const float inf = std::numeric_limits<float>::infinity();
+const float nan = std::numeric_limits<float>::quiet_NaN();
+
+TEST_F(PrefsTest, MoneyTimeAndPlacesOutOfRangeAreRefusedAndReadAsTheDefault) {
+  const OutOfRange cases[] = {
+      {"Money", [] { Prefs::Money(250); }, [] { Prefs::Money(nan); },
+       [] { store().setFloat(PrefsKeys::Money, 1e20f); }, [] { return text(Prefs::Money()); },
+       "250.000000", "10000.000000"},
+      {"Money infinite", [] { Prefs::Money(-40); }, [] { Prefs::Money(-inf); },
+       [] { store().setFloat(PrefsKeys::Money, inf); }, [] { return text(Prefs::Money()); },
+       "-40.000000", "10000.000000"},
+      {"MoneyEarnt", [] { Prefs::MoneyEarnt(7); }, [] { Prefs::MoneyEarnt(3e9f); },
+       [] { store().setFloat(PrefsKeys::MoneyEarnt, -3e9f); },
+       [] { return text(Prefs::MoneyEarnt()); }, "7.000000", "0.000000"},
+      {"MoneySpent", [] { Prefs::MoneySpent(8); }, [] { Prefs::MoneySpent(inf); },
+       [] { store().setFloat(PrefsKeys::MoneySpent, inf); },
+       [] { return text(Prefs::MoneySpent()); }, "8.000000", "0.000000"},
+      {"Job.Reward", [] { Prefs::Job::Reward(900); }, [] { Prefs::Job::Reward(nan); },
+       [] { store().setFloat(PrefsKeys::Job::Reward, 1e30f); },
+       [] { return text(Prefs::Job::Reward()); }, "900.000000", "1.000000"},
+      {"Time", [] { Prefs::Time(638000000000000000); }, [] { Prefs::Time(-5); },
+       [] { store().setLong(PrefsKeys::Time, std::numeric_limits<std::int64_t>::max()); },
+       [] { return std::to_string(Prefs::Time()); }, "638000000000000000", "0"},
+      {"Job.Time", [] { Prefs::Job::Time(42); }, [] { Prefs::Job::Time(-1); },
+       [] { store().setLong(PrefsKeys::Job::Time, -7); },
+       [] { return std::to_string(Prefs::Job::Time()); }, "42", "0"},
+      {"LastPosition",
+       [] {
+         Prefs::LastPosition({10, 0, 20});
+       },
+       [] {
+         Prefs::LastPosition({nan, 0, 0});
+       },
+       [] {
+         store().setVector3(PrefsKeys::LastPosition, {0, 1e7f, 0});
+       },
+       [] { return text(Prefs::LastPosition()); }, "10.000000,0.000000,20.000000",
+       "0.000000,0.000000,0.000000"},
+      {"LastPosition infinite",
+       [] {
+         Prefs::LastPosition({1, 2, 3});
+       },
+       [] {
+         Prefs::LastPosition({inf, 0, 0});
+       },
+       [] {
+         store().setVector3(PrefsKeys::LastPosition, {-inf, 0, 0});
+       },
+       [] { return text(Prefs::LastPosition()); }, "1.000000,2.000000,3.000000",
+       "0.000000,0.000000,0.000000"},
+      {"LastRotation", [] { Prefs::LastRotation(glm::quat(0, 0, 1, 0)); },
+       [] { Prefs::LastRotation(glm::quat(0, 0, 0, 0)); },
+       [] { store().setRotation(PrefsKeys::LastRotation, glm::quat(5, 0, 0, 0)); },
+       [] { return text(Prefs::LastRotation()); }, "0.000000,0.000000,1.000000,0.000000",
+       "1.000000,0.000000,0.000000,0.000000"},
+      {"LastTrailerRotation", [] { Prefs::LastTrailerRotation(glm::quat(0, 1, 0, 0)); },
+       [] { Prefs::LastTrailerRotation(glm::quat(inf, 0, 0, 0)); },
+       [] { store().setRotation(PrefsKeys::LastTrailerRotation, glm::quat(0, 0, 0, 0)); },
+       [] { return text(Prefs::LastTrailerRotation()); }, "0.000000,1.000000,0.000000,0.000000",
+       "1.000000,0.000000,0.000000,0.000000"},
+  };
+  for (const OutOfRange& c : cases) {
+    lh::PreferenceStore::openCurrent(":memory:");
+    c.setGood();
+    c.setBad();
+    EXPECT_EQ(c.read(), c.good) << c.property << ": the refused set leaves the saved value";
+    c.storeBad();
+    EXPECT_EQ(c.read(), c.fallback) << c.property << ": a stored bad value reads as the default";
+  }
+}
+
+TEST_F(PrefsTest, ATransactionOfPrefsIsOneWriteOfTheStore) {
+  {
+    Prefs::Transaction payout;
+    Prefs::Money(Prefs::Money() + 1200);
+    Prefs::Job::JobID(0);
+    Prefs::Transaction statistics;  // a helper's own joins the payout
+    Prefs::CompetedJobs(Prefs::CompetedJobs() + 1);
+    statistics.rollback();
+  }
+  EXPECT_EQ(Prefs::Money(), 10000) << "rolled back as a whole";
+  EXPECT_EQ(Prefs::CompetedJobs(), 0);
 }
 
 }  // namespace
