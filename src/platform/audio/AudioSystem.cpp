@@ -34,8 +34,12 @@ AudioSystem::AudioSystem(AudioBackendChoice backend) : AudioSystem(withBackend(b
 AudioSystem::~AudioSystem() {
   Engine::instance().removeSystem(*this);
   // Components may outlive the system (a scene torn down at exit); they must not call back.
-  for (AudioSource* source : sources_) source->detachFromSystem();
-  for (AudioListener* listener : listeners_) listener->detachFromSystem();
+  for (Ref<AudioSource>& source : sources_) {
+    if (source) source->detachFromSystem();
+  }
+  for (Ref<AudioListener>& listener : listeners_) {
+    if (listener) listener->detachFromSystem();
+  }
   if (newest() == this) newest() = previous_;
 }
 
@@ -50,7 +54,9 @@ AudioSystem& AudioSystem::current() {
 }
 
 void AudioSystem::render() {
-  for (AudioSource* source : sources_) source->sync();
+  for (Ref<AudioSource>& source : sources_) {
+    if (source) source->sync();
+  }
   if (AudioListener* ear = listener()) {
     const Transform& t = ear->transform();
     engine_.setListener(t.position(), t.forward(), t.up());
@@ -58,19 +64,30 @@ void AudioSystem::render() {
   engine_.update(Time::unscaledDeltaTime());
 }
 
+AudioListener* AudioSystem::listener() const {
+  for (auto it = listeners_.rbegin(); it != listeners_.rend(); ++it) {
+    if (*it) return it->get();
+  }
+  return nullptr;
+}
+
 void AudioSystem::add(AudioSource& source) {
   if (std::find(sources_.begin(), sources_.end(), &source) == sources_.end()) {
-    sources_.push_back(&source);
+    sources_.emplace_back(&source);
   }
 }
 
-void AudioSystem::remove(AudioSource& source) { std::erase(sources_, &source); }
-
-void AudioSystem::add(AudioListener& listener) {
-  std::erase(listeners_, &listener);
-  listeners_.push_back(&listener);
+void AudioSystem::remove(AudioSource& source) {
+  std::erase_if(sources_, [&](const Ref<AudioSource>& s) { return !s || s == &source; });
 }
 
-void AudioSystem::remove(AudioListener& listener) { std::erase(listeners_, &listener); }
+void AudioSystem::add(AudioListener& listener) {
+  remove(listener);
+  listeners_.emplace_back(&listener);
+}
+
+void AudioSystem::remove(AudioListener& listener) {
+  std::erase_if(listeners_, [&](const Ref<AudioListener>& l) { return !l || l == &listener; });
+}
 
 }  // namespace lh

@@ -8,6 +8,7 @@
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/ClipLibrary.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Ref.h"
 
 namespace lh {
 
@@ -38,13 +39,14 @@ class AudioSystem final : public EngineSystem {
   void add(AudioListener& listener);
   void remove(AudioListener& listener);
   // The listener that places the ear: the last one enabled; nullptr when none is live.
-  AudioListener* listener() const { return listeners_.empty() ? nullptr : listeners_.back(); }
+  AudioListener* listener() const;
 
  private:
   AudioEngine engine_;
   ClipLibrary clips_;
-  std::vector<AudioSource*> sources_;
-  std::vector<AudioListener*> listeners_;
+  // The enabled components, each leaving its list when disabled.
+  std::vector<Ref<AudioSource>> sources_;
+  std::vector<Ref<AudioListener>> listeners_;
   AudioSystem* previous_ = nullptr;
 };
 

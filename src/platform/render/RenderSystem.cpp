@@ -25,9 +25,15 @@ RenderSystem::RenderSystem(Renderer& renderer, std::function<glm::ivec2()> drawa
 RenderSystem::~RenderSystem() {
   Engine::instance().removeSystem(*this);
   // Components that outlive the system keep stale handles, which read as null: harmless.
-  for (MeshRenderer* meshRenderer : meshRenderers_) meshRenderer->item_ = {};
-  for (Camera* camera : cameras_) camera->handle_ = {};
-  for (Light* light : lights_) light->projector_ = {};
+  for (Ref<MeshRenderer>& meshRenderer : meshRenderers_) {
+    if (meshRenderer) meshRenderer->item_ = {};
+  }
+  for (Ref<Camera>& camera : cameras_) {
+    if (camera) camera->handle_ = {};
+  }
+  for (Ref<Light>& light : lights_) {
+    if (light) light->projector_ = {};
+  }
   if (currentSystem == this) currentSystem = nullptr;
   clearRenderContent();
 }
@@ -38,13 +44,18 @@ void RenderSystem::sync() {
   // Lights first: several directional lights may be listed, and the first shown one is the sun.
   bool sunTaken = false;
   bool anyDirectional = false;
-  for (Light* light : lights_) {
+  for (Ref<Light>& light : lights_) {
+    if (!light) continue;
     anyDirectional |= light->type == LightType::Directional;
     light->syncTo(renderer_, sunTaken);
   }
   if (anyDirectional && !sunTaken) renderer_.sun().enabled = false;
-  for (MeshRenderer* meshRenderer : meshRenderers_) meshRenderer->syncTo(renderer_);
-  for (Camera* camera : cameras_) camera->syncTo(renderer_);
+  for (Ref<MeshRenderer>& meshRenderer : meshRenderers_) {
+    if (meshRenderer) meshRenderer->syncTo(renderer_);
+  }
+  for (Ref<Camera>& camera : cameras_) {
+    if (camera) camera->syncTo(renderer_);
+  }
 }
 
 void RenderSystem::render() {

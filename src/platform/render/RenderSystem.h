@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Ref.h"
 #include "platform/render/Renderer.h"
 
 namespace lh {
@@ -43,19 +44,21 @@ class RenderSystem final : public EngineSystem {
   friend class Camera;
   friend class Light;
   template <class T>
-  static void enlist(std::vector<T*>& list, T* component) {
-    if (std::find(list.begin(), list.end(), component) == list.end()) list.push_back(component);
+  static void enlist(std::vector<Ref<T>>& list, T* component) {
+    if (std::find(list.begin(), list.end(), component) == list.end()) list.emplace_back(component);
   }
+  // Also forgets entries whose component is gone.
   template <class T>
-  static void delist(std::vector<T*>& list, T* component) {
-    list.erase(std::remove(list.begin(), list.end(), component), list.end());
+  static void delist(std::vector<Ref<T>>& list, T* component) {
+    std::erase_if(list, [component](const Ref<T>& entry) { return !entry || entry == component; });
   }
 
   Renderer& renderer_;
   std::function<glm::ivec2()> drawableSize_;
-  std::vector<MeshRenderer*> meshRenderers_;
-  std::vector<Camera*> cameras_;
-  std::vector<Light*> lights_;
+  // The enabled components, each leaving its list when disabled.
+  std::vector<Ref<MeshRenderer>> meshRenderers_;
+  std::vector<Ref<Camera>> cameras_;
+  std::vector<Ref<Light>> lights_;
   std::vector<MaterialHandle> privateMaterials_;
 };
 
