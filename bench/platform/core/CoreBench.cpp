@@ -1,8 +1,9 @@
-// The engine's own overhead: path lookups, live routines and an empty frame.
+// The engine's own overhead: path lookups, live routines, an empty frame and a scene teardown.
 #include "platform/core/Engine.h"
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -53,6 +54,27 @@ void EmptyFrame(benchmark::State& state) {
   for (auto _ : state) engine.frame(1.0 / 60);
 }
 BENCHMARK(EmptyFrame);
+
+class Idle : public lh::Component {};
+
+// Tearing down a scene of N live components: each leaves the live list on its way out, which
+// must stay constant time for the teardown to stay linear (1 s at 40,000 when it was not).
+void SceneTeardown(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto scene = std::make_unique<lh::Scene>();
+    for (int i = 0; i < state.range(0); ++i) scene->createObject("O").addComponent<Idle>();
+    scene->wake();
+    state.ResumeTiming();
+    scene.reset();
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(SceneTeardown)
+    ->RangeMultiplier(4)
+    ->Range(2500, 40000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 }  // namespace
 

@@ -80,10 +80,11 @@ void GameObject::setSceneRecursively(Scene* value) {
 std::unique_ptr<GameObject> GameObject::detachFromParent() {
   if (!parent_) return nullptr;
   auto& siblings = parent_->children_;
-  auto it = std::find_if(siblings.begin(), siblings.end(),
+  // From the back: a scene is torn down last child first, which keeps the teardown linear.
+  auto it = std::find_if(siblings.rbegin(), siblings.rend(),
                          [this](const auto& sibling) { return sibling.get() == this; });
   std::unique_ptr<GameObject> self = std::move(*it);
-  siblings.erase(it);
+  siblings.erase(std::next(it).base());
   parent_ = nullptr;
   return self;
 }
