@@ -122,6 +122,22 @@ void RawSet(benchmark::State& state) {
   }
 }
 
+// The drive's save: six keys in one transaction, as Init::SaveGame writes them.
+void SaveGame(benchmark::State& state) {
+  auto& s = store();
+  std::int64_t ticks = 638000000000000000;
+  for (auto _ : state) {
+    lh::PreferenceStore::Transaction save(s);
+    s.setLong("time", ++ticks);
+    s.setVector3("position", glm::vec3(float(ticks % 1000), 0, 12));
+    s.setRotation("rotation", glm::quat(1, 0, 0, 0));
+    s.setRotation("trailer rotation", glm::quat(1, 0, 0, 0));
+    s.setString("route", "Berlin-Leipzig 1:True:1200,5|Berlin-Leipzig 2:False:800|");
+    s.setFloat("fuel", 0.5f);
+  }
+}
+
+BENCHMARK(SaveGame)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(StoreGet)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(RawGet)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(StoreSet)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
@@ -159,6 +175,10 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   summarise(reporter, "get", "StoreGet", "RawGet", 5);
   summarise(reporter, "set", "StoreSet", "RawSet", 100);
+  if (auto save = reporter.medians.find("SaveGame"); save != reporter.medians.end()) {
+    std::printf("save of six keys: %.2f us; target under 1000 us: %s\n", save->second,
+                save->second < 1000 ? "met" : "MISSED");
+  }
   benchmark::Shutdown();
   std::error_code ignored;
   std::filesystem::remove_all(folder(), ignored);

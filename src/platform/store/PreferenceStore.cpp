@@ -150,6 +150,7 @@ struct PreferenceStore::Impl {
   bool doomed = false;          // the outermost ends in a rollback
   std::vector<Change> pending;  // the open transaction's changes, while persisting
   bool syncWanted = false;      // sync() was called inside a transaction
+  bool stampNext = true;        // the next commit starts a new log (see storefile::stampCommit)
 
   explicit Impl(std::string path) : file(std::move(path)) { open(); }
   ~Impl() {
@@ -172,6 +173,7 @@ struct PreferenceStore::Impl {
   void end(bool keep);
   void commit();
   void checkpoint();
+  static int logGrew(void* self, sqlite3* db, const char* name, int pages);
   void moveToMemoryKeeping(const std::string& why);
 };
 
@@ -216,6 +218,7 @@ void PreferenceStore::Impl::open() {
   if (!opened.reason.empty()) log::warning("Saved data " + file + ": " + opened.reason);
   db = opened.db;
   persisting = true;
+  sqlite3_wal_hook(db, &Impl::logGrew, this);
   if (!prepareStatements()) stopPersisting("its statements could not be prepared");
 }
 
@@ -340,11 +343,14 @@ void PreferenceStore::Impl::end(bool keep) {
 }
 
 void PreferenceStore::Impl::commit() {
-  if (storefile::stampCommit(db) && execute(db, "COMMIT")) {
+  const bool startsLog = stampNext;
+  stampNext = false;  // a checkpoint during the commit sets it again
+  if ((!startsLog || storefile::stampCommit(db)) && execute(db, "COMMIT")) {
     pending.clear();
     if (syncWanted) checkpoint();
     return;
   }
+  stampNext = true;
   if (!persisting) {
     execute(db, "ROLLBACK");
     return;
@@ -368,6 +374,19 @@ void PreferenceStore::Impl::checkpoint() {
   if (code != SQLITE_OK && code != SQLITE_BUSY) {
     log::warning("Saved data " + file + " could not be synced: " + storefile::lastError(db));
   }
+  stampNext = true;
+}
+
+// After each commit to the file: a log of 256 pages (1 MiB) is folded into the file. The store does
+// this itself rather than through SQLite's automatic checkpoint, to know that the next commit
+// starts a new log. A checkpoint syncs twice, so it comes rarely: a set costs tens of microseconds,
+// a checkpoint milliseconds on a phone's flash.
+int PreferenceStore::Impl::logGrew(void* self, sqlite3* db, const char*, int pages) {
+  constexpr int pagesBeforeCheckpoint = 256;
+  if (pages < pagesBeforeCheckpoint) return SQLITE_OK;
+  sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  static_cast<Impl*>(self)->stampNext = true;
+  return SQLITE_OK;
 }
 
 // Leaves the file for memory in the middle of a transaction: the file's transaction is rolled

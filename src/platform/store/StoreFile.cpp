@@ -19,15 +19,16 @@ constexpr const char* createTable =
     "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID";
 constexpr const char* shapeCheck = "SELECT key, kind, value FROM prefs LIMIT 0";
 
-// The log is folded into the file every 16 pages and cut back to 64 KiB after that, so a profile
-// holds a few kilobytes plus at most that much log, even after a crash.
-constexpr const char* boundedLog = "PRAGMA wal_autocheckpoint=16; PRAGMA journal_size_limit=65536";
+// The store folds the log into the file itself every 256 pages (see PreferenceStore); the file is
+// then cut back to 1 MiB, so a profile holds a few kilobytes plus at most that much log, even
+// after a crash, and none after a sync.
+constexpr const char* boundedLog = "PRAGMA journal_size_limit=1048576";
 
 // Which store a file is (application_id, drawn when the file is made; 0 for files made before
-// stamps) and how many commits it has seen (user_version).
+// stamps) and how many logs of it came before (user_version).
 struct Stamp {
   std::int64_t id = 0;
-  std::int64_t commits = 0;
+  std::int64_t logs = 0;
 };
 
 Problem classify(int code) {
@@ -79,10 +80,10 @@ std::int64_t queryNumber(sqlite3* db, const char* sql, bool& ok) {
 }
 
 bool readStamp(sqlite3* db, Stamp& stamp) {
-  bool idRead = false, commitsRead = false;
+  bool idRead = false, logsRead = false;
   stamp.id = queryNumber(db, "PRAGMA application_id", idRead);
-  stamp.commits = queryNumber(db, "PRAGMA user_version", commitsRead);
-  return idRead && commitsRead;
+  stamp.logs = queryNumber(db, "PRAGMA user_version", logsRead);
+  return idRead && logsRead;
 }
 
 // The file as it lies, without its log: immutable opens read no log and take no locks.
@@ -136,8 +137,7 @@ bool hasLeftoverLog(const std::string& file) {
 bool logBelongs(sqlite3* db, const MainFile& main, bool replayedSound) {
   Stamp replayed;
   if (!replayedSound || !readStamp(db, replayed)) return false;
-  return main.stamp.id == 0 ||
-         (replayed.id == main.stamp.id && replayed.commits >= main.stamp.commits);
+  return main.stamp.id == 0 || (replayed.id == main.stamp.id && replayed.logs >= main.stamp.logs);
 }
 
 // New files get an identity of their own, so that their logs can be told from others'.
@@ -287,10 +287,10 @@ sqlite3* openMemoryCopy(sqlite3* source, bool& copied) {
 
 bool stampCommit(sqlite3* db) {
   bool ok = false;
-  const std::int64_t commits = queryNumber(db, "PRAGMA user_version", ok);
+  const std::int64_t logs = queryNumber(db, "PRAGMA user_version", ok);
   if (!ok) return false;
-  // user_version is a 32-bit field; wrapping to 1 would read as going back in time.
-  const std::int64_t next = commits >= 0x7fffffff ? 0x7fffffff : commits + 1;
+  // user_version is a 32-bit field; wrapping would read as going back in time.
+  const std::int64_t next = logs >= 0x7fffffff ? 0x7fffffff : logs + 1;
   const std::string sql = "PRAGMA user_version=" + std::to_string(next);
   return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }

@@ -17,14 +17,15 @@ struct OpenResult {
   std::string reason;
 };
 
-// Opens `file` read-write (creating it), sets the WAL journal and synchronous NORMAL with a
-// bounded log, runs the integrity check and makes sure the prefs table exists with the expected
-// columns. A log left beside the file is replayed only when it carries the file's own stamp
-// (see stampCommit) and is not older than the file; otherwise Problem::ForeignLog.
+// Opens `file` read-write (creating it), sets the WAL journal and synchronous NORMAL with the
+// log cut back after each checkpoint, runs the integrity check and makes sure the prefs table
+// exists with the expected columns. A log left beside the file is replayed only when it carries the
+// file's own stamp (see stampCommit) and is not older than the file; otherwise Problem::ForeignLog.
 OpenResult openChecked(const std::string& file);
 
-// Marks the open transaction as one more commit of this store: every commit writes the
-// database's first page, so any log of ours carries the store's identity and commit count.
+// Marks the open transaction as one more log of this store: the first commit of each new log
+// writes the database's first page, so any log of ours carries the store's identity and a count
+// of the logs before it.
 bool stampCommit(sqlite3* db);
 
 // True when the file's folder (or the file) exists but cannot be written to.
