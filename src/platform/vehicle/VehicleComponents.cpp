@@ -38,13 +38,15 @@ void registerController(ComponentRegistry& registry) {
       .field("gearShiftingDelay", &V::gearShiftingDelay)
       .field("upshiftRPM", &V::upshiftRPM)
       .field("downshiftRPM", &V::downshiftRPM)
+      .field("brakeForcePerLoad", &V::brakeForcePerLoad)
       .field("brakeTorque", &V::brakeTorque)
       .field("handbrakeTorque", &V::handbrakeTorque)
       .field("steerAngle", &V::steerAngle)
       .field("highSpeedSteerAngle", &V::highSpeedSteerAngle)
       .field("highSpeedSteerAngleAtSpeed", &V::highSpeedSteerAngleAtSpeed)
       .field("steerSpeed", &V::steerSpeed)
-      .field("dragCoefficientArea", &V::dragCoefficientArea)
+      .field("frontalArea", &V::frontalArea)
+      .field("dragCoefficient", &V::dragCoefficient)
       .field("engineSoundVolume", &V::engineSoundVolume)
       .field("engineSound", &V::engineSound);
 }
@@ -77,11 +79,13 @@ void registerTrailer(ComponentRegistry& registry) {
       .field("carController", &T::carController)
       .field("anchor", &T::anchor)
       .field("anchorFromConnectPoint", &T::anchorFromConnectPoint)
+      .field("brakeForcePerLoad", &T::brakeForcePerLoad)
       .field("brakeTorque", &T::brakeTorque)
       .field("parkingBrakeTorque", &T::parkingBrakeTorque)
       .field("pitchLimit", &T::pitchLimit)
       .field("rollLimit", &T::rollLimit)
-      .field("dragCoefficientArea", &T::dragCoefficientArea);
+      .field("frontalArea", &T::frontalArea)
+      .field("dragCoefficient", &T::dragCoefficient);
 }
 
 void registerCamera(ComponentRegistry& registry) {

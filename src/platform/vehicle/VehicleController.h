@@ -74,13 +74,18 @@ class VehicleController : public Component {
   float downshiftRPM = 1050.0f;
 
   // ---- brakes, steering, body ----
-  float brakeTorque = 11000.0f;  // N m per wheel at full pedal: about 0.6 g loaded
+  // Full pedal gives each wheel a brake force of this share of its load (0.6: 5.9 m/s^2 at most);
+  // brakeTorque is the most one brake can give.
+  float brakeForcePerLoad = 0.6f;
+  float brakeTorque = 30000.0f;  // N m per wheel (a twin-tyre wheel end)
   float handbrakeTorque = 40000.0f;
   float steerAngle = 36.0f;                   // lock in degrees at a standstill
   float highSpeedSteerAngle = 7.0f;           // lock at highSpeedSteerAngleAtSpeed and above
   float highSpeedSteerAngleAtSpeed = 100.0f;  // km/h
   float steerSpeed = 80.0f;                   // degrees per second the front wheels turn
-  float dragCoefficientArea = 6.0f;           // drag coefficient times frontal area, m^2
+  // Air resistance of the truck (with a trailer: of the rig's front; the trailer adds its own).
+  float frontalArea = 9.5f;  // m^2
+  float dragCoefficient = 0.55f;
   float engineSoundVolume = 0.8f;
   bool engineSound = true;  // traffic may go without
 
