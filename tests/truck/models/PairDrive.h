@@ -162,8 +162,8 @@ inline Figures drive(const std::string& truckName, const std::string& trailerNam
     PhysicsSystem physics;
     Scene& scene = Engine::instance().scene();
     detail::ground(scene);
-    GameObject* truck = resources::instantiate(
-        "Truck/" + truckName, glm::vec3(0, 0.05f, -2700.0f), glm::quat(1, 0, 0, 0));
+    GameObject* truck = resources::instantiate("Truck/" + truckName, glm::vec3(0, 0.05f, -2700.0f),
+                                               glm::quat(1, 0, 0, 0));
     GameObject* trailer = resources::instantiate("Trailer/" + trailerName);
     VehicleController* controller = truck ? truck->getComponent<VehicleController>() : nullptr;
     VehicleTrailer* hitch = trailer ? trailer->getComponent<VehicleTrailer>() : nullptr;
@@ -171,9 +171,9 @@ inline Figures drive(const std::string& truckName, const std::string& trailerNam
       // The game's hitch formula: the truck's hitch point plus the trailer's own, turned back.
       const glm::vec3 p = truck->find("Static/ConnectPoint")->transform().position();
       const glm::vec3 l = trailer->find("Static/ConnectPoint")->transform().localPosition();
-      trailer->transform().setPosition(
-          p + glm::angleAxis(glm::radians(-180.0f), glm::vec3(0, 1, 0)) *
-                  glm::vec3(0, std::abs(l.y), l.z));
+      trailer->transform().setPosition(p +
+                                       glm::angleAxis(glm::radians(-180.0f), glm::vec3(0, 1, 0)) *
+                                           glm::vec3(0, std::abs(l.y), l.z));
       // The coupling zones (the trailer's trigger, the truck's plate) are the hitching scene's
       // business; here the rig is hitched by hand.
       truck->find("Static")->setActive(false);

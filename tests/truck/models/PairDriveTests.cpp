@@ -79,8 +79,9 @@ TEST_P(RigOnTheFlat, PullsLikeATruckAndBrakesLikeOne) {
                           << " deg, hitch gap " << f.gap << " m";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryTruck, RigOnTheFlat, ::testing::ValuesIn(lightestAndHeaviestPairs()),
-    [](const ::testing::TestParamInfo<Pair>& info) { return info.param.truck + "_" + info.param.trailer; });
+INSTANTIATE_TEST_SUITE_P(EveryTruck, RigOnTheFlat, ::testing::ValuesIn(lightestAndHeaviestPairs()),
+                         [](const ::testing::TestParamInfo<Pair>& info) {
+                           return info.param.truck + "_" + info.param.trailer;
+                         });
 
 }  // namespace
