@@ -12,6 +12,7 @@ namespace {
 
 void registerController(ComponentRegistry& registry) {
   using V = VehicleController;
+  using P = PowertrainDesign;
   registry.add<V>("VehicleController")
       .field("engineRunning", &V::engineRunning)
       .field("fuelInput", &V::fuelInput)
@@ -24,14 +25,14 @@ void registerController(ComponentRegistry& registry) {
       .field("fuelConsumptionSpeed", &V::fuelConsumptionSpeed)
       .field("fuelConsumptionAtCostantSpeed", &V::fuelConsumptionAtCostantSpeed)
       .field("secondsToCover100Km", &V::secondsToCover100Km)
-      .field("idleRPM", &V::idleRPM)
-      .field("maxRPM", &V::maxRPM)
-      .field("launchRPM", &V::launchRPM)
-      .field("engineInertia", &V::engineInertia)
-      .field("engineTorqueCurve", &V::engineTorqueCurve)
-      .field("engineBrakeTorque", &V::engineBrakeTorque)
-      .field("torqueMultiplication", &V::torqueMultiplication)
-      .field("drivetrainEfficiency", &V::drivetrainEfficiency)
+      .field("idleRPM", &V::powertrain, &P::idleRPM)
+      .field("maxRPM", &V::powertrain, &P::maxRPM)
+      .field("launchRPM", &V::powertrain, &P::launchRPM)
+      .field("engineInertia", &V::powertrain, &P::engineInertia)
+      .field("engineTorqueCurve", &V::powertrain, &P::torqueCurve)
+      .field("engineBrakeTorque", &V::powertrain, &P::engineBrakeTorque)
+      .field("torqueMultiplication", &V::powertrain, &P::torqueMultiplication)
+      .field("drivetrainEfficiency", &V::powertrain, &P::efficiency)
       .field("gearRatios", &V::gearRatios)
       .field("reverseGearRatio", &V::reverseGearRatio)
       .field("finalDriveRatio", &V::finalDriveRatio)

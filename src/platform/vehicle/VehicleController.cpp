@@ -150,19 +150,6 @@ float VehicleController::drivelineRPM() const {
   return spin / float(driven) * gearRatio() * kRadPerSecToRpm;
 }
 
-PowertrainDesign VehicleController::powertrainDesign() const {
-  PowertrainDesign design;
-  design.idleRPM = idleRPM;
-  design.maxRPM = maxRPM;
-  design.launchRPM = launchRPM;
-  design.engineInertia = engineInertia;
-  design.torqueCurve = engineTorqueCurve;
-  design.engineBrakeTorque = engineBrakeTorque;
-  design.torqueMultiplication = torqueMultiplication;
-  design.efficiency = drivetrainEfficiency;
-  return design;
-}
-
 VehicleController::Pedals VehicleController::pedals() const {
   Pedals p;
   if (!canControl && !AIController) return p;
@@ -239,7 +226,7 @@ void VehicleController::fixedUpdate() {
   in.ratio = gearRatio();
   in.drivelineRPM = drivelineRPM();
   in.dt = dt;
-  PowertrainOutput power = powertrain_.step(powertrainDesign(), in);
+  PowertrainOutput power = powertrain_.step(powertrain, in);
   engineRPM = powertrain_.rpm();
   throttleNow_ = in.throttle;
   brakeNow_ = p.brake;

@@ -57,14 +57,10 @@ class VehicleController : public Component {
   float secondsToCover100Km = 2769.0f;
 
   // ---- engine and gearbox ----
-  float idleRPM = 600.0f;
-  float maxRPM = 2500.0f;
-  float launchRPM = 1150.0f;
-  float engineInertia = 3.0f;
-  std::vector<glm::vec2> engineTorqueCurve = PowertrainDesign{}.torqueCurve;
-  float engineBrakeTorque = 450.0f;
-  float torqueMultiplication = 1.9f;
-  float drivetrainEfficiency = 0.9f;
+  // Engine, coupling and driveline; content names its fields idleRPM, maxRPM, launchRPM,
+  // engineInertia, engineTorqueCurve, engineBrakeTorque, torqueMultiplication and
+  // drivetrainEfficiency.
+  PowertrainDesign powertrain;
   // Seven of a twelve-speed truck box (the dashboard names them D2 .. D12) and its reverse.
   std::vector<float> gearRatios{11.73f, 5.54f, 4.35f, 2.70f, 1.63f, 1.27f, 1.00f};
   float reverseGearRatio = 12.0f;
@@ -142,7 +138,6 @@ class VehicleController : public Component {
   void automaticGearbox(const Pedals& pedals);
   float gearRatio() const;
   float drivelineRPM() const;
-  PowertrainDesign powertrainDesign() const;
   void updateSteering(float dt);
   void driveWheels(PhysicsWorld& world, BodyId body, const Pedals& pedals,
                    const PowertrainOutput& power, float dt);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ using namespace lh;
 struct Pair {
   std::string truck, trailer;
 };
+
+void PrintTo(const Pair& pair, std::ostream* out) {
+  *out << pair.truck << " with '" << pair.trailer << "'";
+}
 
 std::vector<Pair> lightestAndHeaviestPairs() {
   const auto& trailers = lh::truck::trailerDesigns();
