@@ -121,6 +121,29 @@ class TypeBuilder {
   template <class F, class Owner>
   TypeBuilder& field(std::string name, F Owner::*member) {
     static_assert(std::is_base_of_v<Owner, T>, "the field must belong to the registered type");
+    if constexpr (!IsRef<F>::value && !IsRefList<F>::value) {
+      return valueField<F>(
+          std::move(name), [member](auto& c) -> auto& { return c.*member; });
+    } else {
+      return referenceField(std::move(name), member);
+    }
+  }
+
+  // A value field of a settings struct the component holds (`group`), loaded and copied under
+  // its own name as if it were the component's:
+  //   .field("idleRPM", &VehicleController::powertrain, &PowertrainDesign::idleRPM)
+  template <class F, class S, class Owner>
+  TypeBuilder& field(std::string name, S Owner::*group, F S::*member) {
+    static_assert(std::is_base_of_v<Owner, T>, "the group must belong to the registered type");
+    static_assert(!IsRef<F>::value && !IsRefList<F>::value,
+                  "reference fields belong to the component itself");
+    return valueField<F>(
+        std::move(name), [ group, member ](auto& c) -> auto& { return (c.*group).*member; });
+  }
+
+ private:
+  template <class F, class Owner>
+  TypeBuilder& referenceField(std::string name, F Owner::*member) {
     FieldInfo info;
     info.name = std::move(name);
     info.copy = [member](Component& to, const Component& from) {
@@ -158,22 +181,34 @@ class TypeBuilder {
       info.remap = [member](Component& c, const std::function<Object*(Object*)>& mapped) {
         for (auto& ref : static_cast<T&>(c).*member) detail::remapRef(ref, mapped);
       };
-    } else {
-      info.type = valueLabel<F>();
-      if constexpr (std::is_default_constructible_v<T>)
-        info.defaultValue = nlohmann::json(T{}.*member);
-      info.read = [member](const Component& c) {
-        return nlohmann::json(static_cast<const T&>(c).*member);
-      };
-      info.write = [member](Component& c, const nlohmann::json& value) {
-        static_cast<T&>(c).*member = value.get<F>();
-      };
     }
     type_.fields.push_back(std::move(info));
     return *this;
   }
 
- private:
+  // `access` gives the field of a component, const or not.
+  template <class F, class Access>
+  TypeBuilder& valueField(std::string name, Access access) {
+    FieldInfo info;
+    info.name = std::move(name);
+    info.copy = [access](Component& to, const Component& from) {
+      access(static_cast<T&>(to)) = access(static_cast<const T&>(from));
+    };
+    info.type = valueLabel<F>();
+    if constexpr (std::is_default_constructible_v<T>) {
+      const T fresh{};
+      info.defaultValue = nlohmann::json(access(fresh));
+    }
+    info.read = [access](const Component& c) {
+      return nlohmann::json(access(static_cast<const T&>(c)));
+    };
+    info.write = [access](Component& c, const nlohmann::json& value) {
+      access(static_cast<T&>(c)) = value.get<F>();
+    };
+    type_.fields.push_back(std::move(info));
+    return *this;
+  }
+
   template <class F>
   struct IsRefList : std::false_type {};
   template <class R>

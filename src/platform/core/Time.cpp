@@ -16,7 +16,10 @@ struct State {
   std::int64_t frameCount = 0;
   float fixedDeltaTime = 1.0f / 120;
   float maximumDeltaTime = 1.0f / 3;
-  int maximumFixedSteps = 8;
+  // Enough for a whole maximumDeltaTime frame at the vehicles' 120 Hz, so the game keeps real
+  // speed down to three frames a second. The frame clamp is what stops the spiral of death: no
+  // frame ever owes more than maximumDeltaTime, so a slow step cannot pile up work.
+  int maximumFixedSteps = 40;
   double fixedAccumulator = 0;
   bool inFixedStep = false;
 };
@@ -24,8 +27,8 @@ struct State {
 State state;
 
 // Accumulated float rounding must not swallow a step the arithmetic owes (0.02 s in steps of
-// 0.0004 s is 50 steps, not 49).
-constexpr double stepTolerance = 1e-9;
+// 0.0004 s is 50 steps, not 49; a 1/3 s frame at 1/120 s is 40).
+constexpr double stepTolerance = 1e-6;
 
 }  // namespace
 

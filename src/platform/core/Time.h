@@ -27,8 +27,9 @@ class Time {
   static void fixedDeltaTime(float seconds);
   static float maximumDeltaTime();
   static void maximumDeltaTime(float seconds);
-  // At most this many fixed steps run in one frame; the rest of a long frame is dropped so a
-  // slow device slows the game down instead of falling further behind each frame.
+  // At most this many fixed steps run in one frame (by default a maximumDeltaTime frame's worth
+  // at 120 Hz); the rest of a longer frame is dropped, so a device slower than that slows the
+  // game down instead of falling further behind each frame.
   static int maximumFixedSteps();
   static void maximumFixedSteps(int steps);
   static bool inFixedTimeStep();

@@ -12,6 +12,7 @@ namespace {
 
 void registerController(ComponentRegistry& registry) {
   using V = VehicleController;
+  using P = PowertrainDesign;
   registry.add<V>("VehicleController")
       .field("engineRunning", &V::engineRunning)
       .field("fuelInput", &V::fuelInput)
@@ -24,27 +25,29 @@ void registerController(ComponentRegistry& registry) {
       .field("fuelConsumptionSpeed", &V::fuelConsumptionSpeed)
       .field("fuelConsumptionAtCostantSpeed", &V::fuelConsumptionAtCostantSpeed)
       .field("secondsToCover100Km", &V::secondsToCover100Km)
-      .field("idleRPM", &V::idleRPM)
-      .field("maxRPM", &V::maxRPM)
-      .field("launchRPM", &V::launchRPM)
-      .field("engineInertia", &V::engineInertia)
-      .field("engineTorqueCurve", &V::engineTorqueCurve)
-      .field("engineBrakeTorque", &V::engineBrakeTorque)
-      .field("torqueMultiplication", &V::torqueMultiplication)
-      .field("drivetrainEfficiency", &V::drivetrainEfficiency)
+      .field("idleRPM", &V::powertrain, &P::idleRPM)
+      .field("maxRPM", &V::powertrain, &P::maxRPM)
+      .field("launchRPM", &V::powertrain, &P::launchRPM)
+      .field("engineInertia", &V::powertrain, &P::engineInertia)
+      .field("engineTorqueCurve", &V::powertrain, &P::torqueCurve)
+      .field("engineBrakeTorque", &V::powertrain, &P::engineBrakeTorque)
+      .field("torqueMultiplication", &V::powertrain, &P::torqueMultiplication)
+      .field("drivetrainEfficiency", &V::powertrain, &P::efficiency)
       .field("gearRatios", &V::gearRatios)
       .field("reverseGearRatio", &V::reverseGearRatio)
       .field("finalDriveRatio", &V::finalDriveRatio)
       .field("gearShiftingDelay", &V::gearShiftingDelay)
       .field("upshiftRPM", &V::upshiftRPM)
       .field("downshiftRPM", &V::downshiftRPM)
+      .field("brakeForcePerLoad", &V::brakeForcePerLoad)
       .field("brakeTorque", &V::brakeTorque)
       .field("handbrakeTorque", &V::handbrakeTorque)
       .field("steerAngle", &V::steerAngle)
       .field("highSpeedSteerAngle", &V::highSpeedSteerAngle)
       .field("highSpeedSteerAngleAtSpeed", &V::highSpeedSteerAngleAtSpeed)
       .field("steerSpeed", &V::steerSpeed)
-      .field("dragCoefficientArea", &V::dragCoefficientArea)
+      .field("frontalArea", &V::frontalArea)
+      .field("dragCoefficient", &V::dragCoefficient)
       .field("engineSoundVolume", &V::engineSoundVolume)
       .field("engineSound", &V::engineSound);
 }
@@ -77,11 +80,13 @@ void registerTrailer(ComponentRegistry& registry) {
       .field("carController", &T::carController)
       .field("anchor", &T::anchor)
       .field("anchorFromConnectPoint", &T::anchorFromConnectPoint)
+      .field("brakeForcePerLoad", &T::brakeForcePerLoad)
       .field("brakeTorque", &T::brakeTorque)
       .field("parkingBrakeTorque", &T::parkingBrakeTorque)
       .field("pitchLimit", &T::pitchLimit)
       .field("rollLimit", &T::rollLimit)
-      .field("dragCoefficientArea", &T::dragCoefficientArea);
+      .field("frontalArea", &T::frontalArea)
+      .field("dragCoefficient", &T::dragCoefficient);
 }
 
 void registerCamera(ComponentRegistry& registry) {

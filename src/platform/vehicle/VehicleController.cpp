@@ -150,19 +150,6 @@ float VehicleController::drivelineRPM() const {
   return spin / float(driven) * gearRatio() * kRadPerSecToRpm;
 }
 
-PowertrainDesign VehicleController::powertrainDesign() const {
-  PowertrainDesign design;
-  design.idleRPM = idleRPM;
-  design.maxRPM = maxRPM;
-  design.launchRPM = launchRPM;
-  design.engineInertia = engineInertia;
-  design.torqueCurve = engineTorqueCurve;
-  design.engineBrakeTorque = engineBrakeTorque;
-  design.torqueMultiplication = torqueMultiplication;
-  design.efficiency = drivetrainEfficiency;
-  return design;
-}
-
 VehicleController::Pedals VehicleController::pedals() const {
   Pedals p;
   if (!canControl && !AIController) return p;
@@ -171,7 +158,9 @@ VehicleController::Pedals VehicleController::pedals() const {
   // Fully automatic: in reverse the pedals swap, so the brake key backs the truck up.
   if (automaticGear && !semiAutomaticGear && direction < 0) std::swap(gas, brake);
   float limit = direction < 0 ? maxReverseSpeed : maxspeed;
-  float governor = std::clamp((limit - speed) / 3.0f, 0.0f, 1.0f);
+  // The limiter closes the throttle over the last km/h, so a rig on the flat holds its governed
+  // speed within about half a km/h.
+  float governor = std::clamp(limit - speed, 0.0f, 1.0f);
   p.throttle = gas * governor;
   p.brake = brake;
   return p;
@@ -237,7 +226,7 @@ void VehicleController::fixedUpdate() {
   in.ratio = gearRatio();
   in.drivelineRPM = drivelineRPM();
   in.dt = dt;
-  PowertrainOutput power = powertrain_.step(powertrainDesign(), in);
+  PowertrainOutput power = powertrain_.step(powertrain, in);
   engineRPM = powertrain_.rpm();
   throttleNow_ = in.throttle;
   brakeNow_ = p.brake;
@@ -285,8 +274,9 @@ void VehicleController::driveWheels(PhysicsWorld& world, BodyId body, const Peda
       drive.driveTorque = power.axleTorque / float(driven);
       drive.extraInertia = power.coupledInertia / float(driven);
     }
-    drive.brakeTorque =
-        pedals.brake * brakeTorque + (wheel->handbrake ? handbrakeInput * handbrakeTorque : 0.0f);
+    drive.brakeTorque = serviceBrakeTorque(pedals.brake, brakeForcePerLoad, wheel->state().load,
+                                           design.radius, brakeTorque) +
+                        (wheel->handbrake ? handbrakeInput * handbrakeTorque : 0.0f);
     if (wheel->steer) {
       drive.steerAngle = ackermannAngle(steerAngleNow_, design.mount.z - rearAxle, design.mount.x);
     }
@@ -297,9 +287,7 @@ void VehicleController::driveWheels(PhysicsWorld& world, BodyId body, const Peda
 }
 
 void VehicleController::applyDrag(PhysicsWorld& world, BodyId body) {
-  glm::vec3 v = world.linearVelocity(body);
-  float air = 0.5f * 1.225f * dragCoefficientArea * glm::length(v);
-  world.applyForce(body, -air * v);
+  world.applyForce(body, airResistance(world.linearVelocity(body), dragCoefficient, frontalArea));
 }
 
 // ---- per frame ----

@@ -57,14 +57,10 @@ class VehicleController : public Component {
   float secondsToCover100Km = 2769.0f;
 
   // ---- engine and gearbox ----
-  float idleRPM = 600.0f;
-  float maxRPM = 2500.0f;
-  float launchRPM = 1150.0f;
-  float engineInertia = 3.0f;
-  std::vector<glm::vec2> engineTorqueCurve = PowertrainDesign{}.torqueCurve;
-  float engineBrakeTorque = 450.0f;
-  float torqueMultiplication = 1.9f;
-  float drivetrainEfficiency = 0.9f;
+  // Engine, coupling and driveline; content names its fields idleRPM, maxRPM, launchRPM,
+  // engineInertia, engineTorqueCurve, engineBrakeTorque, torqueMultiplication and
+  // drivetrainEfficiency.
+  PowertrainDesign powertrain;
   // Seven of a twelve-speed truck box (the dashboard names them D2 .. D12) and its reverse.
   std::vector<float> gearRatios{11.73f, 5.54f, 4.35f, 2.70f, 1.63f, 1.27f, 1.00f};
   float reverseGearRatio = 12.0f;
@@ -74,13 +70,18 @@ class VehicleController : public Component {
   float downshiftRPM = 1050.0f;
 
   // ---- brakes, steering, body ----
-  float brakeTorque = 11000.0f;  // N m per wheel at full pedal: about 0.6 g loaded
+  // Full pedal gives each wheel a brake force of this share of its load (0.6: 5.9 m/s^2 at most);
+  // brakeTorque is the most one brake can give.
+  float brakeForcePerLoad = 0.6f;
+  float brakeTorque = 30000.0f;  // N m per wheel (a twin-tyre wheel end)
   float handbrakeTorque = 40000.0f;
   float steerAngle = 36.0f;                   // lock in degrees at a standstill
   float highSpeedSteerAngle = 7.0f;           // lock at highSpeedSteerAngleAtSpeed and above
   float highSpeedSteerAngleAtSpeed = 100.0f;  // km/h
   float steerSpeed = 80.0f;                   // degrees per second the front wheels turn
-  float dragCoefficientArea = 6.0f;           // drag coefficient times frontal area, m^2
+  // Air resistance of the truck (with a trailer: of the rig's front; the trailer adds its own).
+  float frontalArea = 9.5f;  // m^2
+  float dragCoefficient = 0.55f;
   float engineSoundVolume = 0.8f;
   bool engineSound = true;  // traffic may go without
 
@@ -137,7 +138,6 @@ class VehicleController : public Component {
   void automaticGearbox(const Pedals& pedals);
   float gearRatio() const;
   float drivelineRPM() const;
-  PowertrainDesign powertrainDesign() const;
   void updateSteering(float dt);
   void driveWheels(PhysicsWorld& world, BodyId body, const Pedals& pedals,
                    const PowertrainOutput& power, float dt);

@@ -85,7 +85,7 @@ void VehicleController::makeSounds() {
 
 void VehicleController::updateSounds() {
   if (!idleSound_ || !loadSound_) return;
-  EngineSoundSettings settings{idleRPM, maxRPM * 0.88f};
+  EngineSoundSettings settings{powertrain.idleRPM, powertrain.maxRPM * 0.88f};
   EngineSoundMix mix = engineSoundMix(engineRPM, throttleNow_, settings);
   float level = engineSoundVolume * (isInterior ? 0.5f : 1.0f);
   bool audible = engineRPM > 1.0f;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/geometric.hpp>
+
 namespace lh {
 
 float tyreFriction(const TyreCurve& curve, float slip) {
@@ -46,6 +48,17 @@ float ackermannAngle(float centreAngle, float wheelbase, float track) {
   // Turning centre on the rear axle line, at signed distance R to the right.
   float radius = wheelbase / std::tan(centreAngle * kDegrees);
   return std::atan(wheelbase / (radius - track)) / kDegrees;
+}
+
+float serviceBrakeTorque(float pedal, float forcePerLoad, float load, float radius,
+                         float maxTorque) {
+  const float full = std::min(forcePerLoad * std::max(load, 0.0f) * radius, maxTorque);
+  return std::clamp(pedal, 0.0f, 1.0f) * full;
+}
+
+glm::vec3 airResistance(glm::vec3 velocity, float dragCoefficient, float frontalArea) {
+  constexpr float kAirDensity = 1.225f;  // kg/m^3 at 15 degrees C
+  return -0.5f * kAirDensity * dragCoefficient * frontalArea * glm::length(velocity) * velocity;
 }
 
 FuelConsumption fuelConsumption(float speedKmh, float engineRpm, float throttle,

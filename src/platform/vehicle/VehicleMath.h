@@ -1,9 +1,11 @@
 #pragma once
 // The small formulas of a truck, free of scene and physics so they can be checked alone: the tyre
-// curve, the engine's torque curve, the speed-limited steering lock and the fuel consumption.
+// curve, the engine's torque curve, the speed-limited steering lock, the air resistance and the
+// fuel consumption.
 #include <span>
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 namespace lh {
 
@@ -34,6 +36,17 @@ float steeringLock(float lowSpeedAngle, float highSpeedAngle, float highSpeedKmh
 // the same point (Ackermann): `wheelbase` from the steered axle to the rear axle centre, `track`
 // the wheel's signed sideways offset from the centre line (right positive).
 float ackermannAngle(float centreAngle, float wheelbase, float track);
+
+// Service brake torque (N m) of one wheel: air brakes whose load-sensing valve makes the brake
+// force follow the load on the wheel (`forcePerLoad` newtons per newton at full pedal), up to
+// the most the brake can give. A lightly loaded axle then does not lock, and a rig stops alike
+// however its load sits.
+float serviceBrakeTorque(float pedal, float forcePerLoad, float load, float radius,
+                         float maxTorque);
+
+// Air resistance (N) on a body moving at `velocity` (m/s) through still air: 0.5 rho Cd A v^2
+// against the motion, with `frontalArea` in m^2 and the air of a mild day at sea level.
+glm::vec3 airResistance(glm::vec3 velocity, float dragCoefficient, float frontalArea);
 
 // The fuel figures the dashboard samples (units are the game's: they feed a tank fraction).
 struct FuelConsumption {

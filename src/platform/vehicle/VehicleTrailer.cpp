@@ -7,6 +7,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleMath.h"
 #include "platform/vehicle/VehicleWheel.h"
 
 namespace lh {
@@ -136,8 +137,7 @@ void VehicleTrailer::fixedUpdate() {
     }
   }
   driveWheels(*world, body, dt);
-  glm::vec3 v = world->linearVelocity(body);
-  world->applyForce(body, -0.5f * 1.225f * dragCoefficientArea * glm::length(v) * v);
+  world->applyForce(body, airResistance(world->linearVelocity(body), dragCoefficient, frontalArea));
 }
 
 void VehicleTrailer::driveWheels(PhysicsWorld& world, BodyId body, float dt) {
@@ -154,11 +154,14 @@ void VehicleTrailer::driveWheels(PhysicsWorld& world, BodyId body, float dt) {
     if (!wheel || !wheel->isActiveAndEnabled()) continue;
     VehicleController* pedal = wheel->carController ? wheel->carController.get() : truck;
     WheelDrive drive;
+    const WheelDesign design = wheel->design(gameObject());
     drive.brakeTorque =
-        truck ? (pedal ? pedal->appliedBrake() : 0.0f) * brakeTorque : parkingBrakeTorque;
+        truck ? serviceBrakeTorque(pedal ? pedal->appliedBrake() : 0.0f, brakeForcePerLoad,
+                                   wheel->state().load, design.radius, brakeTorque)
+              : parkingBrakeTorque;
     drive.massShare = massShare;
     drive.hold = holding_;
-    stepWheel(world, body, pose, wheel->design(gameObject()), wheel->state(), drive, dt, filter);
+    stepWheel(world, body, pose, design, wheel->state(), drive, dt, filter);
   }
 }
 

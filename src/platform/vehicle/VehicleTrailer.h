@@ -21,11 +21,16 @@ class VehicleTrailer : public Component {
   // The king pin in the trailer's frame; unset, the local position of "Static/ConnectPoint".
   glm::vec3 anchor{0.0f};
   bool anchorFromConnectPoint = true;
-  float brakeTorque = 7000.0f;  // N m per wheel at full pedal
+  // The service brakes follow the pedal of the towing truck, as its own do (see there).
+  float brakeForcePerLoad = 0.6f;
+  float brakeTorque = 20000.0f;  // N m per wheel, the most one brake can give
   float parkingBrakeTorque = 30000.0f;
   float pitchLimit = 20.0f;  // degrees the trailer may nod against the truck
   float rollLimit = 4.0f;
-  float dragCoefficientArea = 1.5f;  // behind the cab most of the air is already parted
+  // Air resistance the trailer adds to its truck's: behind the cab most of the air is already
+  // parted, so what is left is the gap, the sides and the wake.
+  float frontalArea = 10.0f;  // m^2
+  float dragCoefficient = 0.1f;
 
   // Hitches the trailer to `truck`: a joint from this trailer's king pin to `connectedAnchor`
   // in the truck's frame (the truck's own "Static/ConnectPoint" local position when omitted).

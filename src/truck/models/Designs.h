@@ -18,10 +18,11 @@ enum class Lamps { Rect, RoundTwin, Slanted, LShape, Stacked };
 // What the garage shows and the vehicle controller drives with.
 struct TruckFigures {
   int hp = 400;
-  float torque = 1900.0f;    // N m at the peak
-  float mass = 7500.0f;      // kg, the tractor alone
-  float maxSpeed = 110.0f;   // km/h
-  float consumption = 4.3f;  // fuelConsumptionAtCostantSpeed of the controller
+  float torque = 1900.0f;         // N m at the peak
+  float mass = 7500.0f;           // kg, the tractor alone
+  float maxSpeed = 89.0f;         // km/h, where the speed limiter holds the truck
+  float dragCoefficient = 0.55f;  // of the whole rig, on the cab's frontal area
+  float consumption = 4.3f;       // fuelConsumptionAtCostantSpeed of the controller
   float price = 50000.0f;
   int level = 1;
 };

@@ -181,12 +181,12 @@ Json trailerResource(const TrailerDesign& d) {
   root.tag("Trailer");
   Json body = componentOf("Rigidbody");
   body["mass"] = d.mass;
-  body["drag"] = 0.02;
   body["angularDrag"] = 0.1;
   body["centerOfMass"] = vec({0, d.deckY + d.loadHeight, (f.kingpin + f.firstAxle) / 2 - 1.0f});
   root.component(body);
   Json trailer = componentOf("VehicleTrailer");
   trailer["MinDistance"] = d.minDistance;
+  trailer["frontalArea"] = rounded(f.width * loadTop(d), 0.01);
   root.component(trailer);
   Entry chassis("Chassis");
   Entry bodyEntry = trailerBody(d, f);

@@ -335,7 +335,8 @@ Entry sounds(const TruckDesign& d) {
   return e;
 }
 
-// The engine's torque curve is the controller's own shape scaled to the truck's peak torque.
+// The engine's torque curve is the controller's own shape scaled to the truck's peak torque. The
+// air meets the cab's whole front, from the road to the top of the roof.
 Json vehicleController(const TruckDesign& d) {
   Json c = componentOf("VehicleController");
   c["maxspeed"] = d.figures.maxSpeed;
@@ -346,7 +347,8 @@ Json vehicleController(const TruckDesign& d) {
   for (const auto& point : shape)
     curve.push_back({point[0], rounded(point[1] * d.figures.torque, 1)});
   c["engineTorqueCurve"] = curve;
-  c["dragCoefficientArea"] = rounded(d.width * (d.roofY + d.roofRise) * 0.85f, 0.01);
+  c["frontalArea"] = rounded(d.width * (d.roofY + d.roofRise), 0.01);
+  c["dragCoefficient"] = rounded(d.figures.dragCoefficient, 0.01);
   return c;
 }
 
@@ -371,7 +373,6 @@ Json truckResource(const TruckDesign& d) {
   Entry root(d.name);
   Json body = componentOf("Rigidbody");
   body["mass"] = d.figures.mass;
-  body["drag"] = 0.02;
   body["angularDrag"] = 0.1;
   body["centerOfMass"] = vec(centreOfMass);
   root.component(body);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace lh {
 namespace {
 
@@ -43,6 +46,25 @@ TEST(Time, LongFrameIsCappedAndStepsPerFrameAreLimited) {
   EXPECT_EQ(steps, Time::maximumFixedSteps());
   EXPECT_LE(Time::beginFrame(1.0 / 120), 2) << "the dropped backlog does not come back";
   EXPECT_DOUBLE_EQ(Time::realtimeSinceStartup(), 5.0 + 1.0 / 120);
+  Time::reset();
+}
+
+// A slow machine's game runs at real speed down to three frames a second, and slower than that
+// the game slows down rather than owing more work each frame.
+TEST(Time, GameTimeKeepsUpWithRealTimeDownToThreeFramesASecond) {
+  for (double fps : {60.0, 20.0, 7.0, 4.0, 3.0}) {
+    Time::reset();
+    Time::fixedDeltaTime(1.0f / 120);
+    int steps = 0;
+    const int frames = int(std::lround(12.0 * fps));
+    for (int i = 0; i < frames; ++i) steps += Time::beginFrame(1.0 / fps);
+    EXPECT_NEAR(steps / 120.0, 12.0, 1.0 / 120) << fps << " fps";
+  }
+  Time::reset();
+  Time::fixedDeltaTime(1.0f / 120);
+  int most = 0;
+  for (int i = 0; i < 20; ++i) most = std::max(most, Time::beginFrame(1.0));
+  EXPECT_EQ(most, 40) << "a one-second frame runs a third of a second, never a growing backlog";
   Time::reset();
 }
 

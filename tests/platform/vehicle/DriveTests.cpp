@@ -119,5 +119,30 @@ TEST(TruckDrive, SoloTruckPullsAwayFasterAndHoldsItsTopSpeed) {
   EXPECT_EQ(truck.currentGear, truck.totalGears - 1);
 }
 
+// Metres a loaded truck covers in 12 s of real time at full throttle, drawn at `fps`. The
+// gearbox is held in one gear: a gear change's clutch time is a routine counted in frames.
+float distanceIn12Seconds(double fps) {
+  rig::World world;
+  rig::ground(world.scene());
+  VehicleController& truck = rig::truck(world.scene(), {0.0f, 0.05f, -2000.0f});
+  VehicleTrailer& trailer = rig::trailer(world.scene(), truck);
+  trailer.connect(truck);
+  truck.automaticGear = false;
+  truck.currentGear = 3;
+  world.run(2.0);
+  const glm::vec3 from = truck.transform().position();
+  truck.gasInput = 1.0f;
+  for (int i = 0; i < int(std::lround(12.0 * fps)); ++i) Engine::instance().frame(1.0 / fps);
+  return glm::length(truck.transform().position() - from);
+}
+
+TEST(TruckDrive, ASlowMachinesTruckDrivesAtRealSpeed) {
+  const float smooth = distanceIn12Seconds(60.0);
+  ASSERT_GT(smooth, 20.0f);
+  for (double fps : {10.0, 4.0, 3.0}) {
+    EXPECT_NEAR(distanceIn12Seconds(fps), smooth, smooth * 0.03f) << fps << " fps";
+  }
+}
+
 }  // namespace
 }  // namespace lh::test

@@ -215,23 +215,36 @@ TEST(VehicleRegistry, ContentCanSetTheFieldsTheGameAuthors) {
     const char* type;
     const char* field;
   };
-  for (Case c : {Case{"VehicleController", "maxspeed"}, Case{"VehicleController", "gearRatios"},
-                 Case{"VehicleController", "fuelConsumptionAtCostantSpeed"},
-                 Case{"VehicleWheel", "suspensionDistance"}, Case{"VehicleWheel", "carController"},
-                 Case{"VehicleTrailer", "MinDistance"}, Case{"VehicleCamera", "target"}}) {
+  for (Case c :
+       {Case{"VehicleController", "maxspeed"}, Case{"VehicleController", "gearRatios"},
+        Case{"VehicleController", "fuelConsumptionAtCostantSpeed"},
+        Case{"VehicleController", "engineTorqueCurve"}, Case{"VehicleController", "frontalArea"},
+        Case{"VehicleTrailer", "brakeForcePerLoad"}, Case{"VehicleWheel", "suspensionDistance"},
+        Case{"VehicleWheel", "carController"}, Case{"VehicleTrailer", "MinDistance"},
+        Case{"VehicleCamera", "target"}}) {
     const ComponentType* type = registry.find(c.type);
     ASSERT_NE(type, nullptr) << c.type;
     EXPECT_NE(type->field(c.field), nullptr) << c.type << "." << c.field;
   }
-  // A copy made through the registry keeps an authored value.
+  // A copy made through the registry keeps an authored value, also one the controller holds in
+  // its powertrain settings.
   VehicleController original;
   original.maxspeed = 95.0f;
   original.gearRatios = {10.0f, 5.0f};
+  original.powertrain.idleRPM = 650.0f;
   auto copy = registry.find("VehicleController")->copy(original);
   auto* copied = dynamic_cast<VehicleController*>(copy.get());
   ASSERT_NE(copied, nullptr);
   EXPECT_FLOAT_EQ(copied->maxspeed, 95.0f);
   EXPECT_EQ(copied->gearRatios, (std::vector<float>{10.0f, 5.0f}));
+  EXPECT_FLOAT_EQ(copied->powertrain.idleRPM, 650.0f);
+  // Content writes it by its own name, and the default is the powertrain's.
+  const FieldInfo* idle = registry.find("VehicleController")->field("idleRPM");
+  ASSERT_NE(idle, nullptr);
+  EXPECT_EQ(idle->defaultValue, nlohmann::json(PowertrainDesign{}.idleRPM));
+  idle->write(*copied, nlohmann::json(700.0f));
+  EXPECT_FLOAT_EQ(copied->powertrain.idleRPM, 700.0f);
+  EXPECT_EQ(idle->read(*copied), nlohmann::json(700.0f));
 }
 
 }  // namespace
