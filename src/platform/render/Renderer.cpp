@@ -253,10 +253,15 @@ void Renderer::renderView(CameraHandle handle, const ViewTarget& target,
   buildShadow(camera, view, aspect, packet);
   collectProjectors(camera, packet);
   device_->renderView(packet);
+  const int drawsBefore = stats_.drawCalls, shadowDrawsBefore = stats_.shadowDrawCalls;
+  const std::int64_t trianglesBefore = stats_.triangles;
   countDraws(packet.opaque, false);
   countDraws(packet.transparent, false);
   countDraws(packet.shadow.casters, true);
   ++stats_.viewsRendered;
+  stats_.views.push_back(
+      {target.size, target.toScreen, target.cubeFace, stats_.drawCalls - drawsBefore,
+       stats_.shadowDrawCalls - shadowDrawsBefore, stats_.triangles - trianglesBefore});
 
   if (camera.afterRender) camera.afterRender();
 }
