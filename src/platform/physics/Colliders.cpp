@@ -2,6 +2,7 @@
 // lookups from a Bullet object back to the collider a contact or hit belongs to.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
@@ -71,26 +72,47 @@ bool buildHull(ColliderRecord& c, const ColliderDef& def) {
   return true;
 }
 
-bool buildMesh(ColliderRecord& c, const ColliderDef& def) {
-  size_t vertexCount = def.points.size();
+bool validMesh(const ColliderDef& def) {
   if (def.indices.empty() || def.indices.size() % 3 != 0) {
     return reject("triangle mesh needs three indices per triangle");
   }
   for (uint32_t index : def.indices) {
-    if (index >= vertexCount) return reject("triangle mesh index out of range");
+    if (index >= def.points.size()) return reject("triangle mesh index out of range");
   }
   for (glm::vec3 p : def.points) {
     if (!isFinite(p)) return reject("triangle mesh vertex is not finite");
   }
-  c.vertices = def.points;
-  c.triangleIndices.assign(def.indices.begin(), def.indices.end());
-  auto mesh = std::make_unique<btTriangleIndexVertexArray>(
-      static_cast<int>(c.triangleIndices.size() / 3), c.triangleIndices.data(),
-      static_cast<int>(3 * sizeof(int)), static_cast<int>(vertexCount),
-      reinterpret_cast<btScalar*>(c.vertices.data()), static_cast<int>(sizeof(glm::vec3)));
-  c.shape = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true, true);
-  c.mesh = std::move(mesh);
   return true;
+}
+
+// Word-wise FNV-1a: the meshes are large and the hash is taken each time one enters the world.
+uint64_t contentHash(const void* data, size_t bytes, uint64_t hash) {
+  const auto* at = static_cast<const unsigned char*>(data);
+  for (; bytes >= 8; bytes -= 8, at += 8) {
+    uint64_t word;
+    std::memcpy(&word, at, 8);
+    hash = (hash ^ word) * 0x100000001b3ull;
+  }
+  for (; bytes > 0; --bytes, ++at) hash = (hash ^ *at) * 0x100000001b3ull;
+  return hash;
+}
+
+bool sameTriangles(const MeshShape& shape, const ColliderDef& def) {
+  return shape.vertices == def.points &&
+         std::equal(shape.indices.begin(), shape.indices.end(), def.indices.begin(),
+                    def.indices.end(), [](int a, uint32_t b) { return uint32_t(a) == b; });
+}
+
+std::shared_ptr<MeshShape> buildMeshShape(const ColliderDef& def) {
+  auto built = std::make_shared<MeshShape>();
+  built->vertices = def.points;
+  built->indices.assign(def.indices.begin(), def.indices.end());
+  built->mesh = std::make_unique<btTriangleIndexVertexArray>(
+      static_cast<int>(built->indices.size() / 3), built->indices.data(),
+      static_cast<int>(3 * sizeof(int)), static_cast<int>(built->vertices.size()),
+      reinterpret_cast<btScalar*>(built->vertices.data()), static_cast<int>(sizeof(glm::vec3)));
+  built->shape = std::make_unique<btBvhTriangleMeshShape>(built->mesh.get(), true, true);
+  return built;
 }
 
 bool buildHeightField(ColliderRecord& c, const ColliderDef& def) {
@@ -125,11 +147,26 @@ bool PhysicsWorld::Impl::buildShape(ColliderRecord& c, const ColliderDef& def) {
     case ShapeKind::ConvexHull:
       return buildHull(c, def);
     case ShapeKind::TriangleMesh:
-      return buildMesh(c, def);
+      if (!validMesh(def)) return false;
+      c.shape = meshShape(def);
+      return true;
     case ShapeKind::HeightField:
       return buildHeightField(c, def);
   }
   return false;
+}
+
+std::shared_ptr<btCollisionShape> PhysicsWorld::Impl::meshShape(const ColliderDef& def) {
+  const uint64_t hash = contentHash(
+      def.indices.data(), def.indices.size() * sizeof(uint32_t),
+      contentHash(def.points.data(), def.points.size() * sizeof(glm::vec3), 0xcbf29ce484222325ull));
+  std::shared_ptr<MeshShape> found;
+  for (auto [at, end] = meshShapes.equal_range(hash); at != end && !found; ++at) {
+    if (sameTriangles(*at->second, def)) found = at->second;
+  }
+  if (!found) found = meshShapes.emplace(hash, buildMeshShape(def))->second;
+  // Shares the kept entry: the shape and its triangles live as long as any user of either.
+  return std::shared_ptr<btCollisionShape>(found, found->shape.get());
 }
 
 btTransform PhysicsWorld::Impl::colliderWorldTransform(const ColliderRecord& c) const {
