@@ -95,8 +95,8 @@ std::vector<glm::vec3> tour(const World& world, std::size_t from, float length) 
     visited[from] = true;
     std::size_t to = from;
     for (std::size_t i = 0; i < world.cities().size(); ++i) {
-      if (!visited[i] && (to == from || world.route(from, i).gameLength <
-                                            world.route(from, to).gameLength))
+      if (!visited[i] &&
+          (to == from || world.route(from, i).gameLength < world.route(from, to).gameLength))
         to = i;
     }
     if (to == from) break;
@@ -148,8 +148,11 @@ class RouteDriver {
     truck_.gasInput = truck_.speed < wanted ? 1.0f : 0.0f;
     truck_.brakeInput = truck_.speed > wanted + 8.0f ? 0.6f : 0.0f;
     if (std::getenv("DRIVE_DEBUG") && ++debugFrame_ % 300 == 0)
-      std::printf("at (%.0f %.1f %.0f) target %zu/%zu (%.0f %.0f) angle %.2f speed %.0f run %d brake %.2f hand %.2f\n", at.x, at.y, at.z,
-                  next_, route_.size(), route_[next_].x, route_[next_].z, angle, truck_.speed, truck_.engineRunning, truck_.brakeInput, truck_.handbrakeInput);
+      std::printf(
+          "at (%.0f %.1f %.0f) target %zu/%zu (%.0f %.0f) angle %.2f speed %.0f run %d brake %.2f "
+          "hand %.2f\n",
+          at.x, at.y, at.z, next_, route_.size(), route_[next_].x, route_[next_].z, angle,
+          truck_.speed, truck_.engineRunning, truck_.brakeInput, truck_.handbrakeInput);
   }
   float progress() const { return float(next_) / float(std::max<std::size_t>(route_.size(), 1)); }
   int rescues() const { return rescues_; }
@@ -193,8 +196,8 @@ FrameSummary summarise(const std::vector<double>& frames) {
   s.p99 = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
   s.worst = sorted.back();
   s.worstFrame = std::size_t(std::max_element(frames.begin(), frames.end()) - frames.begin());
-  s.overTwiceMedian = std::size_t(std::count_if(
-      frames.begin(), frames.end(), [&](double ms) { return ms > 2.0 * s.median; }));
+  s.overTwiceMedian = std::size_t(
+      std::count_if(frames.begin(), frames.end(), [&](double ms) { return ms > 2.0 * s.median; }));
   return s;
 }
 
@@ -202,6 +205,12 @@ void printStats(const FrameStats& stats) {
   std::printf("last frame: %d views, %d draw calls (%d in shadows), %lld triangles, %d UI draws\n",
               stats.viewsRendered, stats.drawCalls, stats.shadowDrawCalls,
               static_cast<long long>(stats.triangles), stats.uiDrawCalls);
+  for (const ViewStats& view : stats.views) {
+    const char* kind = view.cubeFace >= 0 ? "cube face" : (view.toScreen ? "screen" : "texture");
+    std::printf("  %-9s %4dx%-4d %4d draw calls (%3d in shadows) %8lld triangles\n", kind,
+                view.size.x, view.size.y, view.drawCalls, view.shadowDrawCalls,
+                static_cast<long long>(view.triangles));
+  }
 }
 
 }  // namespace
@@ -243,7 +252,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   const glm::vec3 start = truck->transform().position();
-  RouteDriver driver(*truck, tour(*load.world, nearestCity(*load.world, start), float(seconds) * 20.0f));
+  RouteDriver driver(*truck,
+                     tour(*load.world, nearestCity(*load.world, start), float(seconds) * 20.0f));
 
   // Every frame after the first is timed, the intro and the engine start included: their sounds
   // and animations are part of what a player sees.
@@ -265,10 +275,11 @@ int main(int argc, char** argv) {
     frames.push_back(millisecondsSince(before));
   }
   const FrameSummary s = summarise(frames);
-  std::printf("drove %.0f s, %.2f km (%.2f km from the start), %.0f%% of the route, %d rescues, "
-              "ending at %.0f km/h\n",
-              seconds, driven / 1000.0, glm::distance(start, truck->transform().position()) / 1000.0f,
-              100.0f * driver.progress(), driver.rescues(), truck->speed);
+  std::printf(
+      "drove %.0f s, %.2f km (%.2f km from the start), %.0f%% of the route, %d rescues, "
+      "ending at %.0f km/h\n",
+      seconds, driven / 1000.0, glm::distance(start, truck->transform().position()) / 1000.0f,
+      100.0f * driver.progress(), driver.rescues(), truck->speed);
   std::printf("frame ms: median %.3f  p99 %.3f  worst %.3f (frame %zu)  over 2x median: %zu\n",
               s.median, s.p99, s.worst, s.worstFrame, s.overTwiceMedian);
   printStats(platform->renderer().stats());

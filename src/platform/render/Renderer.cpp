@@ -242,6 +242,9 @@ void Renderer::renderView(CameraHandle handle, const ViewTarget& target,
     camera.fieldOfView = 90.0f;
     camera.orthographic = false;
     camera.viewport = {0.0f, 0.0f, 1.0f, 1.0f};
+    // Reflection faces are small and blurred by the paint's gloss: a shadow pass for each of
+    // the six would nearly double their draw calls for nothing anyone sees.
+    camera.shadows = false;
   }
   glm::vec2 pictureSize = glm::vec2(target.size) * glm::vec2(camera.viewport.z, camera.viewport.w);
   float aspect = std::max(pictureSize.x, 1.0f) / std::max(pictureSize.y, 1.0f);

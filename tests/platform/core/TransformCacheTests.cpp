@@ -51,9 +51,9 @@ struct Rig {
 };
 
 enum class Item {
-  Moves,     // its world pose changes, and its version grows
-  Untouched, // nothing above it changed: the version stays, so readers skip it
-  Stays,     // re-parented in place: the same pose, whatever the version says
+  Moves,      // its world pose changes, and its version grows
+  Untouched,  // nothing above it changed: the version stays, so readers skip it
+  Stays,      // re-parented in place: the same pose, whatever the version says
 };
 
 struct StaleCase {
@@ -81,11 +81,11 @@ TEST_P(CachedTransform, ChildReadBeforeAndAfterMatchesTheChain) {
   EXPECT_TRUE(glm::all(glm::epsilonEqual(item.position(), glm::vec3(expected[3]), 1e-4f)));
   const glm::vec3 seenForward = glm::normalize(glm::vec3(expected[2]));
   EXPECT_TRUE(glm::all(glm::epsilonEqual(item.forward(), seenForward, 1e-4f)));
-  EXPECT_TRUE(glm::all(glm::epsilonEqual(glm::abs(item.lossyScale()),
-                                         glm::vec3(glm::length(glm::vec3(expected[0])),
-                                                   glm::length(glm::vec3(expected[1])),
-                                                   glm::length(glm::vec3(expected[2]))),
-                                         1e-4f)));
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(
+      glm::abs(item.lossyScale()),
+      glm::vec3(glm::length(glm::vec3(expected[0])), glm::length(glm::vec3(expected[1])),
+                glm::length(glm::vec3(expected[2]))),
+      1e-4f)));
   switch (GetParam().item) {
     case Item::Moves:
       EXPECT_FALSE(near(before, expected)) << "the case should move the item";
@@ -101,12 +101,30 @@ TEST_P(CachedTransform, ChildReadBeforeAndAfterMatchesTheChain) {
 }
 
 const StaleCase staleCases[] = {
-    {"ParentMoved", [](Rig& r) { r.middle.transform().setLocalPosition({1, 2, 3}); }},
-    {"GrandparentTurned", [](Rig& r) { r.top.transform().setLocalEulerAngles({0, 45, 10}); }},
-    {"ParentScaled", [](Rig& r) { r.middle.transform().setLocalScale({1, 3, 0.5f}); }},
-    {"GrandparentPlacedInWorld", [](Rig& r) { r.top.transform().setPosition({0, 7, -2}); }},
-    {"ParentTurnedAboutWorldAxes", [](Rig& r) { r.middle.transform().rotate({0, 30, 0}, true); }},
-    {"ParentLooksAtAPoint", [](Rig& r) { r.middle.transform().lookAt({50, 0, 50}); }},
+    {"ParentMoved",
+     [](Rig& r) {
+       r.middle.transform().setLocalPosition({1, 2, 3});
+     }},
+    {"GrandparentTurned",
+     [](Rig& r) {
+       r.top.transform().setLocalEulerAngles({0, 45, 10});
+     }},
+    {"ParentScaled",
+     [](Rig& r) {
+       r.middle.transform().setLocalScale({1, 3, 0.5f});
+     }},
+    {"GrandparentPlacedInWorld",
+     [](Rig& r) {
+       r.top.transform().setPosition({0, 7, -2});
+     }},
+    {"ParentTurnedAboutWorldAxes",
+     [](Rig& r) {
+       r.middle.transform().rotate({0, 30, 0}, true);
+     }},
+    {"ParentLooksAtAPoint",
+     [](Rig& r) {
+       r.middle.transform().lookAt({50, 0, 50});
+     }},
     {"ReparentedKeepingLocalPose", [](Rig& r) { r.item.setParent(&r.other, false); }},
     {"ParentReparentedKeepingLocalPose", [](Rig& r) { r.middle.setParent(&r.other, false); }},
     {"ParentMovedToTheTopLevel", [](Rig& r) { r.middle.setParent(nullptr, false); }},
@@ -125,9 +143,20 @@ const StaleCase staleCases[] = {
        (void)r.sibling.transform().position();
        r.top.transform().translate({0, 0, 4}, true);
      }},
-    {"OwnLocalValuesChanged", [](Rig& r) { r.item.transform().setLocalEulerAngles({0, 0, 90}); }},
-    {"SiblingMoved", [](Rig& r) { r.sibling.transform().setLocalPosition({9, 9, 9}); }, Item::Untouched},
-    {"OtherObjectMoved", [](Rig& r) { r.other.transform().setPosition({1, 1, 1}); }, Item::Untouched},
+    {"OwnLocalValuesChanged",
+     [](Rig& r) {
+       r.item.transform().setLocalEulerAngles({0, 0, 90});
+     }},
+    {"SiblingMoved",
+     [](Rig& r) {
+       r.sibling.transform().setLocalPosition({9, 9, 9});
+     },
+     Item::Untouched},
+    {"OtherObjectMoved",
+     [](Rig& r) {
+       r.other.transform().setPosition({1, 1, 1});
+     },
+     Item::Untouched},
     {"ParentSetToItsOwnPose",
      [](Rig& r) { r.middle.transform().setLocalPosition(r.middle.transform().localPosition()); },
      Item::Untouched},
