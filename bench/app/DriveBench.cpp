@@ -33,6 +33,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 using namespace lh;
@@ -41,6 +43,16 @@ using lh::world::World;
 using lh::world::WorldLoad;
 using Clock = std::chrono::steady_clock;
 constexpr double kFrameSeconds = 1.0 / 60.0;
+
+// The resident set now, in MiB (Linux).
+double residentMiB() {
+  long pages = 0, resident = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(statm);
+  }
+  return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
 
 double millisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -241,8 +253,8 @@ int main(int argc, char** argv) {
   engine.loadScene(scenes::build("Main"));
   engine.frame(kFrameSeconds);
   platform->present();
-  std::printf("first frame after %.0f ms (%s)\n", millisecondsSince(launch),
-              gl ? "GL offscreen 1280x720" : "headless");
+  std::printf("first frame after %.0f ms (%s), resident %.0f MiB\n", millisecondsSince(launch),
+              gl ? "GL offscreen 1280x720" : "headless", residentMiB());
   printStats(platform->renderer().stats());
 
   VehicleController* truck = engine.scene().findObjectOfType<VehicleController>();
@@ -282,6 +294,7 @@ int main(int argc, char** argv) {
       100.0f * driver.progress(), driver.rescues(), truck->speed);
   std::printf("frame ms: median %.3f  p99 %.3f  worst %.3f (frame %zu)  over 2x median: %zu\n",
               s.median, s.p99, s.worst, s.worstFrame, s.overTwiceMedian);
+  std::printf("resident at the end: %.0f MiB\n", residentMiB());
   printStats(platform->renderer().stats());
   if (const char* shot = std::getenv("DRIVE_SHOT")) {
     Image image;
