@@ -103,16 +103,12 @@ bool sameTriangles(const MeshShape& shape, const ColliderDef& def) {
                     def.indices.end(), [](int a, uint32_t b) { return uint32_t(a) == b; });
 }
 
-std::shared_ptr<MeshShape> buildMeshShape(const ColliderDef& def) {
-  auto built = std::make_shared<MeshShape>();
-  built->vertices = def.points;
-  built->indices.assign(def.indices.begin(), def.indices.end());
-  built->mesh = std::make_unique<btTriangleIndexVertexArray>(
-      static_cast<int>(built->indices.size() / 3), built->indices.data(),
-      static_cast<int>(3 * sizeof(int)), static_cast<int>(built->vertices.size()),
-      reinterpret_cast<btScalar*>(built->vertices.data()), static_cast<int>(sizeof(glm::vec3)));
-  built->shape = std::make_unique<btBvhTriangleMeshShape>(built->mesh.get(), true, true);
-  return built;
+void buildTree(MeshShape& built) {
+  built.mesh = std::make_unique<btTriangleIndexVertexArray>(
+      static_cast<int>(built.indices.size() / 3), built.indices.data(),
+      static_cast<int>(3 * sizeof(int)), static_cast<int>(built.vertices.size()),
+      reinterpret_cast<btScalar*>(built.vertices.data()), static_cast<int>(sizeof(glm::vec3)));
+  built.shape = std::make_unique<btBvhTriangleMeshShape>(built.mesh.get(), true, true);
 }
 
 bool buildHeightField(ColliderRecord& c, const ColliderDef& def) {
@@ -156,17 +152,70 @@ bool PhysicsWorld::Impl::buildShape(ColliderRecord& c, const ColliderDef& def) {
   return false;
 }
 
-std::shared_ptr<btCollisionShape> PhysicsWorld::Impl::meshShape(const ColliderDef& def) {
+std::shared_ptr<MeshShape> PhysicsWorld::Impl::keptMesh(const ColliderDef& def) {
   const uint64_t hash = contentHash(
       def.indices.data(), def.indices.size() * sizeof(uint32_t),
       contentHash(def.points.data(), def.points.size() * sizeof(glm::vec3), 0xcbf29ce484222325ull));
-  std::shared_ptr<MeshShape> found;
-  for (auto [at, end] = meshShapes.equal_range(hash); at != end && !found; ++at) {
-    if (sameTriangles(*at->second, def)) found = at->second;
+  for (auto [at, end] = meshShapes.equal_range(hash); at != end; ++at) {
+    if (sameTriangles(*at->second, def)) return at->second;
   }
-  if (!found) found = meshShapes.emplace(hash, buildMeshShape(def))->second;
+  auto kept = std::make_shared<MeshShape>();
+  kept->vertices = def.points;
+  kept->indices.assign(def.indices.begin(), def.indices.end());
+  meshBuilder.build(kept);
+  return meshShapes.emplace(hash, std::move(kept))->second;
+}
+
+std::shared_ptr<btCollisionShape> PhysicsWorld::Impl::meshShape(const ColliderDef& def) {
+  std::shared_ptr<MeshShape> kept = keptMesh(def);
+  kept->built.wait();  // at once when it was prepared in time; else as long as building takes
   // Shares the kept entry: the shape and its triangles live as long as any user of either.
-  return std::shared_ptr<btCollisionShape>(found, found->shape.get());
+  return std::shared_ptr<btCollisionShape>(kept, kept->shape.get());
+}
+
+void PhysicsWorld::prepareShape(const ColliderDef& def) {
+  if (def.kind != ShapeKind::TriangleMesh || def.indices.empty() || def.indices.size() % 3 != 0)
+    return;
+  const size_t vertexCount = def.points.size();
+  if (std::any_of(def.indices.begin(), def.indices.end(),
+                  [vertexCount](uint32_t index) { return index >= vertexCount; }))
+    return;  // the collider itself reports it when it is made
+  impl_->keptMesh(def);
+}
+
+MeshShapeBuilder::~MeshShapeBuilder() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+    queue_.clear();
+  }
+  wake_.notify_all();
+  if (thread_.joinable()) thread_.join();
+}
+
+void MeshShapeBuilder::build(std::shared_ptr<MeshShape> shape) {
+  Job job{std::move(shape), {}};
+  job.shape->built = job.done.get_future().share();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    queue_.push_back(std::move(job));
+    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+  }
+  wake_.notify_one();
+}
+
+void MeshShapeBuilder::run() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (true) {
+    wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+    if (stopping_) return;
+    Job job = std::move(queue_.front());
+    queue_.pop_front();
+    lock.unlock();
+    buildTree(*job.shape);
+    job.done.set_value();
+    lock.lock();
+  }
 }
 
 btTransform PhysicsWorld::Impl::colliderWorldTransform(const ColliderRecord& c) const {

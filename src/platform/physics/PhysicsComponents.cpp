@@ -126,6 +126,10 @@ void Collider::onEnable() {
 void Collider::onDisable() {
   if (!currentSystem) return;
   std::erase_if(currentSystem->pendingColliders_, [&](auto& r) { return r.get() == this; });
+  // Hidden before it was ever made (the map regions the start hides): a mesh's tree is built on
+  // a worker now, so that the frame the region is entered does not build it.
+  if (ColliderDef def = defaultColliderDef(ShapeKind::Box); collider_.isNull() && describe(def))
+    currentSystem->world().prepareShape(def);
   currentSystem->removeCollider(*this);
 }
 Bounds Collider::bounds() const {
