@@ -5,7 +5,8 @@
 // many frames took more than twice the median), the time to the first frame, and what the
 // renderer drew.
 //   drive_bench [seconds] [--gl]     (default 180 s headless; --gl renders offscreen with GL)
-// Wall-clock figures: on a busy machine run it a few times and compare medians.
+// Wall-clock and thread CPU times are both printed: on a busy machine the wall clock also counts
+// the time other programs had, which the CPU figure leaves out.
 #include "app/Platform.h"
 #include "app/Registration.h"
 #include "platform/content/SceneLoader.h"
@@ -33,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -52,6 +54,14 @@ double residentMiB() {
     std::fclose(statm);
   }
   return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// CPU time of the calling thread in milliseconds: unlike the wall clock, it leaves out the time
+// the machine gave to other programs, so it shows the frame's own cost on a busy machine.
+double threadMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) * 1e3 + double(now.tv_nsec) * 1e-6;
 }
 
 double millisecondsSince(Clock::time_point start) {
@@ -269,8 +279,9 @@ int main(int argc, char** argv) {
 
   // Every frame after the first is timed, the intro and the engine start included: their sounds
   // and animations are part of what a player sees.
-  std::vector<double> frames;
+  std::vector<double> frames, cpuFrames;
   frames.reserve(std::size_t(seconds * 60.0));
+  cpuFrames.reserve(std::size_t(seconds * 60.0));
   double driven = 0.0;
   for (double t = 0; t < seconds; t += kFrameSeconds) {
     driven += truck->speed / 3.6 * kFrameSeconds;
@@ -282,11 +293,14 @@ int main(int argc, char** argv) {
     }
     if (frames.size() >= 720) driver.drive();
     const Clock::time_point before = Clock::now();
+    const double cpuBefore = threadMilliseconds();
     engine.frame(kFrameSeconds);
     platform->present();
     frames.push_back(millisecondsSince(before));
+    cpuFrames.push_back(threadMilliseconds() - cpuBefore);
   }
   const FrameSummary s = summarise(frames);
+  const FrameSummary cpu = summarise(cpuFrames);
   std::printf(
       "drove %.0f s, %.2f km (%.2f km from the start), %.0f%% of the route, %d rescues, "
       "ending at %.0f km/h\n",
@@ -294,6 +308,8 @@ int main(int argc, char** argv) {
       100.0f * driver.progress(), driver.rescues(), truck->speed);
   std::printf("frame ms: median %.3f  p99 %.3f  worst %.3f (frame %zu)  over 2x median: %zu\n",
               s.median, s.p99, s.worst, s.worstFrame, s.overTwiceMedian);
+  std::printf("frame cpu ms: median %.3f  p99 %.3f  worst %.3f (frame %zu)  over 2x median: %zu\n",
+              cpu.median, cpu.p99, cpu.worst, cpu.worstFrame, cpu.overTwiceMedian);
   std::printf("resident at the end: %.0f MiB\n", residentMiB());
   printStats(platform->renderer().stats());
   if (const char* shot = std::getenv("DRIVE_SHOT")) {
