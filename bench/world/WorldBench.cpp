@@ -1,5 +1,6 @@
 // Building the world, and one frame of the busiest views with the null renderer: draw calls and
-// triangles are reported as counters (budget: under 300 draw calls and 300k triangles).
+// triangles are reported as counters (budget: under 150 draw calls and 300k triangles in the
+// busiest driving view at High quality).
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/math/Angles.h"

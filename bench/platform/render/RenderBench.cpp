@@ -47,6 +47,7 @@ void headlessFrame(benchmark::State& state) {
   lh::Renderer renderer(lh::makeNullDevice());
   renderer.setQuality(lh::qualityLevelSettings(4));
   fill(renderer, 3000);
+  renderer.renderFrame({1280, 720});  // first use builds the packets' storage
   for (auto _ : state) renderer.renderFrame({1280, 720});
   report(state, renderer);
 }
@@ -68,6 +69,11 @@ void glFrame(benchmark::State& state) {
     renderer.setQuality(lh::qualityLevelSettings(static_cast<int>(state.range(0))));
     fill(renderer, 3000);
     lh::Image image;
+    // Shaders, buffers and the shadow map are made on first use: steady frames are measured.
+    for (int warmUp = 0; warmUp < 3; ++warmUp) {
+      renderer.renderFrame(window->drawableSize());
+      renderer.readFrame(image);
+    }
     for (auto _ : state) {
       renderer.renderFrame(window->drawableSize());
       renderer.readFrame(image);  // waits for the GPU, so the time is the whole frame

@@ -1,6 +1,7 @@
 // Layout and batching of a canvas with 300 widgets (panels, texts, gauges, buttons), the size of
-// the driving scene's busiest UI with the menu open. Headless: no renderer, so this is the CPU
-// cost of the UI per frame.
+// the driving scene's busiest UI with the menu open. Each iteration runs the UI system's own
+// frame hooks, as the game's frame does (touches, layout, batch), so the figure is the UI's CPU
+// cost per frame. Headless: no renderer.
 #include <benchmark/benchmark.h>
 
 #include "platform/core/Engine.h"
@@ -56,6 +57,13 @@ void buildCanvas(GameObject& root) {
   }
 }
 
+// The UI's part of one game frame (see UiSystem.h for what each hook does).
+void playFrame(UiSystem& ui) {
+  ui.beginFrame();
+  ui.render();
+  ui.endFrame();
+}
+
 void BM_LayoutAndBatch300Widgets(benchmark::State& state) {
   Engine::instance().reset();
   Screen::size(2340, 1080);
@@ -65,9 +73,8 @@ void BM_LayoutAndBatch300Widgets(benchmark::State& state) {
   ui.layout();
   std::size_t widgets = ui.drawnGraphicCount();
   for (auto _ : state) {
-    ui.layout();
-    const UiDrawList& list = ui.batch();
-    benchmark::DoNotOptimize(list.vertices.data());
+    playFrame(ui);
+    benchmark::DoNotOptimize(ui.drawList().vertices.data());
   }
   state.counters["graphics"] = static_cast<double>(widgets);
   state.counters["commands"] = static_cast<double>(ui.drawList().commands.size());
@@ -88,8 +95,8 @@ void BM_LayoutAndBatchWithChangingTexts(benchmark::State& state) {
   for (auto _ : state) {
     ++frame;
     for (Text* text : texts) text->text = std::to_string(frame) + " KM";
-    ui.layout();
-    benchmark::DoNotOptimize(ui.batch().vertices.data());
+    playFrame(ui);
+    benchmark::DoNotOptimize(ui.drawList().vertices.data());
   }
   state.counters["texts"] = static_cast<double>(texts.size());
   Engine::instance().reset();

@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace lh {
 
 Engine& Engine::instance() {
@@ -18,6 +22,18 @@ void Engine::loadScene(std::unique_ptr<Scene> next) {
   if (!inFrame_) applyPendingScene();
 }
 
+namespace {
+
+// Building a scene (the world above all) frees far more scratch memory than it keeps. glibc
+// keeps freed heap pages mapped until asked, so the resident size stayed at its peak.
+void returnFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
+}  // namespace
+
 void Engine::applyPendingScene() {
   if (!pendingScene_) return;
   forEachSystem([this](EngineSystem& system) { system.sceneUnloading(*scene_); });
@@ -26,6 +42,7 @@ void Engine::applyPendingScene() {
   scene_.reset();
   scene_ = std::move(pendingScene_);
   scene_->wake();
+  returnFreedMemory();
 }
 
 void Engine::addSystem(EngineSystem& system) {

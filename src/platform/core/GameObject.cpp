@@ -86,6 +86,7 @@ std::unique_ptr<GameObject> GameObject::detachFromParent() {
   std::unique_ptr<GameObject> self = std::move(*it);
   siblings.erase(std::next(it).base());
   parent_ = nullptr;
+  transform_.worldChanged();
   return self;
 }
 
@@ -142,6 +143,7 @@ GameObject& GameObject::addChild(std::string childName) {
 GameObject& GameObject::adoptChild(std::unique_ptr<GameObject> child) {
   GameObject& adopted = *child;
   adopted.parent_ = this;
+  adopted.transform_.worldChanged();
   children_.push_back(std::move(child));
   adopted.setSceneRecursively(scene_);
   adopted.refreshSubtree();
@@ -187,10 +189,18 @@ std::string GameObject::path() const {
   return result;
 }
 
+const GameObject::ComponentLookup* GameObject::rememberedLookup(const std::type_info& kind) const {
+  for (const ComponentLookup& lookup : lookups_) {
+    if (lookup.kind == &kind) return &lookup;
+  }
+  return nullptr;
+}
+
 Component& GameObject::attachComponent(std::unique_ptr<Component> component) {
   Component& attached = *component;
   attached.owner_ = this;
   components_.push_back(std::move(component));
+  componentsChanged();
   attached.refresh(scene_ && activeInHierarchy());
   return attached;
 }
@@ -203,6 +213,7 @@ void GameObject::leaveSubtree() {
 
 void GameObject::markDestroyed() {
   clearAnchor();
+  componentsChanged();
   for (const auto& component : components_) component->clearAnchor();
   for (const auto& child : children_) child->markDestroyed();
 }
@@ -225,6 +236,7 @@ void destroy(Component& component) {
   if (component.isDestroyed()) return;
   component.leave(true);
   component.clearAnchor();
+  if (component.owner_) component.owner_->componentsChanged();
   graveyard().components.push_back({Ref<GameObject>(component.owner_), &component});
 }
 
@@ -243,6 +255,7 @@ void freeDestroyed() {
         std::remove_if(list.begin(), list.end(),
                        [target = component](const auto& own) { return own.get() == target; }),
         list.end());
+    owner->componentsChanged();
   }
   objects.clear();
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace lh {
@@ -80,13 +81,21 @@ class GameObject final : public Object {
   // Adds a component made elsewhere (loading, copying).
   Component& attachComponent(std::unique_ptr<Component> component);
 
+  // The first live component of kind T. Answers are remembered per kind until the component
+  // list changes, so hot paths (layout, physics, cameras) pay for the search once.
   template <class T>
   T* getComponent() const {
+    if (const ComponentLookup* known = rememberedLookup(typeid(T)))
+      return static_cast<T*>(known->match);
+    T* found = nullptr;
     for (const auto& component : components_) {
-      if (auto* match = dynamic_cast<T*>(component.get()); match && !component->isDestroyed())
-        return match;
+      if (auto* match = dynamic_cast<T*>(component.get()); match && !component->isDestroyed()) {
+        found = match;
+        break;
+      }
     }
-    return nullptr;
+    lookups_.push_back({&typeid(T), found});
+    return found;
   }
   template <class T>
   std::vector<T*> getComponents() const {
@@ -127,6 +136,14 @@ class GameObject final : public Object {
   friend void freeDestroyed();
   friend std::unique_ptr<GameObject> cloneTree(const GameObject&, CloneMap&);
 
+  struct ComponentLookup {
+    const std::type_info* kind;
+    void* match;  // the T* found, or null: absent kinds are asked for as often as present ones
+  };
+  const ComponentLookup* rememberedLookup(const std::type_info& kind) const;
+  // Forgets remembered lookups: a component was added, destroyed or freed.
+  void componentsChanged() const { lookups_.clear(); }
+
   template <class T>
   void collect(std::vector<T*>& found, bool includeHidden, bool ownOnly) const {
     if (!ownOnly && !includeHidden && !activeInHierarchy()) return;
@@ -157,6 +174,7 @@ class GameObject final : public Object {
   GameObject* parent_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  mutable std::vector<ComponentLookup> lookups_;
 };
 
 // Destroys an object or component: hooks run (onDisable, onDestroy), it leaves the tree and every

@@ -36,6 +36,7 @@ std::unique_ptr<GameObject> cloneTree(const GameObject& original, CloneMap& map)
     map.copiedComponents.push_back(componentCopy.get());
     copy->components_.push_back(std::move(componentCopy));
   }
+  copy->componentsChanged();
   for (const auto& child : original.children_) {
     if (child->isDestroyed()) continue;
     std::unique_ptr<GameObject> childCopy = cloneTree(*child, map);

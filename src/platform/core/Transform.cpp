@@ -12,32 +12,70 @@ Transform* Transform::parent() const {
   return parentObject ? &parentObject->transform() : nullptr;
 }
 
-void Transform::setLocalRotation(const glm::quat& value) { localRotation_ = glm::normalize(value); }
+void Transform::setLocalPosition(glm::vec3 value) {
+  if (value == localPosition_) return;  // bodies at rest write their pose back every step
+  localPosition_ = value;
+  worldChanged();
+}
+
+void Transform::setLocalRotation(const glm::quat& value) {
+  const glm::quat normalized = glm::normalize(value);
+  if (normalized == localRotation_) return;
+  localRotation_ = normalized;
+  worldChanged();
+}
+
+void Transform::setLocalScale(glm::vec3 value) {
+  if (value == localScale_) return;
+  localScale_ = value;
+  worldChanged();
+}
 
 glm::vec3 Transform::localEulerAngles() const { return math::toEuler(localRotation_); }
 
 void Transform::setLocalEulerAngles(glm::vec3 degrees) {
-  localRotation_ = math::fromEuler(degrees);
+  setLocalRotation(math::fromEuler(degrees));
 }
 
-glm::vec3 Transform::position() const {
-  const Transform* p = parent();
-  return p ? p->transformPoint(localPosition_) : localPosition_;
+void Transform::worldChanged() {
+  if (stale_) return;
+  stale_ = true;
+  for (const auto& child : owner_->children()) child->transform().worldChanged();
 }
+
+const Transform& Transform::fresh() const {
+  if (!stale_) return *this;
+  const glm::mat4 local = localMatrix();
+  if (const Transform* p = parent()) {
+    const Transform& above = p->fresh();
+    localToWorld_ = above.localToWorld_ * local;
+    rotation_ = glm::normalize(above.rotation_ * localRotation_);
+    lossyScale_ = above.lossyScale_ * localScale_;
+  } else {
+    localToWorld_ = local;
+    rotation_ = localRotation_;
+    lossyScale_ = localScale_;
+  }
+  stale_ = false;
+  inverseStale_ = true;
+  ++version_;
+  return *this;
+}
+
+std::uint64_t Transform::worldVersion() const { return fresh().version_; }
+
+glm::vec3 Transform::position() const { return glm::vec3(fresh().localToWorld_[3]); }
 
 void Transform::setPosition(glm::vec3 world) {
   const Transform* p = parent();
-  localPosition_ = p ? p->inverseTransformPoint(world) : world;
+  setLocalPosition(p ? p->inverseTransformPoint(world) : world);
 }
 
-glm::quat Transform::rotation() const {
-  const Transform* p = parent();
-  return p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
-}
+glm::quat Transform::rotation() const { return fresh().rotation_; }
 
 void Transform::setRotation(const glm::quat& world) {
   const Transform* p = parent();
-  localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+  setLocalRotation(p ? glm::inverse(p->rotation()) * world : world);
 }
 
 glm::vec3 Transform::eulerAngles() const { return math::toEuler(rotation()); }
@@ -49,22 +87,21 @@ void Transform::setPositionAndRotation(glm::vec3 world, const glm::quat& worldRo
   setRotation(worldRotation);
 }
 
-glm::vec3 Transform::lossyScale() const {
-  const Transform* p = parent();
-  return p ? p->lossyScale() * localScale_ : localScale_;
-}
+glm::vec3 Transform::lossyScale() const { return fresh().lossyScale_; }
 
 glm::mat4 Transform::localMatrix() const {
   glm::mat4 m = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_);
   return glm::scale(m, localScale_);
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-  const Transform* p = parent();
-  return p ? p->localToWorldMatrix() * localMatrix() : localMatrix();
+glm::mat4 Transform::worldToLocalMatrix() const {
+  fresh();
+  if (inverseStale_) {
+    worldToLocal_ = glm::inverse(localToWorld_);
+    inverseStale_ = false;
+  }
+  return worldToLocal_;
 }
-
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
 glm::vec3 Transform::transformPoint(glm::vec3 local) const {
   return glm::vec3(localToWorldMatrix() * glm::vec4(local, 1));

@@ -2,6 +2,7 @@
 // lookups from a Bullet object back to the collider a contact or hit belongs to.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
@@ -71,26 +72,43 @@ bool buildHull(ColliderRecord& c, const ColliderDef& def) {
   return true;
 }
 
-bool buildMesh(ColliderRecord& c, const ColliderDef& def) {
-  size_t vertexCount = def.points.size();
+bool validMesh(const ColliderDef& def) {
   if (def.indices.empty() || def.indices.size() % 3 != 0) {
     return reject("triangle mesh needs three indices per triangle");
   }
   for (uint32_t index : def.indices) {
-    if (index >= vertexCount) return reject("triangle mesh index out of range");
+    if (index >= def.points.size()) return reject("triangle mesh index out of range");
   }
   for (glm::vec3 p : def.points) {
     if (!isFinite(p)) return reject("triangle mesh vertex is not finite");
   }
-  c.vertices = def.points;
-  c.triangleIndices.assign(def.indices.begin(), def.indices.end());
-  auto mesh = std::make_unique<btTriangleIndexVertexArray>(
-      static_cast<int>(c.triangleIndices.size() / 3), c.triangleIndices.data(),
-      static_cast<int>(3 * sizeof(int)), static_cast<int>(vertexCount),
-      reinterpret_cast<btScalar*>(c.vertices.data()), static_cast<int>(sizeof(glm::vec3)));
-  c.shape = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true, true);
-  c.mesh = std::move(mesh);
   return true;
+}
+
+// Word-wise FNV-1a: the meshes are large and the hash is taken each time one enters the world.
+uint64_t contentHash(const void* data, size_t bytes, uint64_t hash) {
+  const auto* at = static_cast<const unsigned char*>(data);
+  for (; bytes >= 8; bytes -= 8, at += 8) {
+    uint64_t word;
+    std::memcpy(&word, at, 8);
+    hash = (hash ^ word) * 0x100000001b3ull;
+  }
+  for (; bytes > 0; --bytes, ++at) hash = (hash ^ *at) * 0x100000001b3ull;
+  return hash;
+}
+
+bool sameTriangles(const MeshShape& shape, const ColliderDef& def) {
+  return shape.vertices == def.points &&
+         std::equal(shape.indices.begin(), shape.indices.end(), def.indices.begin(),
+                    def.indices.end(), [](int a, uint32_t b) { return uint32_t(a) == b; });
+}
+
+void buildTree(MeshShape& built) {
+  built.mesh = std::make_unique<btTriangleIndexVertexArray>(
+      static_cast<int>(built.indices.size() / 3), built.indices.data(),
+      static_cast<int>(3 * sizeof(int)), static_cast<int>(built.vertices.size()),
+      reinterpret_cast<btScalar*>(built.vertices.data()), static_cast<int>(sizeof(glm::vec3)));
+  built.shape = std::make_unique<btBvhTriangleMeshShape>(built.mesh.get(), true, true);
 }
 
 bool buildHeightField(ColliderRecord& c, const ColliderDef& def) {
@@ -125,11 +143,79 @@ bool PhysicsWorld::Impl::buildShape(ColliderRecord& c, const ColliderDef& def) {
     case ShapeKind::ConvexHull:
       return buildHull(c, def);
     case ShapeKind::TriangleMesh:
-      return buildMesh(c, def);
+      if (!validMesh(def)) return false;
+      c.shape = meshShape(def);
+      return true;
     case ShapeKind::HeightField:
       return buildHeightField(c, def);
   }
   return false;
+}
+
+std::shared_ptr<MeshShape> PhysicsWorld::Impl::keptMesh(const ColliderDef& def) {
+  const uint64_t hash = contentHash(
+      def.indices.data(), def.indices.size() * sizeof(uint32_t),
+      contentHash(def.points.data(), def.points.size() * sizeof(glm::vec3), 0xcbf29ce484222325ull));
+  for (auto [at, end] = meshShapes.equal_range(hash); at != end; ++at) {
+    if (sameTriangles(*at->second, def)) return at->second;
+  }
+  auto kept = std::make_shared<MeshShape>();
+  kept->vertices = def.points;
+  kept->indices.assign(def.indices.begin(), def.indices.end());
+  meshBuilder.build(kept);
+  return meshShapes.emplace(hash, std::move(kept))->second;
+}
+
+std::shared_ptr<btCollisionShape> PhysicsWorld::Impl::meshShape(const ColliderDef& def) {
+  std::shared_ptr<MeshShape> kept = keptMesh(def);
+  kept->built.wait();  // at once when it was prepared in time; else as long as building takes
+  // Shares the kept entry: the shape and its triangles live as long as any user of either.
+  return std::shared_ptr<btCollisionShape>(kept, kept->shape.get());
+}
+
+void PhysicsWorld::prepareShape(const ColliderDef& def) {
+  if (def.kind != ShapeKind::TriangleMesh || def.indices.empty() || def.indices.size() % 3 != 0)
+    return;
+  const size_t vertexCount = def.points.size();
+  if (std::any_of(def.indices.begin(), def.indices.end(),
+                  [vertexCount](uint32_t index) { return index >= vertexCount; }))
+    return;  // the collider itself reports it when it is made
+  impl_->keptMesh(def);
+}
+
+MeshShapeBuilder::~MeshShapeBuilder() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+    queue_.clear();
+  }
+  wake_.notify_all();
+  if (thread_.joinable()) thread_.join();
+}
+
+void MeshShapeBuilder::build(std::shared_ptr<MeshShape> shape) {
+  Job job{std::move(shape), {}};
+  job.shape->built = job.done.get_future().share();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    queue_.push_back(std::move(job));
+    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+  }
+  wake_.notify_one();
+}
+
+void MeshShapeBuilder::run() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (true) {
+    wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+    if (stopping_) return;
+    Job job = std::move(queue_.front());
+    queue_.pop_front();
+    lock.unlock();
+    buildTree(*job.shape);
+    job.done.set_value();
+    lock.lock();
+  }
 }
 
 btTransform PhysicsWorld::Impl::colliderWorldTransform(const ColliderRecord& c) const {

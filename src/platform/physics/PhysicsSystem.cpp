@@ -333,6 +333,11 @@ void PhysicsSystem::colliderEnabled(Collider& collider) {
 
 void PhysicsSystem::colliderDisabled(Collider& collider) {
   std::erase_if(pendingColliders_, [&](auto& r) { return r.get() == &collider; });
+  // Hidden before it was ever made (the map regions the start hides): a mesh's tree is built on
+  // a worker now, so that the frame the region is entered does not build it.
+  if (ColliderDef def = defaultColliderDef(ShapeKind::Box);
+      collider.collider_.isNull() && collider.describe(def))
+    world().prepareShape(def);
   removeCollider(collider);
 }
 

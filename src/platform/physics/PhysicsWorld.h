@@ -103,6 +103,10 @@ class PhysicsWorld {
   ColliderId createCollider(BodyId body, const ColliderDef& def);
   // Removes the collider; overlaps it had end with exit events.
   void destroyCollider(ColliderId collider);
+  // Starts building the collision tree of a triangle mesh on a worker thread, so that a collider
+  // made later from the same triangles (a map region entered) finds it built. Other shapes are
+  // cheap to make and ignored; so is a mesh already kept.
+  void prepareShape(const ColliderDef& def);
   bool isValid(ColliderId collider) const;
   BodyId colliderBody(ColliderId collider) const;  // null for a static collider
   ShapeKind shapeKind(ColliderId collider) const;

@@ -5,10 +5,15 @@
 
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 
+#include <condition_variable>
 #include <deque>
+#include <future>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/physics/PhysicsWorld.h"
@@ -49,12 +54,9 @@ struct ColliderRecord {
   float friction = 0.6f;
   float restitution = 0.0f;
   uint64_t userData = 0;
-  float volume = 1.0f;  // shares a body's mass among its colliders
-  std::unique_ptr<btCollisionShape> shape;
-  std::unique_ptr<btStridingMeshInterface> mesh;  // triangle mesh storage for the shape
-  std::vector<glm::vec3> vertices;                // kept alive for the mesh and height field
-  std::vector<int> triangleIndices;
-  std::vector<float> heights;
+  float volume = 1.0f;                      // shares a body's mass among its colliders
+  std::shared_ptr<btCollisionShape> shape;  // triangle meshes share theirs (see MeshShape)
+  std::vector<float> heights;               // kept alive for the height field
   btTransform shapeOffset = btTransform::getIdentity();  // shape origin in the collider frame
   // A solid collider of a body is a child of its compound (childIndex >= 0 while in it); a
   // trigger on a body or a collider without one is a collision object of its own.
@@ -116,6 +118,41 @@ struct TouchState {
   bool seen = false;               // touched during the step being gathered
 };
 
+// A triangle mesh with its bounding-volume tree, which takes tens of milliseconds to build for a
+// region's roads. Kept by content, so a collider that leaves the world (its region hidden) and
+// comes back, or another with the same triangles, finds it built.
+struct MeshShape {
+  std::vector<glm::vec3> vertices;  // set before the tree is built, never changed after
+  std::vector<int> indices;
+  std::unique_ptr<btTriangleIndexVertexArray> mesh;
+  std::unique_ptr<btBvhTriangleMeshShape> shape;
+  std::shared_future<void> built;  // mesh and shape are ready once this is
+};
+
+// Builds mesh shapes one after another on a thread of its own, started with the first request.
+// The shapes touch nothing else of Bullet's until they are added to the world, after `built`.
+class MeshShapeBuilder {
+ public:
+  MeshShapeBuilder() = default;
+  MeshShapeBuilder(const MeshShapeBuilder&) = delete;
+  MeshShapeBuilder& operator=(const MeshShapeBuilder&) = delete;
+  // Drops the shapes not yet started and waits for the one being built.
+  ~MeshShapeBuilder();
+  void build(std::shared_ptr<MeshShape> shape);
+
+ private:
+  struct Job {
+    std::shared_ptr<MeshShape> shape;
+    std::promise<void> done;
+  };
+  void run();
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<Job> queue_;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
 struct PhysicsWorld::Impl {
   WorldDef def;
   std::unique_ptr<btDefaultCollisionConfiguration> configuration;
@@ -129,6 +166,8 @@ struct PhysicsWorld::Impl {
   std::array<std::string, kLayerCount> layerNames;
   std::array<uint32_t, kLayerCount> layerMatrix;
 
+  std::unordered_multimap<uint64_t, std::shared_ptr<MeshShape>> meshShapes;  // by content hash
+  MeshShapeBuilder meshBuilder;  // after meshShapes: it stops before they go
   std::deque<BodyRecord> bodies;
   std::deque<ColliderRecord> colliders;
   std::deque<JointRecord> joints;
@@ -164,6 +203,9 @@ struct PhysicsWorld::Impl {
 
   // Colliders (Colliders.cpp)
   bool buildShape(ColliderRecord& c, const ColliderDef& def);
+  std::shared_ptr<btCollisionShape> meshShape(const ColliderDef& def);
+  // The kept entry for these triangles, made (and its build started) when there is none.
+  std::shared_ptr<MeshShape> keptMesh(const ColliderDef& def);
   void attachToBody(ColliderRecord& c, BodyRecord& b);
   void detachFromBody(ColliderRecord& c, BodyRecord& b);
   void addStandalone(ColliderRecord& c);

@@ -58,10 +58,15 @@ void MeshRenderer::syncTo(Renderer& renderer) {
   if (!item) {
     item_ = renderer.createDrawItem({});
     item = renderer.drawItem(item_);
+    syncedWorld_ = 0;
   }
   item->mesh = mesh;
   item->material = sharedMaterial();
-  item->world = transform().localToWorldMatrix();
+  // Most of the world stands still: its matrix is copied once, not every frame.
+  if (const std::uint64_t version = transform().worldVersion(); version != syncedWorld_) {
+    item->world = transform().localToWorldMatrix();
+    syncedWorld_ = version;
+  }
   item->layer = gameObject().layer();
   item->shown = isActiveAndEnabled();
   item->castShadows = castShadows;

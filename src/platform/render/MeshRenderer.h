@@ -2,6 +2,7 @@
 // Draws a mesh with materials at its object's world pose, while the object is shown in the
 // hierarchy and the component is enabled. Only the first material is drawn (meshes have one
 // index list).
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -39,7 +40,8 @@ class MeshRenderer : public Component {
   void release();
 
   DrawItemHandle item_;
-  MaterialHandle ownCopy_;  // the private copy material() handed out, if still in slot 0
+  MaterialHandle ownCopy_;         // the private copy material() handed out, if still in slot 0
+  std::uint64_t syncedWorld_ = 0;  // the transform's world version the draw item holds
 };
 
 }  // namespace lh

@@ -207,6 +207,16 @@ constexpr int kQualityLevels = 7;
 // ---- statistics -------------------------------------------------------------------------------
 
 // What one frame cost. On-demand renders between two frames count towards the second.
+// What one camera render drew (a cube map face is a view of its own).
+struct ViewStats {
+  glm::ivec2 size{0};  // of its target: the screen, a render texture or a cube map face
+  bool toScreen = true;
+  int cubeFace = -1;  // 0..5 for a cube map face
+  int drawCalls = 0;  // shadow pass included
+  int shadowDrawCalls = 0;
+  std::int64_t triangles = 0;
+};
+
 struct FrameStats {
   int drawCalls = 0;        // mesh draws of every pass, shadow pass included
   int shadowDrawCalls = 0;  // the part of drawCalls spent on shadow maps
@@ -215,6 +225,7 @@ struct FrameStats {
   int culledByLayer = 0;    // shown items on layers the camera does not see
   int viewsRendered = 0;    // camera renders; a cube map counts six
   int uiDrawCalls = 0;
+  std::vector<ViewStats> views;  // each camera render of the frame, in rendering order
 };
 
 // ---- 2D pass ----------------------------------------------------------------------------------

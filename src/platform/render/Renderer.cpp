@@ -242,6 +242,9 @@ void Renderer::renderView(CameraHandle handle, const ViewTarget& target,
     camera.fieldOfView = 90.0f;
     camera.orthographic = false;
     camera.viewport = {0.0f, 0.0f, 1.0f, 1.0f};
+    // Reflection faces are small and blurred by the paint's gloss: a shadow pass for each of
+    // the six would nearly double their draw calls for nothing anyone sees.
+    camera.shadows = false;
   }
   glm::vec2 pictureSize = glm::vec2(target.size) * glm::vec2(camera.viewport.z, camera.viewport.w);
   float aspect = std::max(pictureSize.x, 1.0f) / std::max(pictureSize.y, 1.0f);
@@ -253,10 +256,15 @@ void Renderer::renderView(CameraHandle handle, const ViewTarget& target,
   buildShadow(camera, view, aspect, packet);
   collectProjectors(camera, packet);
   device_->renderView(packet);
+  const int drawsBefore = stats_.drawCalls, shadowDrawsBefore = stats_.shadowDrawCalls;
+  const std::int64_t trianglesBefore = stats_.triangles;
   countDraws(packet.opaque, false);
   countDraws(packet.transparent, false);
   countDraws(packet.shadow.casters, true);
   ++stats_.viewsRendered;
+  stats_.views.push_back(
+      {target.size, target.toScreen, target.cubeFace, stats_.drawCalls - drawsBefore,
+       stats_.shadowDrawCalls - shadowDrawsBefore, stats_.triangles - trianglesBefore});
 
   if (camera.afterRender) camera.afterRender();
 }

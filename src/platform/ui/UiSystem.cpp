@@ -46,13 +46,20 @@ UiSystem::~UiSystem() {
 UiSystem* UiSystem::current() { return currentSystem; }
 
 void UiSystem::beginFrame() {
-  layout();
+  const glm::vec2 screen{static_cast<float>(std::max(Screen::width(), 1)),
+                         static_cast<float>(std::max(Screen::height(), 1))};
+  if (pictureLayout_ && screen == screen_) {
+    stale_ = false;
+  } else {
+    layout();
+  }
   events_.process();
 }
 
 void UiSystem::render() {
   layout();
   batch();
+  pictureLayout_ = true;
   if (renderer_) renderer_->submitUi(drawList_);
 }
 
@@ -60,6 +67,7 @@ void UiSystem::sceneUnloading(Scene&) {
   events_.cancelAll();
   entries_.clear();
   stale_ = true;
+  pictureLayout_ = false;
   TextInput::requestKeyboard(false);
 }
 
@@ -68,6 +76,7 @@ void UiSystem::layout() {
              static_cast<float>(std::max(Screen::height(), 1))};
   entries_.clear();
   stale_ = false;
+  pictureLayout_ = false;
   std::vector<Canvas*> canvases;
   for (Canvas* canvas : Canvas::shown()) {
     if (canvas->isActiveAndEnabled() && !nestedCanvas(*canvas)) canvases.push_back(canvas);
@@ -118,7 +127,8 @@ void UiSystem::visit(GameObject& object, RectTransform& rect, Branch branch) {
   const Mask* mask = object.getComponent<Mask>();
   const bool masking = mask && mask->enabled();
   if (Graphic* graphic = object.getComponent<Graphic>(); graphic && graphic->enabled()) {
-    Entry entry{graphic, &rect, branch.clip, branch.alpha, true, branch.blocksRaycasts};
+    Entry entry{Ref<Graphic>(graphic), Ref<RectTransform>(&rect), branch.clip, branch.alpha, true,
+                branch.blocksRaycasts};
     entry.draws = !(masking && !mask->showMaskGraphic);
     entries_.push_back(entry);
   }
@@ -141,12 +151,15 @@ Graphic* UiSystem::raycast(glm::vec2 screen) {
   if (stale_) layout();
   for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
     const Entry& entry = *it;
-    if (!entry.blocksRaycasts || !entry.graphic->raycastTarget) continue;
-    if (!entry.graphic->isActiveAndEnabled()) continue;  // hidden or destroyed by a handler
+    Graphic* graphic = entry.graphic.get();
+    const RectTransform* rect = entry.rect.get();
+    if (!graphic || !rect) continue;  // destroyed since the layout
+    if (!entry.blocksRaycasts || !graphic->raycastTarget) continue;
+    if (!graphic->isActiveAndEnabled()) continue;  // hidden by a handler
     if (entry.clip.active && (screen.x < entry.clip.min.x || screen.y < entry.clip.min.y ||
                               screen.x > entry.clip.max.x || screen.y > entry.clip.max.y))
       continue;
-    if (entry.rect->containsScreenPoint(screen)) return entry.graphic;
+    if (rect->containsScreenPoint(screen)) return graphic;
   }
   return nullptr;
 }
@@ -154,7 +167,7 @@ Graphic* UiSystem::raycast(glm::vec2 screen) {
 std::size_t UiSystem::drawnGraphicCount() const {
   return static_cast<std::size_t>(
       std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) {
-        return e.draws && e.alpha * e.graphic->tint().a * e.graphic->color.a > 0.0f;
+        return e.draws && e.graphic && e.alpha * e.graphic->tint().a * e.graphic->color.a > 0.0f;
       }));
 }
 

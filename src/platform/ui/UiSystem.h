@@ -3,17 +3,19 @@
 // draw list for the renderer. The same work runs headless (no renderer, or the null device):
 // layout, hit testing and events never depend on GL.
 //
-// Per frame: beginFrame lays out and delivers the frame's touches (so the Input system must be
-// added to the Engine first, and widgets react before components update); render lays out
-// again (update may have moved things), batches and submits. Because systems run in the order
-// they were added, the UiSystem moves the current RenderSystem behind itself when it is made,
-// so that this frame's UI lands in this frame's picture.
+// Per frame: beginFrame delivers the frame's touches against the layout the last picture was
+// drawn from, which is what the player touched (so the Input system must be added to the Engine
+// first, and widgets react before components update); render lays out once (update may have
+// moved things), batches and submits. Because systems run in the order they were added, the
+// UiSystem moves the current RenderSystem behind itself when it is made, so that this frame's UI
+// lands in this frame's picture.
 #include <glm/mat4x4.hpp>
 
 #include <memory>
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Ref.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
@@ -60,9 +62,11 @@ class UiSystem final : public EngineSystem {
     bool active = false;
     glm::vec2 min{0}, max{0};  // screen pixels, bottom left
   };
+  // Weak references: touches of the next frame are tested against this layout after the
+  // frame's destroyed objects have been freed.
   struct Entry {
-    Graphic* graphic = nullptr;
-    RectTransform* rect = nullptr;
+    Ref<Graphic> graphic;
+    Ref<RectTransform> rect;
     Clip clip;
     float alpha = 1.0f;
     bool draws = true;
@@ -89,6 +93,7 @@ class UiSystem final : public EngineSystem {
   TextureHandle atlasTexture_;
   glm::vec2 screen_{0};
   bool stale_ = true;
+  bool pictureLayout_ = false;  // the entries are those the last picture was drawn from
 };
 
 }  // namespace lh

@@ -81,6 +81,9 @@ void VehicleController::makeSounds() {
     loadSound_ = sources[1];
     switchSound_ = sources[2];
   }
+  // The switch clips are made now, while the scene loads: made when the key turns, they cost a
+  // frame of about 10 ms.
+  for (const char* clip : {"EngineStart", "EngineStop"}) AudioSystem::current().clips().get(clip);
 }
 
 void VehicleController::updateSounds() {

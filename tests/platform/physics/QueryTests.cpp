@@ -139,6 +139,57 @@ TEST(PhysicsQuery, RayCastFollowsAHeightField) {
   EXPECT_NEAR(b.max.z, 22.0f, 0.1f);
 }
 
+// Mesh trees are kept by their triangles and may be built ahead on a worker: every collider
+// made from a mesh must still stand where its own triangles are.
+TEST(PhysicsQuery, KeptMeshTreesServeEveryColliderOfTheSameTriangles) {
+  PhysicsWorld world;
+  const ColliderDef low = flatMesh(30, 40.0f, 0.0f);
+  ColliderDef high = flatMesh(30, 40.0f, 2.0f);
+  high.localPose.position = {100.0f, 0.0f, 0.0f};  // beside it and two metres up: other triangles
+  world.prepareShape(low);
+  world.prepareShape(low);  // asked twice: still one tree
+  ColliderId first = world.createCollider(BodyId{}, low);
+  ColliderId other = world.createCollider(BodyId{}, high);
+  ASSERT_FALSE(first.isNull());
+  ASSERT_FALSE(other.isNull());
+  auto heightAt = [&](float x) {
+    std::optional<RayHit> hit = world.rayCast({x, 10.0f, 3.0f}, {0, -1, 0}, 20.0f);
+    return hit ? hit->point.y : -100.0f;
+  };
+  EXPECT_NEAR(heightAt(0.0f), 0.0f, 1e-3f);
+  EXPECT_NEAR(heightAt(100.0f), 2.0f, 1e-3f);
+
+  world.destroyCollider(first);  // its region hidden...
+  EXPECT_NEAR(heightAt(0.0f), -100.0f, 1e-3f);
+  ColliderId again = world.createCollider(BodyId{}, low);  // ...and entered again
+  ColliderId copy = world.createCollider(BodyId{}, [&] {
+    ColliderDef moved = low;
+    moved.localPose.position = {-100.0f, 0.0f, 0.0f};
+    return moved;
+  }());
+  EXPECT_NEAR(heightAt(0.0f), 0.0f, 1e-3f);
+  EXPECT_NEAR(heightAt(-100.0f), 0.0f, 1e-3f);
+  EXPECT_NEAR(heightAt(100.0f), 2.0f, 1e-3f);
+  world.destroyCollider(again);
+  EXPECT_NEAR(heightAt(-100.0f), 0.0f, 1e-3f) << "a shared tree outlives one of its users";
+  world.destroyCollider(copy);
+}
+
+TEST(PhysicsQuery, AColliderWaitsForItsTreeAndTheWorldGoesWhileOthersBuild) {
+  ColliderDef bad = flatMesh(2, 4.0f);
+  bad.indices.back() = 999;
+  for (int round = 0; round < 3; ++round) {
+    PhysicsWorld world;
+    world.prepareShape(bad);  // ignored: the collider is rejected when it is made
+    for (float y : {1.0f, 2.0f, 3.0f, 4.0f}) world.prepareShape(flatMesh(120, 100.0f, y));
+    // Made at once, while the trees queued before it may still be building.
+    ASSERT_FALSE(world.createCollider(BodyId{}, flatMesh(120, 100.0f, 1.0f)).isNull());
+    std::optional<RayHit> hit = world.rayCast({0.3f, 10.0f, 0.3f}, {0, -1, 0}, 20.0f);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_NEAR(hit->point.y, 1.0f, 1e-3f);
+  }
+}
+
 TEST(PhysicsQuery, BoxBoundsAndContainmentFollowTheBody) {
   PhysicsWorld world;
   BodyId body = world.createBody(bodyAt({0.0f, 0.0f, 0.0f}, BodyType::Kinematic));

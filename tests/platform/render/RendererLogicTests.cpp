@@ -274,6 +274,31 @@ TEST_F(RendererLogic, CubeMapCaptureRendersSixFacesAlongTheAxes) {
   EXPECT_EQ(renderer.renderToCubeMap(camera, flat), 0);
 }
 
+TEST_F(RendererLogic, CubeMapFacesDrawNoShadowPassAndEveryViewIsCounted) {
+  item({0, 0, 5});
+  renderer.sun().shadows = ShadowMode::Hard;
+  TextureHandle cube = renderer.createTexture({TextureKind::CubeMap, 32, 32});
+  ASSERT_EQ(renderer.renderToCubeMap(camera, cube), 6);  // counted with the next frame
+  frame();
+  ASSERT_EQ(record->views.size(), 7u);
+  for (std::size_t face = 0; face < 6; ++face)
+    EXPECT_FALSE(record->views[face].shadow.enabled) << "face " << face;
+  EXPECT_TRUE(record->views[6].shadow.enabled);
+
+  const FrameStats& stats = renderer.stats();
+  ASSERT_EQ(stats.views.size(), 7u);
+  EXPECT_EQ(stats.views[4].cubeFace, 4);  // the face looking along +z sees the box
+  EXPECT_EQ(stats.views[4].drawCalls, 1);
+  EXPECT_EQ(stats.views[4].shadowDrawCalls, 0);
+  EXPECT_EQ(stats.views[4].size, glm::ivec2(32, 32));
+  EXPECT_TRUE(stats.views[6].toScreen);
+  EXPECT_EQ(stats.views[6].drawCalls, 2);  // the box and its shadow
+  EXPECT_EQ(stats.views[6].shadowDrawCalls, 1);
+  int drawCalls = 0;
+  for (const ViewStats& view : stats.views) drawCalls += view.drawCalls;
+  EXPECT_EQ(drawCalls, stats.drawCalls);
+}
+
 TEST_F(RendererLogic, StaleTexturesAreDroppedFromMaterialsSkyAndUi) {
   TextureHandle texture = renderer.createTexture({TextureKind::Image, 2, 2});
   MaterialHandle painted = renderer.createMaterial({});

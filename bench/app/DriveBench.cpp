@@ -1,0 +1,321 @@
+// The real driving scene, frame by frame: the game's scene "Main" with the truck, a hitched
+// trailer, the sky, the dashboard UI and the mirrors, driven out of the start city along the road
+// to another city by a steering loop (the truck's own physics, no teleports), through the map
+// regions on the way. Prints the time of every frame as a summary (median, p99, worst and how
+// many frames took more than twice the median), the time to the first frame, and what the
+// renderer drew.
+//   drive_bench [seconds] [--gl]     (default 180 s headless; --gl renders offscreen with GL)
+// Wall-clock and thread CPU times are both printed: on a busy machine the wall clock also counts
+// the time other programs had, which the CPU figure leaves out.
+#include "app/Platform.h"
+#include "app/Registration.h"
+#include "platform/content/SceneLoader.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Paths.h"
+#include "platform/math/Angles.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screenshot.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/vehicle/VehicleController.h"
+#include "state/Prefs.h"
+#include "truck/cameras/DrivingCameras.h"
+#include "truck/controls/ControlsLinks.h"
+#include "world/World.h"
+#include "world/WorldLayers.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <time.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace lh;
+using lh::state::Prefs;
+using lh::world::World;
+using lh::world::WorldLoad;
+using Clock = std::chrono::steady_clock;
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+// The resident set now, in MiB (Linux).
+double residentMiB() {
+  long pages = 0, resident = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(statm);
+  }
+  return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// CPU time of the calling thread in milliseconds: unlike the wall clock, it leaves out the time
+// the machine gave to other programs, so it shows the frame's own cost on a busy machine.
+double threadMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) * 1e3 + double(now.tv_nsec) * 1e-6;
+}
+
+double millisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// A fresh profile, holding a job with its trailer hitched when the drive pulls a trailer.
+void prepareProfile(const std::string& folder, bool trailer) {
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  paths::setDataFolder(folder);
+  PreferenceStore::openCurrent(folder + "/prefs.db");
+  Prefs::FirstRun(false);
+  if (!trailer) return;
+  Prefs::Job::JobID(1);
+  Prefs::Job::Name("Woods");
+  Prefs::IsTrailerContacted(true);
+}
+
+// Points 10 m apart along the roads from city `from` to city `to`, hub to hub.
+void appendRoute(const World& world, std::size_t from, std::size_t to,
+                 std::vector<glm::vec3>& points) {
+  for (const RoadStep& step : world.route(from, to).steps) {
+    std::vector<SplineSample> samples = world.graph().edge(step.edge).spline.samplesEvery(10.0f);
+    if (!step.forward) std::reverse(samples.begin(), samples.end());
+    for (const SplineSample& sample : samples) points.push_back(sample.position);
+  }
+}
+
+// The centre line moved into the right-hand lane: lamps stand on the middle of some streets.
+std::vector<glm::vec3> keepRight(const std::vector<glm::vec3>& centre) {
+  std::vector<glm::vec3> lane = centre;
+  for (std::size_t i = 0; i + 1 < centre.size(); ++i) {
+    glm::vec3 along = centre[i + 1] - centre[i];
+    along.y = 0.0f;
+    if (glm::length(along) < 1e-3f) continue;
+    along = glm::normalize(along);
+    lane[i] += glm::vec3(along.z, 0.0f, -along.x) * 3.5f;  // x is right of z in our world
+  }
+  return lane;
+}
+
+// Out of the start city's yard by its streets, then from hub to hub, each time to the nearest
+// city not yet visited, until the road is at least `length` metres long: a tour through several
+// map regions that keeps out of the other cities' yards (whose zones would start a delivery).
+std::vector<glm::vec3> tour(const World& world, std::size_t from, float length) {
+  const World::City& start = world.cities()[from];
+  std::vector<glm::vec3> points(start.exitPath.begin(), start.exitPath.end());
+  std::vector<bool> visited(world.cities().size(), false);
+  float total = 0.0f;
+  std::string names = world.cities()[from].name;
+  while (total < length) {
+    visited[from] = true;
+    std::size_t to = from;
+    for (std::size_t i = 0; i < world.cities().size(); ++i) {
+      if (!visited[i] &&
+          (to == from || world.route(from, i).gameLength < world.route(from, to).gameLength))
+        to = i;
+    }
+    if (to == from) break;
+    appendRoute(world, from, to, points);
+    total += world.route(from, to).gameLength;
+    names += " - " + world.cities()[to].name;
+    from = to;
+  }
+  std::printf("route %s, %.1f km\n", names.c_str(), total / 1000.0f);
+  return keepRight(points);
+}
+
+std::size_t nearestCity(const World& world, glm::vec3 place) {
+  std::size_t best = 0;
+  for (std::size_t i = 1; i < world.cities().size(); ++i) {
+    if (glm::distance(world.cities()[i].position, place) <
+        glm::distance(world.cities()[best].position, place))
+      best = i;
+  }
+  return best;
+}
+
+// Steers at a point some way ahead on the route and holds a cruising speed: the driver.
+class RouteDriver {
+ public:
+  RouteDriver(VehicleController& truck, std::vector<glm::vec3> route)
+      : truck_(truck), route_(std::move(route)) {
+    // Joins the route at its point nearest the truck.
+    const glm::vec3 at = flat(truck_.transform().position());
+    for (std::size_t i = 0; i < route_.size(); ++i) {
+      if (glm::distance(flat(route_[i]), at) < glm::distance(flat(route_[next_]), at)) next_ = i;
+    }
+  }
+
+  void drive() {
+    rescueWhenStuck();
+    const Transform& body = truck_.transform();
+    const glm::vec3 at = body.position();
+    while (next_ + 1 < route_.size() && glm::distance(flat(route_[next_]), flat(at)) < 25.0f)
+      ++next_;
+    const glm::vec3 toTarget = flat(route_[next_] - at);
+    const glm::vec3 forward = flat(body.forward());
+    const float side = glm::dot(glm::cross(forward, toTarget), glm::vec3(0, 1, 0));
+    const float angle = std::atan2(side, glm::dot(forward, toTarget));
+    // x is right of z in our world, so a target to the right gives a positive angle.
+    truck_.steerInput = std::clamp(angle * 2.5f, -1.0f, 1.0f);
+    const bool done = next_ + 1 >= route_.size();
+    const float wanted = done ? 0.0f : (std::abs(angle) > 0.2f ? 30.0f : 60.0f);
+    truck_.gasInput = truck_.speed < wanted ? 1.0f : 0.0f;
+    truck_.brakeInput = truck_.speed > wanted + 8.0f ? 0.6f : 0.0f;
+    if (std::getenv("DRIVE_DEBUG") && ++debugFrame_ % 300 == 0)
+      std::printf(
+          "at (%.0f %.1f %.0f) target %zu/%zu (%.0f %.0f) angle %.2f speed %.0f run %d brake %.2f "
+          "hand %.2f\n",
+          at.x, at.y, at.z, next_, route_.size(), route_[next_].x, route_[next_].z, angle,
+          truck_.speed, truck_.engineRunning, truck_.brakeInput, truck_.handbrakeInput);
+  }
+  float progress() const { return float(next_) / float(std::max<std::size_t>(route_.size(), 1)); }
+  int rescues() const { return rescues_; }
+
+ private:
+  // Some junctions and road furniture catch a truck that the simple steering cannot free; after
+  // three seconds at a standstill it is put back on the road a little way ahead, as a rescue in
+  // the game would. The count is printed with the figures.
+  void rescueWhenStuck() {
+    const bool stopped = truck_.speed < 1.0f && truck_.gasInput > 0.0f;
+    stuckFrames_ = stopped ? stuckFrames_ + 1 : 0;
+    if (stuckFrames_ < 180 || next_ + 4 >= route_.size()) return;
+    next_ += 3;
+    const glm::vec3 along = flat(route_[next_ + 1] - route_[next_]);
+    truck_.transform().setPositionAndRotation(route_[next_] + glm::vec3(0, 0.5f, 0),
+                                              math::lookRotation(along));
+    stuckFrames_ = 0;
+    ++rescues_;
+  }
+
+  static glm::vec3 flat(glm::vec3 v) { return {v.x, 0.0f, v.z}; }
+  VehicleController& truck_;
+  std::vector<glm::vec3> route_;
+  std::size_t next_ = 0;
+  int stuckFrames_ = 0;
+  int rescues_ = 0;
+  int debugFrame_ = 0;
+};
+
+struct FrameSummary {
+  double median = 0, p99 = 0, worst = 0;
+  std::size_t worstFrame = 0, overTwiceMedian = 0;
+};
+
+FrameSummary summarise(const std::vector<double>& frames) {
+  FrameSummary s;
+  if (frames.empty()) return s;
+  std::vector<double> sorted = frames;
+  std::sort(sorted.begin(), sorted.end());
+  s.median = sorted[sorted.size() / 2];
+  s.p99 = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+  s.worst = sorted.back();
+  s.worstFrame = std::size_t(std::max_element(frames.begin(), frames.end()) - frames.begin());
+  s.overTwiceMedian = std::size_t(
+      std::count_if(frames.begin(), frames.end(), [&](double ms) { return ms > 2.0 * s.median; }));
+  return s;
+}
+
+void printStats(const FrameStats& stats) {
+  std::printf("last frame: %d views, %d draw calls (%d in shadows), %lld triangles, %d UI draws\n",
+              stats.viewsRendered, stats.drawCalls, stats.shadowDrawCalls,
+              static_cast<long long>(stats.triangles), stats.uiDrawCalls);
+  for (const ViewStats& view : stats.views) {
+    const char* kind = view.cubeFace >= 0 ? "cube face" : (view.toScreen ? "screen" : "texture");
+    std::printf("  %-9s %4dx%-4d %4d draw calls (%3d in shadows) %8lld triangles\n", kind,
+                view.size.x, view.size.y, view.drawCalls, view.shadowDrawCalls,
+                static_cast<long long>(view.triangles));
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  double seconds = 180.0;
+  bool gl = false, trailer = true;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--gl") == 0) {
+      gl = true;
+    } else if (std::strcmp(argv[i], "--no-trailer") == 0) {
+      trailer = false;
+    } else {
+      seconds = std::atof(argv[i]);
+    }
+  }
+  const Clock::time_point launch = Clock::now();
+  prepareProfile((std::filesystem::temp_directory_path() / "longhaul-drive-bench").string(),
+                 trailer);
+  app::registerAllComponents();
+  world::layers::define();
+  truck::installDrivingCameraViews();
+  app::PlatformSettings settings;
+  settings.mode = gl ? app::RunMode::Offscreen : app::RunMode::Headless;
+  std::unique_ptr<app::Platform> platform = app::Platform::open(settings);
+  if (!platform) return 1;
+  Engine& engine = Engine::instance();
+  engine.loadScene(scenes::build("Main"));
+  engine.frame(kFrameSeconds);
+  platform->present();
+  std::printf("first frame after %.0f ms (%s), resident %.0f MiB\n", millisecondsSince(launch),
+              gl ? "GL offscreen 1280x720" : "headless", residentMiB());
+  printStats(platform->renderer().stats());
+
+  VehicleController* truck = engine.scene().findObjectOfType<VehicleController>();
+  const WorldLoad load = World::load(std::string(LONGHAUL_ASSETS_DIR) + "/world/europe.json");
+  if (!truck || !load.world) {
+    std::fprintf(stderr, "no truck or no world\n");
+    return 1;
+  }
+  const glm::vec3 start = truck->transform().position();
+  RouteDriver driver(*truck,
+                     tour(*load.world, nearestCity(*load.world, start), float(seconds) * 20.0f));
+
+  // Every frame after the first is timed, the intro and the engine start included: their sounds
+  // and animations are part of what a player sees.
+  std::vector<double> frames, cpuFrames;
+  frames.reserve(std::size_t(seconds * 60.0));
+  cpuFrames.reserve(std::size_t(seconds * 60.0));
+  double driven = 0.0;
+  for (double t = 0; t < seconds; t += kFrameSeconds) {
+    driven += truck->speed / 3.6 * kFrameSeconds;
+    if (frames.size() == 120 && truck::ControlsLinks::current().startEngine.isSet())
+      truck::ControlsLinks::current().startEngine();
+    if (frames.size() == 600) {
+      if (!truck->engineRunning) truck->KillOrStartEngine(false);
+      truck->AIController = true;  // the on-screen pedals leave the inputs to the driver
+    }
+    if (frames.size() >= 720) driver.drive();
+    const Clock::time_point before = Clock::now();
+    const double cpuBefore = threadMilliseconds();
+    engine.frame(kFrameSeconds);
+    platform->present();
+    frames.push_back(millisecondsSince(before));
+    cpuFrames.push_back(threadMilliseconds() - cpuBefore);
+  }
+  const FrameSummary s = summarise(frames);
+  const FrameSummary cpu = summarise(cpuFrames);
+  std::printf(
+      "drove %.0f s, %.2f km (%.2f km from the start), %.0f%% of the route, %d rescues, "
+      "ending at %.0f km/h\n",
+      seconds, driven / 1000.0, glm::distance(start, truck->transform().position()) / 1000.0f,
+      100.0f * driver.progress(), driver.rescues(), truck->speed);
+  std::printf("frame ms: median %.3f  p99 %.3f  worst %.3f (frame %zu)  over 2x median: %zu\n",
+              s.median, s.p99, s.worst, s.worstFrame, s.overTwiceMedian);
+  std::printf("frame cpu ms: median %.3f  p99 %.3f  worst %.3f (frame %zu)  over 2x median: %zu\n",
+              cpu.median, cpu.p99, cpu.worst, cpu.worstFrame, cpu.overTwiceMedian);
+  std::printf("resident at the end: %.0f MiB\n", residentMiB());
+  printStats(platform->renderer().stats());
+  if (const char* shot = std::getenv("DRIVE_SHOT")) {
+    Image image;
+    if (platform->renderer().readFrame(image)) writePng(shot, image);
+  }
+  engine.loadScene(std::make_unique<Scene>());
+  return 0;
+}
