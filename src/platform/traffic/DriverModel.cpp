@@ -7,8 +7,8 @@ namespace lh {
 
 float DriverModel::desiredGap(float speed, float leaderSpeed) const {
   const float closing = speed - leaderSpeed;
-  const float dynamic =
-      speed * timeHeadway + speed * closing / (2.0f * std::sqrt(maxAcceleration * comfortableBraking));
+  const float dynamic = speed * timeHeadway +
+                        speed * closing / (2.0f * std::sqrt(maxAcceleration * comfortableBraking));
   return minimumGap + std::max(0.0f, dynamic);
 }
 

@@ -18,6 +18,9 @@ glm::vec3 flat(glm::vec3 v) {
 // To the right of a horizontal direction (left-handed, y up).
 glm::vec3 rightOf(const glm::vec3& direction) { return glm::cross(glm::vec3(0, 1, 0), direction); }
 
+// Ways across a junction that bend less than this run straight on (cos 30 degrees).
+constexpr float kThrough = 0.866f;
+
 struct LaneEnd {
   LaneId lane;
   RoadEdgeId road;
@@ -37,8 +40,10 @@ TrafficLane roadLane(const RoadGraph& graph, RoadEdgeId road, bool forward, int 
     const float driven = from + (to - from) * static_cast<float>(i) / static_cast<float>(steps);
     const float relative = centre.relativeAtDistance(forward ? driven : length - driven);
     const glm::vec3 middle = centre.positionAt(relative);
-    const glm::vec3 direction = flat(forward ? centre.tangentAt(relative) : -centre.tangentAt(relative));
-    glm::vec3 place = middle + rightOf(direction) * layout.laneOffsets[static_cast<std::size_t>(index)];
+    const glm::vec3 direction =
+        flat(forward ? centre.tangentAt(relative) : -centre.tangentAt(relative));
+    glm::vec3 place =
+        middle + rightOf(direction) * layout.laneOffsets[static_cast<std::size_t>(index)];
     place.y = height(middle.x, middle.z) + layout.lift;
     points.push_back(place);
   }
@@ -91,9 +96,8 @@ LaneNetwork LaneNetwork::fromRoads(const RoadGraph& graph, const LaneLayout& lay
   }
   for (const auto& [node, ins] : arriving) {
     const std::vector<LaneEnd>& outs = leaving[node];
-    const bool deadEnd = std::all_of(outs.begin(), outs.end(), [&](const LaneEnd& out) {
-      return out.road == ins.front().road;
-    });
+    const bool deadEnd = std::all_of(
+        outs.begin(), outs.end(), [&](const LaneEnd& out) { return out.road == ins.front().road; });
     for (const LaneEnd& in : ins) {
       for (const LaneEnd& out : outs) {
         if (out.index != in.index || (out.road == in.road) != deadEnd) continue;
@@ -104,6 +108,8 @@ LaneNetwork LaneNetwork::fromRoads(const RoadGraph& graph, const LaneLayout& lay
         connector.fromRoad = in.road;
         connector.toRoad = out.road;
         connector.index = in.index;
+        connector.through = glm::dot(flat(network.lane(in.lane).path.tangentAt(1.0f)),
+                                     flat(network.lane(out.lane).path.tangentAt(0.0f))) > kThrough;
         const LaneId id = network.addLane(std::move(connector));
         network.connect(in.lane, id);
         network.connect(id, out.lane);
@@ -142,7 +148,58 @@ std::int64_t LaneNetwork::cellKey(int x, int z) const {
   return (static_cast<std::int64_t>(x) << 32) ^ static_cast<std::uint32_t>(z);
 }
 
+void LaneNetwork::findConflicts() {
+  // Two cars side by side need about 3 m between the centres of their ways.
+  constexpr float kClearance = 3.0f;
+  conflicts_.clear();
+  std::map<RoadNodeId, std::vector<LaneId>> byNode;
+  for (std::size_t id = 0; id < lanes_.size(); ++id) {
+    if (lanes_[id].connector()) byNode[lanes_[id].node].push_back(static_cast<LaneId>(id));
+  }
+  const auto points = [&](LaneId id) {
+    std::vector<glm::vec3> list;
+    for (const SplineSample& s : lane(id).path.divideBySpacing(2.0f)) list.push_back(s.position);
+    return list;
+  };
+  const auto from = [&](LaneId id) {
+    for (std::size_t l = 0; l < lanes_.size(); ++l) {
+      const auto& next = lanes_[l].next;
+      if (std::find(next.begin(), next.end(), id) != next.end()) return static_cast<LaneId>(l);
+    }
+    return LaneId{-1};
+  };
+  for (const auto& [node, ways] : byNode) {
+    std::vector<std::vector<glm::vec3>> shapes;
+    std::vector<LaneId> sources;
+    for (const LaneId way : ways) {
+      shapes.push_back(points(way));
+      sources.push_back(from(way));
+    }
+    for (std::size_t i = 0; i < ways.size(); ++i) {
+      for (std::size_t j = i + 1; j < ways.size(); ++j) {
+        if (sources[i] == sources[j]) continue;  // leaving one lane: they follow, then part
+        bool near = false;
+        for (const glm::vec3& p : shapes[i]) {
+          for (const glm::vec3& q : shapes[j]) near = near || glm::distance(p, q) < kClearance;
+          if (near) break;
+        }
+        if (!near) continue;
+        conflicts_[ways[i]].push_back(ways[j]);
+        conflicts_[ways[j]].push_back(ways[i]);
+      }
+    }
+  }
+}
+
+bool LaneNetwork::conflicts(LaneId a, LaneId b) const {
+  if (a == b) return false;
+  const auto found = conflicts_.find(a);
+  return found != conflicts_.end() &&
+         std::find(found->second.begin(), found->second.end(), b) != found->second.end();
+}
+
 void LaneNetwork::finish() {
+  findConflicts();
   samples_.clear();
   grid_.clear();
   for (std::size_t id = 0; id < lanes_.size(); ++id) {
@@ -205,8 +262,7 @@ std::vector<LanePlace> LaneNetwork::placesNear(const glm::vec3& point, float max
   return places;
 }
 
-std::optional<LanePlace> LaneNetwork::nearestAlong(const glm::vec3& point,
-                                                   const glm::vec3& heading,
+std::optional<LanePlace> LaneNetwork::nearestAlong(const glm::vec3& point, const glm::vec3& heading,
                                                    float maxLateral) const {
   std::optional<LanePlace> best;
   for (const LanePlace& place : placesNear(point, maxLateral)) {
@@ -254,7 +310,8 @@ float LaneNetwork::advisedSpeed(LaneId id, float distance, float ahead) const {
   const int from = std::clamp(static_cast<int>(distance / kAdviceSpacing), 0, last);
   const int to = std::clamp(static_cast<int>((distance + ahead) / kAdviceSpacing) + 1, 0, last);
   float speed = l.speedLimit;
-  for (int i = from; i <= to; ++i) speed = std::min(speed, l.advisedSpeed[static_cast<std::size_t>(i)]);
+  for (int i = from; i <= to; ++i)
+    speed = std::min(speed, l.advisedSpeed[static_cast<std::size_t>(i)]);
   return speed;
 }
 

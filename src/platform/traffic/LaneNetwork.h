@@ -20,13 +20,14 @@ namespace lh {
 using LaneId = int;
 
 struct TrafficLane {
-  Spline path;              // world space, in driving direction
-  float speedLimit = 25.0f;  // m/s
-  std::vector<LaneId> next;  // where a car may go on at the end; empty: the lane ends
-  RoadEdgeId road = -1;      // the road it runs along; -1 for a connector
-  RoadNodeId node = -1;      // a connector: the place it crosses
+  Spline path;                            // world space, in driving direction
+  float speedLimit = 25.0f;               // m/s
+  std::vector<LaneId> next;               // where a car may go on at the end; empty: the lane ends
+  RoadEdgeId road = -1;                   // the road it runs along; -1 for a connector
+  RoadNodeId node = -1;                   // a connector: the place it crosses
   RoadEdgeId fromRoad = -1, toRoad = -1;  // a connector: the roads it joins
-  int index = 0;             // 0 is the slow (rightmost) lane
+  int index = 0;                          // 0 is the slow (rightmost) lane
+  bool through = false;  // a connector that runs straight on: it has the right of way
   // Speed a car may take the curve at, every kAdviceSpacing metres from the start (m/s).
   std::vector<float> advisedSpeed;
   float length() const { return path.length(); }
@@ -86,6 +87,9 @@ class LaneNetwork {
   // plane distance): where the spawner may put cars.
   std::vector<LanePlace> placesBetween(const glm::vec3& centre, float rMin, float rMax,
                                        float spacing) const;
+  // Whether two connectors' ways cross or merge (they come within a car's width of each other
+  // somewhere, other than where both leave the same lane). A way never conflicts with itself.
+  bool conflicts(LaneId a, LaneId b) const;
   // The lowest advised speed over the `ahead` metres from `distance` on `lane`.
   float advisedSpeed(LaneId lane, float distance, float ahead) const;
 
@@ -105,6 +109,8 @@ class LaneNetwork {
   float lateralGrip_ = 2.5f;
   std::vector<Sample> samples_;
   std::unordered_map<std::int64_t, std::vector<std::uint32_t>> grid_;
+  std::unordered_map<LaneId, std::vector<LaneId>> conflicts_;  // connector: the ones it crosses
+  void findConflicts();
 };
 
 }  // namespace lh

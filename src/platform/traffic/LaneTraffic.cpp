@@ -41,23 +41,22 @@ void LaneTraffic::addObstacle(const LanePlace& place, float speed, const void* o
 void LaneTraffic::sort() {
   for (const LaneId id : used_) {
     std::vector<Occupant>& list = lanes_[static_cast<std::size_t>(id)];
-    std::sort(list.begin(), list.end(),
-              [](const Occupant& a, const Occupant& b) { return a.front - a.length < b.front - b.length; });
+    std::sort(list.begin(), list.end(), [](const Occupant& a, const Occupant& b) {
+      return a.front - a.length < b.front - b.length;
+    });
   }
 }
 
 void LaneTraffic::hold(const LaneNetwork& network, LaneId connector, const void* owner) {
-  const TrafficLane& lane = network.lane(connector);
-  holds_[lane.node].push_back({lane.fromRoad, lane.toRoad});
+  holds_[network.lane(connector).node].push_back(connector);
   grants_[owner] = connector;
 }
 
-bool LaneTraffic::free(const TrafficLane& connector) const {
-  const auto found = holds_.find(connector.node);
-  if (found == holds_.end()) return true;
-  return std::all_of(found->second.begin(), found->second.end(), [&](const Hold& h) {
-    return h.fromRoad == connector.fromRoad && h.toRoad == connector.toRoad;
-  });
+bool LaneTraffic::free(const LaneNetwork& network, LaneId connector) const {
+  const auto held = holds_.find(network.lane(connector).node);
+  if (held == holds_.end()) return true;
+  return std::none_of(held->second.begin(), held->second.end(),
+                      [&](LaneId other) { return network.conflicts(connector, other); });
 }
 
 void LaneTraffic::grantJunctions(const LaneNetwork& network,
@@ -66,39 +65,65 @@ void LaneTraffic::grantJunctions(const LaneNetwork& network,
   denied_.clear();
   std::unordered_map<const void*, LaneId> kept;
   kept.swap(grants_);
-  // First whoever is on a junction or was let on: they cannot stop any more.
-  std::vector<const Approach*> asking;
+  // First whoever is on a junction: he cannot stop any more.
+  std::unordered_map<LaneId, const Approach*> heads;  // the first in each lane before a junction
   for (const Approach& v : vehicles) {
     const TrafficNavigation& nav = *v.navigation;
     if (!nav.placed()) continue;
     const auto granted = kept.find(v.owner);
-    const bool onIt = network.lane(nav.lane()).connector();
-    if (onIt) {
+    if (network.lane(nav.lane()).connector()) {
       hold(network, nav.lane(), v.owner);
-    } else if (granted != kept.end() && granted->second == nav.nextLane()) {
-      hold(network, granted->second, v.owner);
     } else if (granted != kept.end() && nav.distance() < v.length &&
-               network.lane(granted->second).next.size() == 1 &&
-               network.lane(granted->second).next.front() == nav.lane()) {
-      // The rear is still crossing.
-      hold(network, granted->second, v.owner);
-    } else if (nav.nextLane() >= 0 && network.lane(nav.nextLane()).connector() &&
-               nav.remaining(network) <= v.stoppingDistance) {
-      asking.push_back(&v);
+               nav.previousLane() == granted->second) {
+      hold(network, granted->second, v.owner);  // the rear is still crossing
+    } else if (nav.nextLane() >= 0 && network.lane(nav.nextLane()).connector()) {
+      const Approach*& head = heads[nav.lane()];
+      if (!head || nav.distance() > head->navigation->distance()) head = &v;
     }
   }
-  // Then the nearest of those who ask, so a queue is served from its head.
-  std::stable_sort(asking.begin(), asking.end(), [&](const Approach* a, const Approach* b) {
-    return a->navigation->remaining(network) < b->navigation->remaining(network);
+  // Then the heads of the queues: only they may be let on, since a grant behind a waiting car
+  // would hold the junction for one who cannot reach it.
+  std::vector<const Approach*> asking;
+  for (const auto& [lane, head] : heads) {
+    const auto granted = kept.find(head->owner);
+    if (granted != kept.end() && granted->second == head->navigation->nextLane()) {
+      hold(network, granted->second, head->owner);
+    } else if (head->navigation->remaining(network) <= head->stoppingDistance) {
+      asking.push_back(head);
+    }
+  }
+  // Whoever has waited longest goes first, then the nearest.
+  const auto waited = [&](const Approach* v) {
+    const auto found = waitedSteps_.find(v->owner);
+    return found == waitedSteps_.end() ? 0 : found->second;
+  };
+  std::sort(asking.begin(), asking.end(), [&](const Approach* a, const Approach* b) {
+    if (waited(a) != waited(b)) return waited(a) > waited(b);
+    const float ra = a->navigation->remaining(network), rb = b->navigation->remaining(network);
+    return ra != rb ? ra < rb : a->navigation->lane() < b->navigation->lane();
   });
+  std::unordered_map<const void*, int> stillWaiting;
+  // While someone waits for a way across, nobody new is let onto a way that crosses his, or a
+  // steady stream would keep him waiting for ever; once the junction is empty the longest waiting
+  // goes. Straight on has the right of way: it flows on, and turning traffic takes its gaps.
+  std::vector<LaneId> waitedFor;
   for (const Approach* v : asking) {
-    const TrafficLane& connector = network.lane(v->navigation->nextLane());
-    if (free(connector)) {
-      hold(network, v->navigation->nextLane(), v->owner);
+    const LaneId way = v->navigation->nextLane();
+    const bool empty = holds_.find(network.lane(way).node) == holds_.end();
+    const bool crossesAWaiter = !network.lane(way).through &&
+                                std::any_of(contested_.begin(), contested_.end(), [&](LaneId c) {
+                                  return c != way && network.conflicts(c, way);
+                                });
+    if (free(network, way) && (empty || !crossesAWaiter)) {
+      hold(network, way, v->owner);
     } else {
       denied_.insert(v->owner);
+      waitedFor.push_back(way);
+      stillWaiting[v->owner] = waited(v) + 1;
     }
   }
+  contested_.swap(waitedFor);
+  waitedSteps_.swap(stillWaiting);
 }
 
 const std::vector<LaneTraffic::Occupant>& LaneTraffic::occupants(LaneId lane) const {

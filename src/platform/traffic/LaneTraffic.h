@@ -2,8 +2,9 @@
 // Who is where on the lanes during one step, so that every driver finds what is ahead of him: the
 // vehicles of the traffic (a towed trailer still on the lane behind counts there too), and the
 // things that are not on any lane but stand in one (the player's truck, a car knocked off its
-// lane) as points of their outline. It also keeps the junctions: one stream of cars at a time
-// crosses a place where roads meet, the others wait at the end of their lane.
+// lane) as points of their outline. It also keeps the junctions: a car goes onto its way across
+// only while nobody is on a way that crosses or merges with it; otherwise it waits at the end of
+// its lane.
 #include "platform/traffic/DriverModel.h"
 #include "platform/traffic/LaneNetwork.h"
 
@@ -58,19 +59,19 @@ class LaneTraffic {
     float acceleration;
     const void* owner;
   };
-  struct Hold {
-    RoadEdgeId fromRoad, toRoad;
-  };
   // A lane's occupants; none before the first step has gathered them.
   const std::vector<Occupant>& occupants(LaneId lane) const;
   void hold(const LaneNetwork& network, LaneId connector, const void* owner);
-  bool free(const TrafficLane& connector) const;
+  // Whether no vehicle is on (or let onto) a way that crosses `connector`.
+  bool free(const LaneNetwork& network, LaneId connector) const;
 
   std::vector<std::vector<Occupant>> lanes_;
   std::vector<LaneId> used_;
-  std::unordered_map<RoadNodeId, std::vector<Hold>> holds_;
-  std::unordered_map<const void*, LaneId> grants_;  // vehicle: the connector it may take
-  std::unordered_set<const void*> denied_;          // asked this step and must wait
+  std::unordered_map<RoadNodeId, std::vector<LaneId>> holds_;  // the ways in use at each junction
+  std::unordered_map<const void*, LaneId> grants_;             // vehicle: the connector it may take
+  std::unordered_set<const void*> denied_;                     // asked this step and must wait
+  std::vector<LaneId> contested_;                              // ways someone waited for last step
+  std::unordered_map<const void*, int> waitedSteps_;  // how long each waiting head has waited
 };
 
 }  // namespace lh

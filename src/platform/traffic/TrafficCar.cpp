@@ -44,7 +44,8 @@ void TrafficCar::awake() {
 void TrafficCar::RefreshPlayer() {
   GameObject* tagged = Engine::instance().scene().findWithTag(playerTag);
   // The tag sits on the truck's body part; the car gives way to the whole vehicle.
-  while (tagged && tagged->parent() && !tagged->getComponent<Rigidbody>()) tagged = tagged->parent();
+  while (tagged && tagged->parent() && !tagged->getComponent<Rigidbody>())
+    tagged = tagged->parent();
   player = tagged ? Ref<GameObject>(tagged) : Ref<GameObject>();
 }
 
@@ -65,7 +66,8 @@ void TrafficCar::applyPose(const LaneNetwork& network, const TrafficNavigation& 
   // The trailer pivots on the king pin and its axles run in the tractor's track.
   const glm::vec3 kingPin = transform().transformPoint({0.0f, 0.0f, hitch});
   const glm::vec3 axles = navigation.pointAt(network, hitch - front - trailerAxle);
-  trailer_->transform().setPositionAndRotation(kingPin, math::lookRotation(kingPin - axles, math::up));
+  trailer_->transform().setPositionAndRotation(kingPin,
+                                               math::lookRotation(kingPin - axles, math::up));
 }
 
 void TrafficCar::rollWheels(float metres) {

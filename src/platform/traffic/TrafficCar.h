@@ -32,8 +32,8 @@ class TrafficCar : public Component {
   float frontAxle = 1.35f;  // z of the axles
   float rearAxle = -1.3f;
   float wheelRadius = 0.32f;
-  float hitch = 0.0f;        // z of the king pin on a tractor (with a trailer only)
-  float trailerAxle = 0.0f;  // metres from the king pin back to the trailer's axles; 0: none
+  float hitch = 0.0f;          // z of the king pin on a tractor (with a trailer only)
+  float trailerAxle = 0.0f;    // metres from the king pin back to the trailer's axles; 0: none
   float trailerLength = 0.0f;  // overall, from the king pin's front overhang to its rear
   std::string playerTag = "Player";
 

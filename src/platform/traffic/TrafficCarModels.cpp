@@ -21,12 +21,13 @@ const glm::vec4 kLamp{0.95f, 0.95f, 0.88f, 1.0f};
 const glm::vec4 kTailLens{0.7f, 0.05f, 0.04f, 1.0f};
 
 json box(glm::vec3 size, glm::vec3 position, glm::vec4 color) {
-  return {{"shape", "box"}, {"size", vec(size)}, {"position", vec(position)}, {"color", rgba(color)}};
+  return {
+      {"shape", "box"}, {"size", vec(size)}, {"position", vec(position)}, {"color", rgba(color)}};
 }
 
 json rounded(glm::vec3 size, glm::vec3 position, float radius, glm::vec4 color) {
-  return {{"shape", "roundedBox"}, {"size", vec(size)},   {"position", vec(position)},
-          {"radius", radius},      {"segments", 2},       {"color", rgba(color)}};
+  return {{"shape", "roundedBox"}, {"size", vec(size)}, {"position", vec(position)},
+          {"radius", radius},      {"segments", 2},     {"color", rgba(color)}};
 }
 
 json group(json parts) { return {{"shape", "group"}, {"parts", std::move(parts)}}; }
@@ -39,7 +40,8 @@ json renderer(json mesh, json material, bool shadows = true) {
 }
 
 json plainMaterial() {
-  return {{"shader", "Standard"}, {"colors", {{"_Color", {1.0, 1.0, 1.0, 1.0}}}},
+  return {{"shader", "Standard"},
+          {"colors", {{"_Color", {1.0, 1.0, 1.0, 1.0}}}},
           {"floats", {{"_Glossiness", 0.3}}}};
 }
 
@@ -47,8 +49,8 @@ json glowMaterial(glm::vec4 color) {
   return {{"shader", "Unlit"}, {"colors", {{"_Color", rgba(color)}}}, {"transparent", true}};
 }
 
-json object(const std::string& name, json components = json::array(),
-            json children = json::array(), glm::vec3 position = glm::vec3(0.0f)) {
+json object(const std::string& name, json components = json::array(), json children = json::array(),
+            glm::vec3 position = glm::vec3(0.0f)) {
   return {{"name", name},
           {"transform", {{"position", vec(position)}}},
           {"components", std::move(components)},
@@ -62,9 +64,9 @@ struct Shape {
 };
 
 json wheelObject(const std::string& name, glm::vec3 at, float radius, float width) {
-  const json mesh = {{"shape", "wheel"}, {"radius", radius},    {"width", width},
-                     {"rimRadius", radius * 0.62f},              {"treadBlocks", 0},
-                     {"segments", 14},  {"spokes", 5},          {"hubRadius", radius * 0.18f}};
+  const json mesh = {
+      {"shape", "wheel"}, {"radius", radius}, {"width", width}, {"rimRadius", radius * 0.62f},
+      {"treadBlocks", 0}, {"segments", 14},   {"spokes", 5},    {"hubRadius", radius * 0.18f}};
   return object(name, json::array({renderer(mesh, plainMaterial())}), json::array(), at);
 }
 
@@ -72,11 +74,10 @@ json wheels(const Shape& s) {
   const float x = 0.5f * s.width - 0.14f;
   const float w = s.wheelRadius * 0.65f;
   json list = json::array();
-  for (const auto& [name, at] :
-       {std::pair{"FL", glm::vec3(-x, s.wheelRadius, s.frontAxle)},
-        std::pair{"FR", glm::vec3(x, s.wheelRadius, s.frontAxle)},
-        std::pair{"RL", glm::vec3(-x, s.wheelRadius, s.rearAxle)},
-        std::pair{"RR", glm::vec3(x, s.wheelRadius, s.rearAxle)}}) {
+  for (const auto& [name, at] : {std::pair{"FL", glm::vec3(-x, s.wheelRadius, s.frontAxle)},
+                                 std::pair{"FR", glm::vec3(x, s.wheelRadius, s.frontAxle)},
+                                 std::pair{"RL", glm::vec3(-x, s.wheelRadius, s.rearAxle)},
+                                 std::pair{"RR", glm::vec3(x, s.wheelRadius, s.rearAxle)}}) {
     list.push_back(wheelObject(name, at, s.wheelRadius, w));
   }
   return object("Wheels", json::array(), list);
@@ -95,17 +96,22 @@ json lights(const Shape& s, float front, float rear) {
     tail.push_back(box({lamp.x, lamp.y, 0.01f}, {side * x, y, rear - 0.02f}, kPaint));
   }
   json children = json::array(
-      {object("Head", json::array({renderer(group(head), glowMaterial({1.0f, 0.96f, 0.8f, 0.9f}), false)})),
-       object("Rear", json::array({renderer(group(tail), glowMaterial({1.0f, 0.1f, 0.05f, 0.55f}), false)})),
-       object("Brake", json::array({renderer(group(tail), glowMaterial({1.0f, 0.15f, 0.08f, 1.0f}), false)}))});
+      {object("Head",
+              json::array({renderer(group(head), glowMaterial({1.0f, 0.96f, 0.8f, 0.9f}), false)})),
+       object("Rear", json::array({renderer(group(tail), glowMaterial({1.0f, 0.1f, 0.05f, 0.55f}),
+                                            false)})),
+       object("Brake", json::array({renderer(group(tail), glowMaterial({1.0f, 0.15f, 0.08f, 1.0f}),
+                                             false)}))});
   for (json& child : children) child["shown"] = false;
-  children.push_back(object("Glass", json::array({renderer(group(glass), plainMaterial(), false)})));
+  children.push_back(
+      object("Glass", json::array({renderer(group(glass), plainMaterial(), false)})));
   return object("Lights", json::array(), children);
 }
 
 json carComponents(const Shape& s, bool isTruck, json extra = json::object()) {
-  json car = {{"component", "TrafficCar"}, {"isTruck", isTruck},       {"length", s.length},
-              {"width", s.width},          {"frontAxle", s.frontAxle}, {"rearAxle", s.rearAxle},
+  json car = {{"component", "TrafficCar"},   {"isTruck", isTruck},
+              {"length", s.length},          {"width", s.width},
+              {"frontAxle", s.frontAxle},    {"rearAxle", s.rearAxle},
               {"wheelRadius", s.wheelRadius}};
   car.update(extra);
   return json::array({{{"component", "Rigidbody"}, {"mass", s.mass}, {"isKinematic", true}},
@@ -127,8 +133,8 @@ json carBody(const Shape& s, float houseLength, float houseShift, float houseHei
   const float waist = s.height - houseHeight;
   json parts = json::array(
       {rounded({s.width, waist - sill, s.length}, {0, 0.5f * (waist + sill), 0}, 0.16f, kPaint),
-       rounded({s.width - 0.14f, houseHeight, houseLength}, {0, waist + 0.5f * houseHeight, houseShift},
-               0.12f, kGlass),
+       rounded({s.width - 0.14f, houseHeight, houseLength},
+               {0, waist + 0.5f * houseHeight, houseShift}, 0.12f, kGlass),
        box({s.width - 0.22f, 0.05f, houseLength - 0.3f}, {0, s.height, houseShift}, kPaint),
        box({s.width + 0.02f, 0.16f, 0.14f}, {0, sill + 0.1f, 0.5f * s.length - 0.05f}, kTrim),
        box({s.width + 0.02f, 0.16f, 0.14f}, {0, sill + 0.1f, -0.5f * s.length + 0.05f}, kTrim)});
@@ -160,8 +166,9 @@ json van(const Shape& s) {
 // A semi-trailer hanging on the king pin at its origin, reaching back `length` metres.
 json semiTrailer(float length, float axle) {
   const float floor = 1.25f, height = 2.7f;
-  json body = json::array({box({2.5f, height, length}, {0, floor + 0.5f * height, 1.0f - 0.5f * length}, kPaint),
-                           box({2.3f, 0.25f, length - 1.0f}, {0, floor - 0.15f, 0.5f - 0.5f * length}, kTrim)});
+  json body = json::array(
+      {box({2.5f, height, length}, {0, floor + 0.5f * height, 1.0f - 0.5f * length}, kPaint),
+       box({2.3f, 0.25f, length - 1.0f}, {0, floor - 0.15f, 0.5f - 0.5f * length}, kTrim)});
   json lamps = json::array();
   json wheelList = json::array();
   for (int i = 0; i < 3; ++i) {
@@ -173,17 +180,20 @@ json semiTrailer(float length, float axle) {
   }
   const json chassis = object(
       "Chassis", json::array({renderer(group(body), plainMaterial())}),
-      json::array({object("Frame", json::array({renderer(box({0.3f, 0.3f, 0.3f}, {0, floor - 0.3f, 0.6f}, kTrim),
-                                                          plainMaterial())}))}));
-  return object("Trailer", json::array(), json::array({chassis, object("Wheels", json::array(), wheelList)}));
+      json::array({object(
+          "Frame", json::array({renderer(box({0.3f, 0.3f, 0.3f}, {0, floor - 0.3f, 0.6f}, kTrim),
+                                         plainMaterial())}))}));
+  return object("Trailer", json::array(),
+                json::array({chassis, object("Wheels", json::array(), wheelList)}));
 }
 
 json lorry() {
   const Shape s{6.0f, 2.5f, 3.7f, 1.9f, -1.8f, 0.52f, 0.95f, 9000.0f};
   constexpr float kHitch = -1.6f, kTrailerAxle = 8.2f, kTrailerLength = 13.6f;
-  json entry = object("Lorry", carComponents(s, true, {{"hitch", kHitch},
-                                                       {"trailerAxle", kTrailerAxle},
-                                                       {"trailerLength", kTrailerLength - 1.0f}}));
+  json entry = object("Lorry", carComponents(s, true,
+                                             {{"hitch", kHitch},
+                                              {"trailerAxle", kTrailerAxle},
+                                              {"trailerLength", kTrailerLength - 1.0f}}));
   json parts = json::array(
       {rounded({2.45f, 2.55f, 2.25f}, {0, 1.0f + 1.275f, 0.5f * s.length - 1.125f}, 0.2f, kPaint),
        box({2.3f, 0.9f, 0.06f}, {0, 2.75f, 0.5f * s.length - 0.01f}, kGlass),
@@ -192,16 +202,16 @@ json lorry() {
   // The trailer's box stands straight behind the tractor in the physics: roads bend gently, and
   // one compound body is far cheaper than a second body and a joint per lorry.
   const float trailerMiddle = kHitch + 1.0f - 0.5f * kTrailerLength;
-  const json trailerBox = object(
-      "Trailer Collider",
-      json::array({{{"component", "BoxCollider"},
-                    {"center", vec({0, 2.6f, trailerMiddle})},
-                    {"size", vec({2.5f, 2.9f, kTrailerLength})}}}));
+  const json trailerBox =
+      object("Trailer Collider", json::array({{{"component", "BoxCollider"},
+                                               {"center", vec({0, 2.6f, trailerMiddle})},
+                                               {"size", vec({2.5f, 2.9f, kTrailerLength})}}}));
   Shape lampShape = s;
   lampShape.lampHeight = 0.9f;
   entry["children"] = json::array(
       {object("Chassis", json::array({renderer(group(parts), trafficPaintMaterial(0))})), sensor(s),
-       trailerBox, wheels(s), lights(lampShape, 0.5f * s.length, trailerMiddle - 0.5f * kTrailerLength),
+       trailerBox, wheels(s),
+       lights(lampShape, 0.5f * s.length, trailerMiddle - 0.5f * kTrailerLength),
        semiTrailer(kTrailerLength, kTrailerAxle)});
   return entry;
 }
@@ -232,9 +242,10 @@ json trafficPaintMaterial(std::size_t index) {
 }
 
 std::unique_ptr<GameObject> buildTrafficTemplate(const TrafficKind& kind) {
-  ObjectReader reader("traffic model " + kind.name, [](const std::string& path) -> const GameObject& {
-    throw ContentError("traffic models", path, "the models instance no resources");
-  });
+  ObjectReader reader(
+      "traffic model " + kind.name, [](const std::string& path) -> const GameObject& {
+        throw ContentError("traffic models", path, "the models instance no resources");
+      });
   std::unique_ptr<GameObject> root = reader.build(kind.entry, kind.name);
   reader.resolveReferences(*root);
   return root;

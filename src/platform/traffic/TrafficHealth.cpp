@@ -101,10 +101,11 @@ void TrafficHealth::check(const LaneNetwork& network, const std::vector<TrafficC
   }
   for (std::size_t i = 0; i < outlines.size(); ++i) {
     for (std::size_t j = i + 1; j < outlines.size(); ++j) {
-      const bool touching = std::any_of(outlines[i].begin(), outlines[i].end(), [&](const Outline& a) {
-        return std::any_of(outlines[j].begin(), outlines[j].end(),
-                           [&](const Outline& b) { return overlap(a, b); });
-      });
+      const bool touching =
+          std::any_of(outlines[i].begin(), outlines[i].end(), [&](const Outline& a) {
+            return std::any_of(outlines[j].begin(), outlines[j].end(),
+                               [&](const Outline& b) { return overlap(a, b); });
+          });
       if (touching) ++overlaps;
     }
   }

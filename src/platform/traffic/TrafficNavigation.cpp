@@ -47,8 +47,7 @@ void TrafficNavigation::enterNext(const LaneNetwork& network, RandomGenerator& r
   next_ = choose(network, lane_, random);
 }
 
-void TrafficNavigation::advance(const LaneNetwork& network, float metres,
-                                RandomGenerator& random) {
+void TrafficNavigation::advance(const LaneNetwork& network, float metres, RandomGenerator& random) {
   if (lane_ < 0) return;
   distance_ += metres;
   while (distance_ > network.lane(lane_).length()) {

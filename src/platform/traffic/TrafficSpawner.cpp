@@ -64,6 +64,8 @@ bool TrafficSpawner::trySpawn(TrafficSystem& system, bool hiddenOnly) {
     const LanePlace& place =
         places[static_cast<std::size_t>(random.range(0, static_cast<int>(places.size())))];
     const TrafficLane& lane = network.lane(place.lane);
+    // Never on a junction: whoever is let across one must have asked for it first.
+    if (lane.connector() || place.distance > lane.length() - 30.0f) continue;
     // Both ends of whatever comes (a lorry is 17 m long) must be out of sight.
     const auto at = [&](float d) {
       return lane.path.positionAt(lane.path.relativeAtDistance(std::max(d, 0.0f)));
@@ -78,7 +80,10 @@ bool TrafficSpawner::trySpawn(TrafficSystem& system, bool hiddenOnly) {
     }
     TrafficNavigation probe;
     probe.place(network, place.lane, place.distance, random);
-    float speed = network.advisedSpeed(place.lane, place.distance, 60.0f) * 0.9f;
+    // Slow enough to stop short of the junction ahead, should it have to wait there.
+    const float toEnd = std::max(0.0f, lane.length() - place.distance - 10.0f);
+    float speed = std::min(network.advisedSpeed(place.lane, place.distance, 60.0f) * 0.9f,
+                           std::sqrt(2.0f * 2.0f * toEnd));
     if (const auto leader = system.laneTraffic().leaderOf(network, probe, nullptr, 200.0f)) {
       if (leader->gap < spacing) continue;
       speed = std::min(speed, leader->speed + std::sqrt(2.0f * 2.0f * (leader->gap - spacing)));

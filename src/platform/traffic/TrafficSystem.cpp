@@ -126,8 +126,8 @@ TrafficCar* TrafficSystem::spawn(std::size_t kind, std::size_t paint, LaneId lan
     destroy(copy);
     return nullptr;
   }
-  if (MeshRenderer* body = copy.find("Chassis") ? copy.find("Chassis")->getComponent<MeshRenderer>()
-                                                 : nullptr) {
+  if (MeshRenderer* body =
+          copy.find("Chassis") ? copy.find("Chassis")->getComponent<MeshRenderer>() : nullptr) {
     if (MaterialHandle paintMaterial = materialFromDescription(trafficPaintMaterial(paint))) {
       body->sharedMaterial(paintMaterial);
     }
@@ -226,10 +226,10 @@ void TrafficSystem::gather(const std::vector<Mover>& list) {
   traffic_.clear(network_);
   std::vector<const GameObject*> players;
   for (const Mover& m : list) {
-    traffic_.addVehicle(network_, *m.navigation, m.length, m.driver->speed,
-                        m.driver->acceleration, m.owner);
-    if (m.car && m.car->player && std::find(players.begin(), players.end(), m.car->player.get()) ==
-                                      players.end()) {
+    traffic_.addVehicle(network_, *m.navigation, m.length, m.driver->speed, m.driver->acceleration,
+                        m.owner);
+    if (m.car && m.car->player &&
+        std::find(players.begin(), players.end(), m.car->player.get()) == players.end()) {
       players.push_back(m.car->player.get());
     }
   }
@@ -269,8 +269,7 @@ void TrafficSystem::drive(std::vector<Mover>& list, float dt) {
   for (Mover& m : list) {
     const float v = m.driver->speed;
     const float range = std::max(80.0f, m.driver->model.desiredGap(v, 0.0f) + 40.0f);
-    const std::optional<Leader> leader =
-        traffic_.leaderOf(network_, *m.navigation, m.owner, range);
+    const std::optional<Leader> leader = traffic_.leaderOf(network_, *m.navigation, m.owner, range);
     m.acceleration = m.driver->model.acceleration(v, desiredSpeed(m), leader);
     m.driver->waiting = traffic_.waiting(m.owner);
   }

@@ -19,8 +19,8 @@ struct Rig {
 };
 
 float lateralOf(World& world, const VehicleController& truck) {
-  const auto place = world.network().nearestAlong(truck.transform().position(),
-                                                  truck.transform().forward(), 4.0f);
+  const auto place =
+      world.network().nearestAlong(truck.transform().position(), truck.transform().forward(), 4.0f);
   return place ? place->lateral : 99.0f;
 }
 

@@ -38,8 +38,7 @@ TEST_P(FollowingDistance, SettlesAtTheHeadwayGapBehindALeaderAtSpeed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, FollowingDistance,
-                         ::testing::Values(FollowCase{8.0f}, FollowCase{15.0f},
-                                           FollowCase{22.0f}));
+                         ::testing::Values(FollowCase{8.0f}, FollowCase{15.0f}, FollowCase{22.0f}));
 
 // ---- braking ----
 
@@ -81,7 +80,7 @@ TEST(Braking, AFollowerReactsToTheLeaderBrakingHardWithoutTouchingIt) {
   driverOf(leader).maxSpeed = 24.0f;
   TrafficCar& follower = world.car(lane, 330.0f, 24.0f);
   driverOf(follower).desiredSpeedFactor = 1.2f;
-  world.run(30.0);  // settle into following
+  world.run(30.0);                   // settle into following
   driverOf(leader).maxSpeed = 0.0f;  // an emergency stop
   float closest = 1e9f, leaderHardest = 0.0f;
   world.run(20.0, [&] {
@@ -124,13 +123,13 @@ TEST_P(BrakingForThePlayer, StopsForATruckInItsLaneAndPassesOneBeside) {
       << "nothing pushed the truck";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Places, BrakingForThePlayer,
-    ::testing::Values(PlayerCase{"along the slow lane", 7.125f, 0.0f, true},
-                      PlayerCase{"across both lanes", 5.0f, 90.0f, true},
-                      PlayerCase{"half on the slow lane", 9.0f, 0.0f, true},
-                      PlayerCase{"in the fast lane", 3.375f, 0.0f, false},
-                      PlayerCase{"on the other carriageway", -7.125f, 180.0f, false}));
+INSTANTIATE_TEST_SUITE_P(Places, BrakingForThePlayer,
+                         ::testing::Values(PlayerCase{"along the slow lane", 7.125f, 0.0f, true},
+                                           PlayerCase{"across both lanes", 5.0f, 90.0f, true},
+                                           PlayerCase{"half on the slow lane", 9.0f, 0.0f, true},
+                                           PlayerCase{"in the fast lane", 3.375f, 0.0f, false},
+                                           PlayerCase{"on the other carriageway", -7.125f, 180.0f,
+                                                      false}));
 
 // ---- junctions ----
 
@@ -146,13 +145,14 @@ TEST(Junctions, APlannedRoadDecidesTheWayAndOtherwiseEveryWayButBackIsTaken) {
   auto roadId = [&](const std::string& name) {
     for (std::size_t e = 0; e < network.size(); ++e) {
       const TrafficLane& lane = network.lane(static_cast<LaneId>(e));
-      if (!lane.connector() && world.laneOf(name.c_str()) == static_cast<LaneId>(e)) return lane.road;
+      if (!lane.connector() && world.laneOf(name.c_str()) == static_cast<LaneId>(e))
+        return lane.road;
     }
     return -1;
   };
-  for (const Case& c : {Case{{"SouthRoad", "EastRoad"}, "EastRoad"},
-                        Case{{"SouthRoad", "NorthRoad"}, "NorthRoad"},
-                        Case{{"EastRoad"}, nullptr}}) {
+  for (const Case& c :
+       {Case{{"SouthRoad", "EastRoad"}, "EastRoad"}, Case{{"SouthRoad", "NorthRoad"}, "NorthRoad"},
+        Case{{"EastRoad"}, nullptr}}) {
     std::set<RoadEdgeId> taken;
     for (int i = 0; i < 40; ++i) {
       TrafficNavigation nav;
@@ -209,8 +209,8 @@ TEST(LaneKeeping, CarsStayOnTheLaneThroughBendsAndTurns) {
     TrafficCar& car = world.car(lane, 20.0f, 20.0f);
     float worst = 0.0f;
     world.run(40.0, [&] {
-      const auto place = world.network().nearestAlong(car.transform().position(),
-                                                      car.transform().forward(), 3.0f);
+      const auto place =
+          world.network().nearestAlong(car.transform().position(), car.transform().forward(), 3.0f);
       worst = std::max(worst, place ? std::abs(place->lateral) : 99.0f);
     });
     EXPECT_LT(worst, 0.35f) << c.road << " lane " << c.index;

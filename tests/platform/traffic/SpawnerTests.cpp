@@ -31,11 +31,13 @@ TEST(Spawning, NeverPutsACarOnAnotherCarOrABody) {
     float front;
     bool clear;
   };
-  for (const Case c : {Case{"on the crate", 502.0f, false}, Case{"its nose in the crate", 499.5f, false},
-                       Case{"just behind the crate", 497.0f - 5.0f, true},
-                       Case{"on the car", 801.0f, false}, Case{"its nose on the car's tail", 797.0f, false},
-                       Case{"well behind it", 780.0f, true}, Case{"on the other lane", 500.0f, true}}) {
-    const LaneId on = std::string(c.where) == "on the other lane" ? world.laneOf("Road", true, 1) : lane;
+  for (const Case c :
+       {Case{"on the crate", 502.0f, false}, Case{"its nose in the crate", 499.5f, false},
+        Case{"just behind the crate", 497.0f - 5.0f, true}, Case{"on the car", 801.0f, false},
+        Case{"its nose on the car's tail", 797.0f, false}, Case{"well behind it", 780.0f, true},
+        Case{"on the other lane", 500.0f, true}}) {
+    const LaneId on =
+        std::string(c.where) == "on the other lane" ? world.laneOf("Road", true, 1) : lane;
     EXPECT_EQ(world.traffic().placeIsClear(on, c.front, 4.1f), c.clear) << c.where;
   }
   EXPECT_EQ(world.traffic().spawn(0, 0, lane, 502.0f, 10.0f), nullptr);

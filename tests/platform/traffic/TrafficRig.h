@@ -104,14 +104,17 @@ class World : public rig::World {
   TrafficSystem* system_ = nullptr;
 };
 
-inline TrafficDriver& driverOf(TrafficCar& car) { return *car.gameObject().getComponent<TrafficDriver>(); }
+inline TrafficDriver& driverOf(TrafficCar& car) {
+  return *car.gameObject().getComponent<TrafficDriver>();
+}
 inline TrafficNavigation& navigationOf(TrafficCar& car) {
   return *car.gameObject().getComponent<TrafficNavigation>();
 }
 
 // Metres from the follower's front to the leader's rear, both on one lane.
 inline float gapBetween(TrafficCar& follower, TrafficCar& leader) {
-  return navigationOf(leader).distance() - leader.overallLength() - navigationOf(follower).distance();
+  return navigationOf(leader).distance() - leader.overallLength() -
+         navigationOf(follower).distance();
 }
 
 }  // namespace lh::trafficrig
