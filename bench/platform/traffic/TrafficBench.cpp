@@ -30,7 +30,8 @@ struct Drive {
   explicit Drive(int cars) {
     truck = &rig::truck(world.scene(), {7.125f, 0.02f, -600.0f}, 8000.0f);
     rig::trailer(world.scene(), *truck).connect(*truck);
-    TrafficSpawner& spawner = truck->gameObject().addChild("TrafficSpawner").addComponent<TrafficSpawner>();
+    TrafficSpawner& spawner =
+        truck->gameObject().addChild("TrafficSpawner").addComponent<TrafficSpawner>();
     spawner.carCount = cars;
     world.traffic().awake();
     world.run(1.0);

@@ -59,16 +59,21 @@ bool standsOnRoad(const TrafficCar& car, const LaneNetwork& network) {
   return !network.placesNear(car.transform().position(), 0.5f * network.laneWidth()).empty();
 }
 
-// Road or ground above the car's wheels: a ray from well above finds a static surface first
-// higher than the car stands.
-bool belowGround(const TrafficCar& car, const PhysicsWorld& physics) {
+// The road must be under the wheels: of the static surfaces a vertical ray meets above and below
+// the car, one lies within half a metre of where it stands. Sunk below the ground or floating,
+// none does. Where no surface is met at all the world is not loaded there (a far region the
+// player cannot see), and nothing can be said.
+bool offTheSurface(const TrafficCar& car, const PhysicsWorld& physics) {
   const glm::vec3 at = car.transform().position();
-  constexpr float kFrom = 30.0f;
-  for (const RayHit& hit : physics.rayCastAll(at + glm::vec3(0, kFrom, 0), {0, -1, 0}, 2 * kFrom)) {
+  constexpr float kReach = 30.0f, kTolerance = 0.5f;
+  bool anySurface = false;
+  for (const RayHit& hit :
+       physics.rayCastAll(at + glm::vec3(0, kReach, 0), {0, -1, 0}, 2 * kReach)) {
     if (!hit.body.isNull()) continue;
-    return hit.point.y > at.y + 0.3f;
+    if (std::abs(hit.point.y - at.y) <= kTolerance) return false;
+    anySurface = true;
   }
-  return false;
+  return anySurface;
 }
 
 }  // namespace
@@ -93,8 +98,8 @@ void TrafficHealth::check(const LaneNetwork& network, const std::vector<TrafficC
   std::vector<std::vector<Outline>> outlines;
   std::vector<const TrafficCar*> driving;
   for (const TrafficCar* car : cars) {
-    if (physics && belowGround(*car, *physics)) ++underGround;
     if (car->crashed()) continue;
+    if (physics && offTheSurface(*car, *physics)) ++underGround;
     if (!standsOnRoad(*car, network)) ++offRoad;
     driving.push_back(car);
     outlines.push_back(outlinesOf(*car));

@@ -1,7 +1,8 @@
 #pragma once
 // What a long run of traffic must never show, counted from where the cars actually stand: two
 // cars (or a car and a trailer) overlapping, a car away from every lane, a car below the road
-// surface. Soak sessions print it; a count above zero is a fault of the drivers.
+// surface (where the world is loaded). Soak sessions print it; a count above zero is a fault of
+// the drivers.
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 
@@ -20,7 +21,7 @@ class TrafficHealth {
   int mostCars = 0;
   int overlaps = 0;     // pairs of driving cars whose outlines overlapped
   int offRoad = 0;      // driving cars found more than a lane's half width from every lane
-  int underGround = 0;  // cars with road or ground above them
+  int underGround = 0;  // driving cars whose wheels are not on a road surface (sunk or floating)
   int knocked = 0;      // cars the player has hit so far
 
   // One pass over the cars; `physics` may be null (no ground test then).

@@ -277,6 +277,7 @@ void TrafficSystem::drive(std::vector<Mover>& list, float dt) {
     if (m.autopilot) {
       m.autopilot->drive(network_, random_, m.acceleration, dt);
       m.driver->speed = m.autopilot->forwardSpeed();
+      autodriven_ += m.driver->speed * dt;
       m.driver->acceleration = m.acceleration;
       continue;
     }
@@ -306,6 +307,10 @@ void TrafficSystem::fixedUpdate() {
     nextSpawnCheck_ = now + kSpawnInterval;
     const bool filling = static_cast<int>(cars().size()) < spawner->carCount / 2;
     spawner->maintain(*this, filling ? spawner->carCount : 2);
+  }
+  // A car the game hid (the road cleared for a rescued truck) is gone for good.
+  for (TrafficCar* car : cars()) {
+    if (!car->gameObject().activeSelf()) despawn(*car);
   }
   std::vector<Mover> list = movers();
   gather(list);

@@ -57,6 +57,8 @@ class TrafficSystem : public Component {
                       const std::vector<RoadEdgeId>& plannedRoads = {});
   void stopAutodrive();
   TrafficAutopilot* autopilot() const;
+  // Metres vehicles have been autodriven since the scene began.
+  double autodrivenMetres() const { return autodriven_; }
 
   RandomGenerator& random() { return random_; }
   const LaneTraffic& laneTraffic() const { return traffic_; }
@@ -91,6 +93,7 @@ class TrafficSystem : public Component {
   double nextHealthCheck_ = 0.0;
   double nextLightCheck_ = 0.0;
   bool night_ = false;
+  double autodriven_ = 0.0;
 };
 
 }  // namespace lh
