@@ -18,8 +18,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 #include "truck/cameras/DrivingCameras.h"
-#include "world/WorldTraffic.h"
 #include "world/WorldLayers.h"
+#include "world/WorldTraffic.h"
 
 #include <SDL.h>
 
