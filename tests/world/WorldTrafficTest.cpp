@@ -94,7 +94,9 @@ TEST(WorldTraffic, CarsOnTheBuiltWorldStandOnItsRoadsAndCarryTheirSensors) {
     EXPECT_NE(car->gameObject().find("Chassis"), nullptr);
     EXPECT_NE(car->gameObject().find("Wheels/FL"), nullptr);
     EXPECT_NE(car->gameObject().find("Wheels/RL"), nullptr);
-    if (car->hasTrailer()) EXPECT_NE(car->gameObject().find("Trailer/Chassis"), nullptr);
+    if (car->hasTrailer()) {
+      EXPECT_NE(car->gameObject().find("Trailer/Chassis"), nullptr);
+    }
   }
   Engine::instance().reset();
 }
