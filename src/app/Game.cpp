@@ -19,6 +19,7 @@
 #include "platform/ui/UiSystem.h"
 #include "truck/cameras/DrivingCameras.h"
 #include "world/WorldLayers.h"
+#include "world/WorldTraffic.h"
 
 #include <chrono>
 #include <iostream>
@@ -140,6 +141,8 @@ int playScript(const Options& options, const Script& script, Platform& platform)
     Engine::instance().loadScene(scenes::build(scene));
   };
   hooks.print = [](const std::string& line) { std::cout << line << std::endl; };
+  hooks.autodrive = world::autodrive;
+  hooks.trafficReport = world::trafficReport;
   const ScriptResult result = script.run(hooks);
   if (!result.ok) std::cerr << result.error << "\n";
   return result.ok ? 0 : 1;

@@ -7,6 +7,7 @@
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/sky/SkyCycle.h"
+#include "platform/traffic/TrafficComponents.h"
 #include "platform/ui/UiComponents.h"
 #include "platform/vehicle/VehicleComponents.h"
 #include "truck/cameras/CamerasComponents.h"
@@ -23,6 +24,7 @@ void registerAllComponents() {
   registerSkyComponents(registry);
   registerUiComponents();
   registerVehicleComponents();
+  registerTrafficComponents(registry);
   registerBehaviourComponents(registry);
   world::registerWorldComponents(registry);
   drive::registerDriveComponents(registry);

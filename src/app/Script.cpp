@@ -139,7 +139,16 @@ std::string Script::read(const std::vector<std::string>& words, Command& command
     command.value = join(words, 2, count);
     return count >= 3 ? "" : "expected: set NAME VALUE";
   }
-  const std::pair<const char*, Kind> bare[] = {{"restart", Kind::Restart},
+  if (verb == "autodrive") {
+    command.kind = Kind::Autodrive;
+    if (count != 2) return "expected: autodrive SECONDS or autodrive stop";
+    if (words[1] == "stop") return "";  // frames stay 0: hand the truck back
+    const std::string problem = readSeconds(words[1], "after autodrive", command.frames);
+    command.frames = std::max(command.frames, 1);
+    return problem;
+  }
+  const std::pair<const char*, Kind> bare[] = {{"traffic", Kind::Traffic},
+                                               {"restart", Kind::Restart},
                                                {"pause", Kind::Pause},
                                                {"resume", Kind::Resume},
                                                {"quit", Kind::Quit}};
@@ -198,6 +207,14 @@ std::string Script::perform(const Command& command, const ScriptHooks& hooks) co
     case Kind::Set:
       if (hooks.setSavedValue(command.subject, command.value)) return "";
       return "cannot set " + command.subject + " to '" + command.value + "'";
+    case Kind::Autodrive: {
+      std::optional<double> seconds;
+      if (command.frames > 0) seconds = double(command.frames) / framesPerSecond;
+      return hooks.autodrive(seconds) ? "" : "no truck on a road to autodrive";
+    }
+    case Kind::Traffic:
+      for (const std::string& text : hooks.trafficReport()) hooks.print(text);
+      return "";
     case Kind::Restart:
       hooks.restart();
       return "";

@@ -14,6 +14,9 @@
 //                       was set before takes effect; nothing is saved on the way)
 //   pause / resume      the app goes to the background and comes back
 //   quit                the player closes the game
+//   autodrive SECONDS   a traffic driver drives the truck that long (the script goes on meanwhile)
+//   autodrive stop      and hands it back at once
+//   traffic             write the traffic's health ("Traffic overlaps = 0", ...)
 // Seconds run from 0 to a day, frames from 0 to a day's worth. The whole script is checked
 // before its first frame plays: a mistake on any line stops it with a message naming the line,
 // and so does an object that is not on screen when its line comes.
@@ -35,6 +38,10 @@ struct ScriptHooks {
   std::function<bool(const std::string& name, const std::string& value)> setSavedValue;
   std::function<void()> restart;
   std::function<void(const std::string& line)> print;
+  // Hands the player's truck to a traffic driver for that many seconds (none: hands it back);
+  // false when it cannot.
+  std::function<bool(std::optional<double> seconds)> autodrive;
+  std::function<std::vector<std::string>()> trafficReport;
 };
 
 struct ScriptResult {
@@ -58,13 +65,26 @@ class Script {
   ScriptResult run(const ScriptHooks& hooks) const;
 
  private:
-  enum class Kind { Play, Press, Key, Screenshot, Print, Set, Restart, Pause, Resume, Quit };
+  enum class Kind {
+    Play,
+    Press,
+    Key,
+    Screenshot,
+    Print,
+    Set,
+    Autodrive,
+    Traffic,
+    Restart,
+    Pause,
+    Resume,
+    Quit
+  };
   struct Command {
     int line = 0;
     Kind kind = Kind::Play;
     std::string subject;  // object path, key, file or saved value name
     std::string value;    // the text a set writes
-    int frames = 0;       // frames to play, or to hold a press or a key
+    int frames = 0;       // frames to play, to hold a press or a key, or to autodrive (0: stop)
   };
 
   static Script failed(const std::string& name, const std::string& problem);

@@ -3,15 +3,18 @@
 #include "platform/content/ContentError.h"
 #include "platform/content/MeshShapes.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Paths.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/splines/SplineComponents.h"
+#include "platform/traffic/TrafficSystem.h"
 #include "world/LoadMap.h"
 #include "world/NavigationPath.h"
 #include "world/WorldBuilding.h"
 #include "world/WorldLayers.h"
+#include "world/WorldTraffic.h"
 
 #include <nlohmann/json.hpp>
 
@@ -208,6 +211,17 @@ void WorldBuilder::awake() {
   options.startCity = startCity;
   buildWorld(*gameObject().scene(), *load.world, options);
   built_ = true;
+  world_ = std::move(load.world);
+  // The traffic drives the roads just built ("TrafficCarsContainer" is optional scene content).
+  if (GameObject* holder = gameObject().scene()->find("TrafficCarsContainer")) {
+    if (auto* traffic = holder->getComponent<TrafficSystem>()) {
+      traffic->setNetwork(trafficLanes(*world_, WorldGround(*world_)));
+    }
+  }
+}
+
+WorldBuilder* WorldBuilder::current() {
+  return Engine::instance().scene().findObjectOfType<WorldBuilder>(true);
 }
 
 void to_json(nlohmann::json& json, const World::Destination& entry) {

@@ -23,6 +23,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,9 +81,14 @@ class WorldBuilder : public lh::Component {
 
   void awake() override;
   bool built() const { return built_; }
+  // The world it built, or nullptr.
+  const World* world() const { return world_ ? &*world_ : nullptr; }
+  // The running scene's builder, or nullptr.
+  static WorldBuilder* current();
 
  private:
   bool built_ = false;
+  std::optional<World> world_;
 };
 
 void to_json(nlohmann::json& json, const World::Destination& entry);

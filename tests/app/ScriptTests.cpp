@@ -21,6 +21,7 @@ struct FakeGame {
   int framesTouched = 0;
   bool sawTouchBegin = false;
   int restarts = 0;
+  std::vector<std::string> autodrives;
   std::vector<std::string> printed;
   std::vector<std::string> set;
 
@@ -50,6 +51,11 @@ struct FakeGame {
     };
     h.restart = [this] { ++restarts; };
     h.print = [this](const std::string& line) { printed.push_back(line); };
+    h.autodrive = [this](std::optional<double> seconds) {
+      autodrives.push_back(seconds ? std::to_string(int(*seconds)) : "stop");
+      return !seconds || *seconds < 1000;  // a truck that stands on a road
+    };
+    h.trafficReport = [] { return std::vector<std::string>{"Traffic overlaps = 0"}; };
     return h;
   }
 };
@@ -103,6 +109,15 @@ TEST_F(Scripts, QuitEndsTheSessionLikeClosingTheApp) {
   EXPECT_TRUE(Engine::instance().quitRequested());
 }
 
+TEST_F(Scripts, AutodriveHandsTheTruckOverAndBackWhileTheScriptGoesOn) {
+  const ScriptResult result =
+      Script::parse("autodrive 180\nwait 1\nautodrive stop\ntraffic\n", "s").run(game.hooks());
+  EXPECT_TRUE(result.ok) << result.error;
+  EXPECT_THAT(game.autodrives, ::testing::ElementsAre("180", "stop"));
+  EXPECT_EQ(game.frames, 60) << "autodrive itself plays no frames";
+  EXPECT_THAT(game.printed, ::testing::ElementsAre("Traffic overlaps = 0"));
+}
+
 TEST_F(Scripts, MistakesStopTheScriptNamingTheLine) {
   struct Case {
     const char* text;
@@ -118,7 +133,9 @@ TEST_F(Scripts, MistakesStopTheScriptNamingTheLine) {
                         Case{"set Fuel\n", "s:1: expected: set NAME VALUE"},
                         Case{"print\n", "s:1: expected: print NAME"},
                         Case{"screenshot\n", "s:1: expected: screenshot FILE"},
-                        Case{"quit now\n", "s:1: expected nothing after quit"}}) {
+                        Case{"quit now\n", "s:1: expected nothing after quit"},
+                        Case{"autodrive\n", "s:1: expected: autodrive SECONDS or autodrive stop"},
+                        Case{"autodrive 5000\n", "s:1: no truck on a road to autodrive"}}) {
     const ScriptResult result = Script::parse(c.text, "s").run(game.hooks());
     EXPECT_FALSE(result.ok) << c.text;
     EXPECT_EQ(result.error, c.message);

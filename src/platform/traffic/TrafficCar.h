@@ -1,0 +1,70 @@
+#pragma once
+// One vehicle of the traffic: its measures, its player reference and how it shows and reacts.
+// The object holds "Chassis" (the body whose first material is its paint), "Player Sensor" (the
+// solid box the player's truck meets), "Wheels" with "FL", "FR", "RL", "RR", "Lights" with
+// "Head", "Rear" and "Brake", and for a truck with a trailer a "Trailer" with its own "Chassis"
+// and "Wheels". Its origin stands on the road midway under the car; +z is forward.
+//
+// While it drives the body is kinematic and follows the lane exactly: it costs the physics
+// nothing but its broad-phase box. Hit by a body that moves by itself (the player's truck), it
+// becomes a plain dynamic body with the speed it had, slides to a stop and drives no more.
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include <string>
+
+namespace lh {
+
+class GameObject;
+class LaneNetwork;
+class Rigidbody;
+class TrafficNavigation;
+
+class TrafficCar : public Component {
+ public:
+  // ---- measures (model space, metres) ----
+  bool isTruck = false;  // a lorry (drawn with the truck shaders in every quality)
+  float length = 4.4f;
+  float width = 1.8f;
+  float frontAxle = 1.35f;  // z of the axles
+  float rearAxle = -1.3f;
+  float wheelRadius = 0.32f;
+  float hitch = 0.0f;          // z of the king pin on a tractor (with a trailer only)
+  float trailerAxle = 0.0f;    // metres from the king pin back to the trailer's axles; 0: none
+  float trailerLength = 0.0f;  // overall, from the king pin's front overhang to its rear
+  std::string playerTag = "Player";
+
+  // The vehicle the car gives way to: the player's, found by its tag (its root object, the one
+  // that drives). Refresh after the player's vehicle was replaced.
+  Ref<GameObject> player;
+  void RefreshPlayer();
+
+  bool hasTrailer() const { return trailerAxle > 0.0f; }
+  // Metres from the front bumper to the rear of the car or of its trailer.
+  float overallLength() const;
+  bool crashed() const { return crashed_; }
+
+  // Places the car (and its trailer) on the lane where its navigation stands.
+  void applyPose(const LaneNetwork& network, const TrafficNavigation& navigation);
+  // Turns the wheels by `metres` driven.
+  void rollWheels(float metres);
+  void showLights(bool night, bool braking);
+  // Stops driving and hands the body to the physics with this velocity.
+  void crash(const glm::vec3& velocity);
+
+  void awake() override;
+  void onCollisionEnter(const Collision& collision) override;
+
+ private:
+  Ref<Rigidbody> body_;
+  Ref<GameObject> trailer_, head_, rear_, brake_;
+  std::vector<Ref<GameObject>> wheels_;
+  float wheelTurn_ = 0.0f;  // degrees
+  bool crashed_ = false;
+  int lightState_ = -1;
+};
+
+}  // namespace lh
