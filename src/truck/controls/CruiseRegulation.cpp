@@ -7,22 +7,25 @@ namespace lh::truck {
 
 namespace {
 
-constexpr float kBand = 3;             // km/h either side of the held speed
+constexpr float kBand = 2;             // km/h either side of the held speed
+constexpr float kPeriod = 3;           // seconds the rates below are given for
 constexpr float kMinimumStep = 0.03f;  // throttle
-constexpr float kLargestStep = 0.25f;
-constexpr float kPerKmhOff = 0.02f;       // throttle per km/h away from the held speed
-constexpr float kPerKmhOfTrend = 0.08f;  // throttle per km/h gained since the last correction
+constexpr float kLargestStep = 0.6f;
+constexpr float kPerKmhOff = 0.04f;        // throttle per km/h off, per period
+constexpr float kPerKmhPerSecond = 0.25f;  // throttle per km/h gained a second
 
 }  // namespace
 
-float cruiseThrottle(float throttle, float speed, float lastSpeed, float heldSpeed) {
+float cruiseThrottle(float throttle, float speed, float lastSpeed, float heldSpeed, float seconds) {
+  if (seconds <= 0) return throttle;
+  const float share = std::min(seconds / kPeriod, 1.0f);
   const float error = speed - heldSpeed;
-  const float trend = speed - lastSpeed;
-  const float expected = error + trend;  // where the speed goes by the next correction
+  const float acceleration = (speed - lastSpeed) / seconds;  // km/h per second
+  const float expected = error + acceleration * kPeriod;     // where the speed goes in a period
   if (std::fabs(error) <= kBand && std::fabs(expected) <= kBand) return throttle;
-  float step = kPerKmhOff * error + kPerKmhOfTrend * trend;
-  if (expected > kBand) step = std::max(step, kMinimumStep);
-  if (expected < -kBand) step = std::min(step, -kMinimumStep);
+  float step = kPerKmhOff * error * share + kPerKmhPerSecond * acceleration;
+  if (expected > kBand) step = std::max(step, kMinimumStep * share);
+  if (expected < -kBand) step = std::min(step, -kMinimumStep * share);
   step = std::clamp(step, -kLargestStep, kLargestStep);
   return std::clamp(throttle - step, 0.0f, 1.0f);
 }

@@ -3,6 +3,7 @@
 // refused press or a cancel flashes the button red for shortWait.
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 #include "platform/ui/Image.h"
 #include "platform/vehicle/VehicleController.h"
 #include "truck/controls/ControlParts.h"
@@ -53,16 +54,27 @@ void DashboardButtons::engageCruiseControl() {
   startRoutine(CheckCC(), "CheckCC");
 }
 
+// Corrections come every shortWait from engaging until the speed has held for a few of them in a
+// row, then every longWait; a first throttle that was far off is caught before the truck runs
+// away, and a steady cruise is left alone.
 lh::Routine DashboardButtons::CheckCC() {
+  constexpr int kSteadyChecks = 4;
   float lastSpeed = carController ? carController->speed : 0;
+  double lastTime = lh::Time::timeAsDouble();
+  int steady = 0;
   while (true) {
     MobileButtons* controls = mobileButtons();
-    if (carController && controls) {
+    const double now = lh::Time::timeAsDouble();
+    if (carController && controls && now > lastTime) {
       const float speed = carController->speed;
-      controls->ccInput = cruiseThrottle(controls->ccInput, speed, lastSpeed, ccSpeed);
+      const float throttle = controls->ccInput;
+      controls->ccInput =
+          cruiseThrottle(throttle, speed, lastSpeed, ccSpeed, float(now - lastTime));
+      steady = controls->ccInput == throttle ? steady + 1 : 0;
       lastSpeed = speed;
+      lastTime = now;
     }
-    co_await lh::waitSeconds(longWait);
+    co_await lh::waitSeconds(steady >= kSteadyChecks ? longWait : shortWait);
   }
 }
 

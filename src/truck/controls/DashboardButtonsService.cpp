@@ -28,8 +28,9 @@ std::string costText(const char* service, int cost) {
 }
 
 std::string videoText(const char* service) {
-  return std::string("\r\n\r\n Alternatively you can watch an ad video for "
-                     "<color=#008000ff>free</color> ") +
+  return std::string(
+             "\r\n\r\n Alternatively you can watch an ad video for "
+             "<color=#008000ff>free</color> ") +
          service;
 }
 
@@ -57,12 +58,12 @@ void DashboardButtons::offerRepair() {
   lh::Scene* scene = gameObject().scene();
   if (!scene) return;
   cost2 = int((1 - state::Prefs::TruckDamage()) * kRepairPrice);
-  openServiceDialog(*scene, {"Road assistance", costText("repair", cost2), videoText("repair"),
-                             payLabel(cost2),
-                             [self = lh::Ref<DashboardButtons>(this)] {
-                               if (self) self->RepairService(false, self->cost2);
-                             },
-                             "RepairService"});
+  openServiceDialog(
+      *scene, {"Road assistance", costText("repair", cost2), videoText("repair"), payLabel(cost2),
+               [self = lh::Ref<DashboardButtons>(this)] {
+                 if (self) self->RepairService(false, self->cost2);
+               },
+               "RepairService"});
 }
 
 void DashboardButtons::offerFuel() {
@@ -70,12 +71,12 @@ void DashboardButtons::offerFuel() {
   if (!scene) return;
   // The saved level, which the gauge writes back only when the drive is saved.
   cost = int((1 - state::Prefs::Fuel()) * kFuelPrice);
-  openServiceDialog(*scene, {"Road assistance", costText("fuel", cost), videoText("fuel"),
-                             payLabel(cost),
-                             [self = lh::Ref<DashboardButtons>(this)] {
-                               if (self) self->GasService(false, self->cost);
-                             },
-                             "GasService"});
+  openServiceDialog(*scene,
+                    {"Road assistance", costText("fuel", cost), videoText("fuel"), payLabel(cost),
+                     [self = lh::Ref<DashboardButtons>(this)] {
+                       if (self) self->GasService(false, self->cost);
+                     },
+                     "GasService"});
 }
 
 void DashboardButtons::startServicedEngine(bool isRewarded) {

@@ -49,9 +49,8 @@ void openServiceDialog(lh::Scene& scene, ServiceOffer offer) {
   setLabel(dialog, "Bg/Pay/Text", offer.payLabel);
   setLabel(dialog, "Bg/Watch/Text", "Watch Video");
   bind(buttonAt(*dialog, "Bg/Pay"), std::move(offer.pay));
-  bind(buttonAt(*dialog, "Bg/Watch"), [type = offer.rewardType] {
-    ControlsLinks::current().showRewardedVideo(type);
-  });
+  bind(buttonAt(*dialog, "Bg/Watch"),
+       [type = offer.rewardType] { ControlsLinks::current().showRewardedVideo(type); });
   if (lh::Button* watch = buttonAt(*dialog, "Bg/Watch")) watch->interactable = true;
   bind(buttonAt(*dialog, "Bg/Close"), [shown = lh::Ref<lh::GameObject>(dialog)] {
     if (shown) shown->setActive(false);

@@ -59,8 +59,10 @@ void TruckDamage::start() {
 
 lh::Routine TruckDamage::wreckWhenEngineRuns() {
   auto* vehicle = gameObject().getComponent<lh::VehicleController>();
-  while (vehicle && !vehicle->engineRunning) co_await lh::nextFrame();
-  if (!isRescueShowing && damage && damage->fillAmount <= 0) {
+  // The engine switch ignores a stop while the start is still under way.
+  while (vehicle && (!vehicle->engineRunning || vehicle->engineStarting()))
+    co_await lh::nextFrame();
+  if (!isRescueShowing && state::Prefs::TruckDamage() <= 0) {
     isRescueShowing = true;
     Wreck();
   }

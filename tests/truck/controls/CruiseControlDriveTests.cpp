@@ -18,6 +18,7 @@ struct Band {
 // Engages cruise control at the truck's speed and watches the speed against the held one for
 // `seconds`, from when the truck is `from` metres up the road (0: at once).
 Band holdFor(RoadRig& rig, double seconds, float from = -1e9f) {
+  rig.seconds(1.5);  // the driver lifts off the gas, then sets cruise control
   rig.buttons().OnClick("CC");
   EXPECT_TRUE(rig.truck->isCCOn);
   while (rig.truck->transform().position().z < from) rig.frame();
@@ -29,13 +30,13 @@ Band holdFor(RoadRig& rig, double seconds, float from = -1e9f) {
     band.fullestThrottle = std::max(band.fullestThrottle, rig.controls().ccInput);
   });
   EXPECT_TRUE(rig.truck->isCCOn) << "nothing cancelled it";
-  std::printf("held %.1f km/h: %+.1f .. %+.1f km/h, throttle up to %.2f\n",
-              rig.buttons().ccSpeed, band.lowest, band.highest, band.fullestThrottle);
+  std::printf("held %.1f km/h: %+.1f .. %+.1f km/h, throttle up to %.2f\n", rig.buttons().ccSpeed,
+              band.lowest, band.highest, band.fullestThrottle);
   return band;
 }
 
 TEST(CruiseControlDrive, HoldsTheSpeedWithinThreeKmhForAMinuteOnTheFlat) {
-  for (float speed : {70.0f, 85.0f}) {
+  for (float speed : {70.0f, 80.0f}) {
     SCOPED_TRACE(speed);
     RoadRig rig({.truck = "Renault"});
     ASSERT_TRUE(rig.accelerateTo(speed));

@@ -149,8 +149,9 @@ class RoadRig {
     // The game's hitch: the trailer's king pin under the truck's fifth wheel.
     const glm::vec3 hitch = truckObject->find("Static/ConnectPoint")->transform().position();
     const glm::vec3 kingPin = trailer->find("Static/ConnectPoint")->transform().localPosition();
-    trailer->transform().setPosition(hitch + glm::angleAxis(glm::radians(-180.0f), glm::vec3(0, 1, 0)) *
-                                                 glm::vec3(0, std::abs(kingPin.y), kingPin.z));
+    trailer->transform().setPosition(hitch +
+                                     glm::angleAxis(glm::radians(-180.0f), glm::vec3(0, 1, 0)) *
+                                         glm::vec3(0, std::abs(kingPin.y), kingPin.z));
     truckObject->find("Static")->setActive(false);
     trailer->find("Static")->setActive(false);
     lh::Engine::instance().frame(1.0 / 60.0);  // both bodies join the world

@@ -37,8 +37,12 @@ const Service kRepair{"Wreck",
                       state::Prefs::TruckDamage,
                       state::Prefs::TruckDamage,
                       "repair"};
-const Service kFuel{"FuelRunOut",       "UI/DashBoard/Fuel/FuelRunOut", "UI/DashBoard/Fuel/Radial",
-                    state::Prefs::Fuel, state::Prefs::Fuel,             "fuel"};
+const Service kFuel{"FuelRunOut",
+                    "UI/DashBoard/Fuel/FuelRunOut",
+                    "UI/DashBoard/Fuel/Radial",
+                    state::Prefs::Fuel,
+                    state::Prefs::Fuel,
+                    "fuel"};
 
 void stranded(DriveRig& rig, const Service& service, float level) {
   rig.frame();
@@ -63,9 +67,9 @@ TEST(RoadService, TheOfferNamesThePriceOfTheServiceAndTheFee) {
     rig.tap(std::string(c.service.panel) + "/" + c.service.button);
     ASSERT_TRUE(rig.at("UI/RepairGas").activeInHierarchy());
     EXPECT_EQ(textAt(rig, "UI/RepairGas/Bg/Pay/Text"), "Pay " + money(float(c.cost + 500)));
-    EXPECT_EQ(textAt(rig, "UI/RepairGas/Bg/Text"),
-              "Call assistance service?\n\n This will cost " + money(float(c.cost)) + " " +
-                  c.service.kind + " and " + money(500) + " service fee ")
+    EXPECT_EQ(textAt(rig, "UI/RepairGas/Bg/Text"), "Call assistance service?\n\n This will cost " +
+                                                       money(float(c.cost)) + " " + c.service.kind +
+                                                       " and " + money(500) + " service fee ")
         << "no video offer in the text while no video can be shown";
     EXPECT_FALSE(rig.at("UI/RepairGas/Bg/Watch").activeSelf());
   }
