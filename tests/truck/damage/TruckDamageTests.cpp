@@ -64,9 +64,9 @@ TEST(TruckDamage, ImpactsCostTheTruckTheirSpeedOverEightHundred) {
     bool wrecked, engineMessage;
   };
   const Case cases[] = {
-      {1, 8, 0.99f, false, false},       {1, 0.4f, 0.9995f, false, false},
-      {1, 80, 0.9f, false, false},       {0.33f, 40, 0.28f, false, true},
-      {0.06f, 8.8f, 0, true, false},     {0.0501f, 0.1f, 0, true, false},
+      {1, 8, 0.99f, false, false},   {1, 0.4f, 0.9995f, false, false},
+      {1, 80, 0.9f, false, false},   {0.33f, 40, 0.28f, false, true},
+      {0.06f, 8.8f, 0, true, false}, {0.0501f, 0.1f, 0, true, false},
       {0.2f, 400, 0, true, false},
   };
   for (const Case& c : cases) {
@@ -109,8 +109,8 @@ TEST(TruckDamage, TrailerHitsAboveThreeMetresASecondCostTheCargoAndShowTheNotice
     float cargo, speed, after;
     bool notice;
   };
-  for (const Case& c : {Case{1, 3, 1, false}, Case{1, 5, 0.995f, true},
-                        Case{0.001f, 20, -0.019f, true}}) {
+  for (const Case& c :
+       {Case{1, 3, 1, false}, Case{1, 5, 0.995f, true}, Case{0.001f, 20, -0.019f, true}}) {
     SCOPED_TRACE(c.speed);
     DamageRig d({.trailer = true});
     state::Prefs::TrailerDamage(c.cargo);
