@@ -12,6 +12,7 @@
 #include "platform/vehicle/VehicleComponents.h"
 #include "truck/cameras/CamerasComponents.h"
 #include "truck/controls/ControlsComponents.h"
+#include "truck/damage/DamageComponents.h"
 #include "world/WorldBuilder.h"
 
 namespace lh::app {
@@ -30,6 +31,7 @@ void registerAllComponents() {
   drive::registerDriveComponents(registry);
   truck::registerTruckControlsComponents();
   truck::registerTruckCamerasComponents();
+  truck::registerTruckDamageComponents();
 }
 
 }  // namespace lh::app

@@ -1,5 +1,6 @@
 #include "app/SavedValues.h"
 
+#include "platform/math/Angles.h"
 #include "state/Prefs.h"
 
 #include <cmath>
@@ -22,6 +23,8 @@ std::string text(const glm::vec3& v) {
   return "(" + text(v.x) + ", " + text(v.y) + ", " + text(v.z) + ")";
 }
 std::string text(bool value) { return value ? "true" : "false"; }
+// Rotations read and print as their angles in degrees, as content files give them.
+std::string text(const glm::quat& rotation) { return text(math::toEuler(rotation)); }
 
 // Each reader takes the whole text or nothing: "12abc" is not a number.
 template <class T>
@@ -58,6 +61,13 @@ std::optional<glm::vec3> read(const std::string& text) {
   return v;
 }
 
+template <>
+std::optional<glm::quat> read(const std::string& text) {
+  const std::optional<glm::vec3> angles = read<glm::vec3>(text);
+  if (!angles) return std::nullopt;
+  return math::fromEuler(*angles);
+}
+
 struct SavedValue {
   std::function<std::string()> get;
   std::function<bool(const std::string&)> set;
@@ -81,9 +91,11 @@ const std::map<std::string, SavedValue>& table() {
       {"Level", value<int>(state::Prefs::Level, state::Prefs::Level)},
       {"Xp", value<int>(state::Prefs::Xp, state::Prefs::Xp)},
       {"Money", value<float>(state::Prefs::Money, state::Prefs::Money)},
+      {"MoneySpent", value<float>(state::Prefs::MoneySpent, state::Prefs::MoneySpent)},
       {"FirstRun", value<bool>(state::Prefs::FirstRun, state::Prefs::FirstRun)},
       {"CurrentTruck", value<std::string>(state::Prefs::CurrentTruck, state::Prefs::CurrentTruck)},
       {"LastPosition", value<glm::vec3>(state::Prefs::LastPosition, state::Prefs::LastPosition)},
+      {"LastRotation", value<glm::quat>(state::Prefs::LastRotation, state::Prefs::LastRotation)},
       {"IsTrailerContacted",
        value<bool>(state::Prefs::IsTrailerContacted, state::Prefs::IsTrailerContacted)},
       {"Time", value<std::int64_t>(state::Prefs::Time, state::Prefs::Time)},

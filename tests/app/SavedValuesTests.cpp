@@ -22,6 +22,7 @@ TEST_F(SavedValues, WhatIsSetReadsBackAsPrintShowsIt) {
        {Case{"Fuel", "0.05", "0.05"}, Case{"Money", "-250", "-250"}, Case{"Level", "7", "7"},
         Case{"IsTrailerContacted", "true", "true"}, Case{"CurrentTruck", "Volvo", "Volvo"},
         Case{"LastPosition", "(10, 0.5, -20)", "(10, 0.5, -20)"},
+        Case{"LastRotation", "(0, 120, 0)", "(0, 120, 0)"}, Case{"MoneySpent", "1580", "1580"},
         Case{"Time", "638000000000000000", "638000000000000000"}}) {
     EXPECT_TRUE(setSavedValueText(c.name, c.written)) << c.name;
     EXPECT_EQ(savedValueText(c.name), c.printed) << c.name;

@@ -1,8 +1,8 @@
 #pragma once
 // What the controls and the dashboard ask of parts of the drive that live elsewhere: the
 // driving-scene controller (which itself reads the controls, so it cannot be linked from here),
-// the road-assistance menu, the weather, and the cruise-control and hitching buttons that
-// arrive with their own code. Each link is set by the part that provides it; an unset link
+// the road-assistance menu, the weather, hitching and rewarded videos, which arrive with their
+// own code. Each link is set by the part that provides it; an unset link
 // leaves that action undone and says so once in the log, so a scene without the part still
 // drives and a button wired to nothing is found at once.
 #include "platform/core/Link.h"
@@ -22,11 +22,12 @@ struct ControlsLinks {
   lh::Link<void()> freeRescue{"ControlsLinks.freeRescue"};
   // Wiper stage 0 off, 1 slow, 2 fast (wiperSpeed of the weather on "Assets/Weather").
   lh::Link<void(int)> wiperSpeed{"ControlsLinks.wiperSpeed"};
-  // Buttons whose logic belongs to cruise control, road assistance and hitching: "CC",
-  // "Wreck", "FuelRunOut", "ConnectTrailer".
-  lh::Link<void(DashboardButtons&, const std::string&)> otherAction{"ControlsLinks.otherAction"};
-  // Disengages cruise control (warn: flash the button red even when it was off).
-  lh::Link<void(DashboardButtons&, bool)> cancelCruiseControl{"ControlsLinks.cancelCruiseControl"};
+  // Trailer hitching of the "ConnectTrailer" button.
+  lh::Link<void(DashboardButtons&)> connectTrailer{"ControlsLinks.connectTrailer"};
+  // Shows a rewarded video whose reward is of this kind ("GasService", "RepairService"): the
+  // rewarded-video manager on "Assets/Ads/RewardedVideo". Until it is set, no video is offered.
+  lh::Link<void(const std::string& rewardType)> showRewardedVideo{
+      "ControlsLinks.showRewardedVideo"};
 
   // The links of the running game.
   static ControlsLinks& current();

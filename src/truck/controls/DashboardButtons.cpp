@@ -1,6 +1,7 @@
 #include "truck/controls/DashboardButtons.h"
 
 #include <filesystem>
+#include <string_view>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/content/SceneLoader.h"
@@ -90,41 +91,59 @@ void DashboardButtons::setCameraLabel(int view, int count) {
   if (text) text->text = std::to_string(view == 0 ? 3 : view) + "/" + std::to_string(count);
 }
 
-void DashboardButtons::OnClick(const std::string& button) {
-  if (button == "Headlight") {
-    headlight();
-  } else if (button == "LeftIndicator" || button == "RightIndicator" || button == "HazardLights") {
-    playClick();
-    SignalClick(button == "LeftIndicator"    ? "left"
-                : button == "RightIndicator" ? "right"
-                                             : "hazard");
-  } else if (button == "GearUp") {
-    gearUp();
-  } else if (button == "GearDown") {
-    gearDown();
-  } else if (button == "Gear") {
-    driveOrReverse();
-  } else if (button == "StartStop") {
-    startStop();
-  } else if (button == "StartEngine") {
-    startEngine();
-  } else if (button == "Camera") {
-    nextCamera();
-  } else if (button == "Wiper") {
-    wiper();
-  } else if (button == "OtherButtons") {
-    toggleOtherButtons();
-  } else if (button == "Quit") {
-    quit();
-  } else if (button == "CC" || button == "Wreck" || button == "FuelRunOut" ||
-             button == "ConnectTrailer") {
-    ControlsLinks::current().otherAction(*this, button);
+// One row per button name: the whole vocabulary of the cab buttons.
+DashboardButtons::Action DashboardButtons::actionFor(const std::string& button) {
+  struct Row {
+    std::string_view name;
+    Action action;
+  };
+  static constexpr Row kActions[] = {
+      {"Headlight", &DashboardButtons::headlight},
+      {"LeftIndicator", &DashboardButtons::leftIndicatorClick},
+      {"RightIndicator", &DashboardButtons::rightIndicatorClick},
+      {"HazardLights", &DashboardButtons::hazardClick},
+      {"GearUp", &DashboardButtons::gearUp},
+      {"GearDown", &DashboardButtons::gearDown},
+      {"Gear", &DashboardButtons::driveOrReverse},
+      {"StartStop", &DashboardButtons::startStop},
+      {"StartEngine", &DashboardButtons::startEngine},
+      {"Camera", &DashboardButtons::nextCamera},
+      {"Wiper", &DashboardButtons::wiper},
+      {"OtherButtons", &DashboardButtons::toggleOtherButtons},
+      {"Quit", &DashboardButtons::quit},
+      {"CC", &DashboardButtons::cruiseControl},
+      {"Wreck", &DashboardButtons::offerRepair},
+      {"FuelRunOut", &DashboardButtons::offerFuel},
+      {"ConnectTrailer", &DashboardButtons::connectTrailer},
+  };
+  for (const Row& row : kActions) {
+    if (row.name == button) return row.action;
   }
+  return nullptr;
 }
 
-void DashboardButtons::CancelCC(bool warn) {
-  ControlsLinks::current().cancelCruiseControl(*this, warn);
+void DashboardButtons::OnClick(const std::string& button) {
+  if (Action action = actionFor(button)) (this->*action)();
 }
+
+bool DashboardButtons::handles(const std::string& button) { return actionFor(button) != nullptr; }
+
+void DashboardButtons::leftIndicatorClick() {
+  playClick();
+  SignalClick("left");
+}
+
+void DashboardButtons::rightIndicatorClick() {
+  playClick();
+  SignalClick("right");
+}
+
+void DashboardButtons::hazardClick() {
+  playClick();
+  SignalClick("hazard");
+}
+
+void DashboardButtons::connectTrailer() { ControlsLinks::current().connectTrailer(*this); }
 
 void DashboardButtons::playClick() {
   if (stick && stick->isActiveAndEnabled()) stick->play();

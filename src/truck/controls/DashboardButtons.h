@@ -1,7 +1,8 @@
 #pragma once
 // The cab buttons on "UI/DashBoard": headlights, indicators and hazard lights, manual gears,
-// drive/reverse, the engine switches, the camera change, wipers, the panel of extra buttons
-// and quitting. Every button calls OnClick with its action name (see CabButton).
+// drive/reverse, the engine switches, the camera change, wipers, the panel of extra buttons,
+// quitting, cruise control and the road-assistance repair and fuel calls of a wrecked or empty
+// truck. Every button calls OnClick with its action name (see CabButton).
 #include <string>
 
 #include "platform/core/Component.h"
@@ -10,11 +11,14 @@
 namespace lh {
 class AudioSource;
 class GameObject;
+class Scene;
 class UiImage;
 class VehicleController;
 }  // namespace lh
 
 namespace lh::truck {
+
+class MobileButtons;
 
 class DashboardButtons : public lh::Component {
  public:
@@ -39,23 +43,51 @@ class DashboardButtons : public lh::Component {
   std::string signal;
   int signalTime = 0;
   bool blinking = false;
+  // What the open service dialog charges, without the service fee: fuel and repair.
+  int cost = 0;
+  int cost2 = 0;
 
   // Binds to the driven truck, its indicator lamps and stalk sound, and the coupled trailer.
   void SetButtons();
   // Runs the action of the button with this name; unknown names do nothing.
   void OnClick(const std::string& button);
+  // Whether OnClick has an action of this name (a button naming anything else does nothing).
+  static bool handles(const std::string& button);
   void SignalClick(const std::string& direction);
   lh::Routine LightBlinking(float blinkingTiming);
   // Shows one phase of the stored signal (the direction argument is not used).
   void Signal(const std::string& direction, bool isOn);
-  // Disengages cruise control; `warn` flashes the button even when it was off.
+  // Disengages cruise control; `warn` flashes the button red even when it was off.
   void CancelCC(bool warn);
+  // The cruise-control regulation every longWait, and the end of the red flash.
+  lh::Routine CheckCC();
+  lh::Routine _CancelCC();
+  // Road assistance: refuels (repairs) the truck, starts its engine and charges `cost` (`cost2`)
+  // plus the service fee unless a rewarded video paid for it.
+  void GasService(bool isRewarded, int cost);
+  void RepairService(bool isRewarded, int cost2);
+
+  static constexpr int kServiceFee = 500;
 
   void start() override;
   void update() override;
 
  private:
+  using Action = void (DashboardButtons::*)();
+  static Action actionFor(const std::string& button);
+
   void playClick();
+  void leftIndicatorClick();
+  void rightIndicatorClick();
+  void hazardClick();
+  void cruiseControl();
+  void engageCruiseControl();
+  void offerRepair();
+  void offerFuel();
+  void connectTrailer();
+  void startServicedEngine(bool isRewarded);
+  MobileButtons* mobileButtons() const;
+  lh::UiImage* ccImage() const;
   bool underPlayerControl() const;
   void headlight();
   void gearDown();

@@ -86,11 +86,11 @@ void DashboardButtons::SignalClick(const std::string& direction) {
   }
   lh::AudioSource* blinker = soundAt(truck(), "Sounds/Blinker");
   if (direction == signal) {
-    // The same button again: off at once. This ends every routine of the cab buttons, the
-    // cruise-control check included.
+    // The same button again: off at once. Only the blinking ends: cruise control keeps
+    // regulating through a lane change.
     blinking = false;
     signal.clear();
-    stopAllRoutines();
+    stopRoutine("LightBlinking");
     stopAndHide(blinker);
     return;
   }

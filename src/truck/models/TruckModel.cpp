@@ -377,7 +377,7 @@ Json truckResource(const TruckDesign& d) {
   body["centerOfMass"] = vec(centreOfMass);
   root.component(body);
   root.component(vehicleController(d));
-  root.about("TruckDamage (isTrailer false) goes on this object once the component exists.");
+  root.component(componentOf("TruckDamage"));
   root.child(chassis(d, f)).child(wheelModels(d, f, true)).child(wheelModels(d, f, false));
   root.child(staticParts(f));
   root.child(Entry("CameraPos")

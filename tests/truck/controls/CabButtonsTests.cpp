@@ -236,15 +236,14 @@ TEST(CabButtons, QuitSavesAndLeavesTheDrive) {
   EXPECT_TRUE(lh::Engine::instance().quitRequested()) << "no welcome scene yet: the game quits";
 }
 
-TEST(CabButtons, LaterButtonsGoThroughTheirLinkAndUnknownNamesDoNothing) {
+TEST(CabButtons, HitchingGoesThroughItsLinkAndUnknownNamesDoNothing) {
   DriveRig rig;
-  std::vector<std::string> asked;
-  ControlsLinks::current().otherAction = [&](DashboardButtons&, const std::string& name) {
-    asked.push_back(name);
-  };
-  for (const char* name : {"CC", "Wreck", "FuelRunOut", "ConnectTrailer", "Nonsense", ""})
-    rig.buttons().OnClick(name);
-  EXPECT_EQ(asked, (std::vector<std::string>{"CC", "Wreck", "FuelRunOut", "ConnectTrailer"}));
+  int hitches = 0;
+  ControlsLinks::current().connectTrailer = [&](DashboardButtons&) { ++hitches; };
+  for (const char* name : {"ConnectTrailer", "Nonsense", ""}) rig.buttons().OnClick(name);
+  EXPECT_EQ(hitches, 1);
+  EXPECT_TRUE(DashboardButtons::handles("CC"));
+  EXPECT_FALSE(DashboardButtons::handles("Nonsense"));
 }
 
 }  // namespace

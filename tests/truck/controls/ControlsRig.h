@@ -225,7 +225,8 @@ class DriveRig {
     lh::GameObject& canvas = scene().createObject("UI");
     canvas.addComponent<lh::RectTransform>();
     canvas.addComponent<lh::Canvas>();
-    for (const char* name : {"UI/DashBoard", "UI/Controls", "UI/OtherButtons", "UI/StartEngine"}) {
+    for (const char* name :
+         {"UI/DashBoard", "UI/Controls", "UI/OtherButtons", "UI/StartEngine", "UI/RepairGas"}) {
       scene().adopt(lh::copyTree(*lh::resources::require(name)), &canvas);
     }
   }

@@ -216,17 +216,15 @@ TEST(DrivingControls, BrakeLampsAndMaterialFollowTheBrakeUnlessTheLowBeamIsOn) {
   EXPECT_NEAR(rig.materialColour(controls.brakeMaterial).r, 0.7f, 0.02f);
   EXPECT_NEAR(rig.materialColour(controls.brakeMaterial).a, 0.35f, 0.02f);
 
-  int cancels = 0;
-  ControlsLinks::current().cancelCruiseControl = [&](DashboardButtons&, bool warn) {
-    cancels += warn ? 100 : 1;
-  };
+  rig.truck->speed = 80;
+  rig.truck->isCCOn = true;
   rig.buttons().OnClick("Headlight");
   rig.press("UI/Controls/Brake", 1);
   rig.seconds(0.5);
   rig.release(1);
   rig.seconds(1.0);
   EXPECT_TRUE(truckLamp.activeSelf()) << "with the low beam on the tail lamps stay lit";
-  EXPECT_EQ(cancels, 0) << "and braking does not cancel cruise control";
+  EXPECT_TRUE(rig.truck->isCCOn) << "and braking does not cancel cruise control";
 }
 
 TEST(DrivingControls, AirHissOnceAtTheFirstGasAfterBrakingThenTheReleaseHiss) {
@@ -278,31 +276,6 @@ TEST(DrivingControls, RetarderVolumeAndPitchFollowSpeedAndTheCabView) {
     rig.frame();
     EXPECT_FALSE(retarder.gameObject().activeSelf());
   }
-}
-
-TEST(DrivingControls, CruiseControlThrottleUntilGasOrSlowSpeedCancelsIt) {
-  DriveRig rig;
-  std::vector<bool> cancels;
-  ControlsLinks::current().cancelCruiseControl = [&](DashboardButtons&, bool warn) {
-    cancels.push_back(warn);
-    rig.truck->isCCOn = false;
-  };
-  rig.truck->isCCOn = true;
-  rig.truck->speed = 80;
-  rig.controls().ccInput = 0.7f;
-  rig.frame();
-  EXPECT_FLOAT_EQ(rig.truck->gasInput, 0.7f);
-  EXPECT_TRUE(cancels.empty());
-  rig.truck->speed = 39;
-  rig.frame();
-  ASSERT_EQ(cancels.size(), 1u);
-  EXPECT_TRUE(cancels[0]) << "falling below 40 cancels with the red flash";
-  rig.truck->isCCOn = true;
-  rig.truck->speed = 80;
-  rig.press("UI/Controls/Gas", 1);
-  rig.frame();
-  ASSERT_EQ(cancels.size(), 2u);
-  EXPECT_TRUE(cancels[1]);
 }
 
 TEST(DrivingControls, WithoutMobileInputTheControlsHideAndStop) {

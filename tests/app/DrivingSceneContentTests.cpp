@@ -1,0 +1,103 @@
+// The driving scene "Main" as the game loads it, with the real content: the driven truck and a
+// held job's trailer carry their damage components, the condition gauge is found, and every
+// button a player can see does something.
+#include <gtest/gtest.h>
+
+#include "app/Platform.h"
+#include "app/Registration.h"
+#include "platform/content/Resources.h"
+#include "platform/content/SceneLoader.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Paths.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Selectable.h"
+#include "platform/vehicle/VehicleController.h"
+#include "state/Prefs.h"
+#include "truck/cameras/DrivingCameras.h"
+#include "truck/controls/CabButton.h"
+#include "truck/controls/DashboardButtons.h"
+#include "truck/damage/TruckDamage.h"
+#include "world/WorldLayers.h"
+
+namespace lh::app {
+namespace {
+
+class DrivingSceneContent : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Engine::instance().reset();
+    paths::setAssetsFolder(LONGHAUL_ASSETS_DIR);
+    PreferenceStore::openCurrent(":memory:");
+    registerAllComponents();
+    world::layers::define();
+    truck::installDrivingCameraViews();
+    platform = Platform::open({.mode = RunMode::Headless});
+    ASSERT_TRUE(platform);
+  }
+  void TearDown() override {
+    Engine::instance().reset();
+    platform.reset();
+    resources::releaseUnused();
+    paths::setAssetsFolder("");
+  }
+  void play(int frames) {
+    for (int i = 0; i < frames; ++i) Engine::instance().frame(1.0 / 60);
+  }
+  std::unique_ptr<Platform> platform;
+};
+
+// Every component of this kind in the scene, shown or hidden.
+template <class T>
+std::vector<T*> allOf(GameObject& object) {
+  std::vector<T*> found;
+  if (T* here = object.getComponent<T>()) found.push_back(here);
+  for (const auto& child : object.children()) {
+    std::vector<T*> below = allOf<T>(*child);
+    found.insert(found.end(), below.begin(), below.end());
+  }
+  return found;
+}
+
+TEST_F(DrivingSceneContent, TheTruckAndAHeldJobsTrailerCarryTheirDamage) {
+  state::Prefs::Job::JobID(1);
+  state::Prefs::Job::Name("CurtainSide");
+  state::Prefs::Job::From("Berlin");
+  state::Prefs::Job::To("Munich");
+  scenes::load("Main");
+  play(3);
+  std::vector<truck::TruckDamage*> damage = allOf<truck::TruckDamage>(*find("Truck"));
+  ASSERT_EQ(damage.size(), 2u) << "one on the truck, one on the trailer";
+  int trailers = 0;
+  for (truck::TruckDamage* part : damage) {
+    EXPECT_TRUE(part->damage) << "the condition gauge is found";
+    EXPECT_EQ(part->layer, world::layers::Road);
+    if (part->isTrailer) {
+      ++trailers;
+      EXPECT_EQ(&part->gameObject(), Engine::instance().scene().findWithTag("Trailer"));
+    } else {
+      EXPECT_NE(part->gameObject().getComponent<VehicleController>(), nullptr);
+    }
+  }
+  EXPECT_EQ(trailers, 1);
+}
+
+TEST_F(DrivingSceneContent, EveryButtonAPlayerCanSeeDoesSomething) {
+  scenes::load("Main");
+  play(3);
+  std::vector<std::string> idle;
+  for (Button* button : allOf<Button>(*find("UI"))) {
+    if (!button->gameObject().activeInHierarchy()) continue;
+    auto* cab = button->gameObject().getComponent<truck::CabButton>();
+    const bool acts = cab ? truck::DashboardButtons::handles(cab->button)
+                          : button->onClick.listenerCount() > 0;
+    if (!acts) idle.push_back(button->gameObject().name());
+  }
+  EXPECT_TRUE(idle.empty()) << "shown with nothing to do: " << ::testing::PrintToString(idle);
+  EXPECT_FALSE(find("UI/Pause")->activeSelf()) << "until the in-game menu lands";
+  EXPECT_FALSE(find("UI/DashBoard/Tow Button")->activeSelf()) << "until road assistance lands";
+  EXPECT_TRUE(find("UI/Controls/CC")->activeInHierarchy());
+}
+
+}  // namespace
+}  // namespace lh::app
