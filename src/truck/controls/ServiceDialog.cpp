@@ -25,10 +25,11 @@ lh::Button* buttonAt(lh::GameObject& dialog, const char* path) {
   return object ? object->getComponent<lh::Button>() : nullptr;
 }
 
+// The actions hold what they act on by Ref, so the dialog's own button owns them.
 void bind(lh::Button* button, std::function<void()> action) {
   if (!button) return;
   button->onClick.removeAllListeners();
-  button->onClick.addListener(std::move(action));
+  button->onClick.addListener(button->gameObject(), std::move(action));
 }
 
 void placeX(lh::GameObject& dialog, const char* path, float x) {
