@@ -38,9 +38,10 @@ std::string payLabel(int cost) {
   return "Pay " + state::KoraTools::MoneyStr(float(cost + DashboardButtons::kServiceFee));
 }
 
-// The restored value and what it cost are written together, one after the other in one place,
-// so that nothing between them can give the service without the charge or the other way round.
+// The restored value and what it cost are one transaction: a kill between them can neither give
+// the service without the charge nor the other way round.
 void saveService(void (*restore)(float), bool charged, int price) {
+  state::Prefs::Transaction service;
   restore(1);
   if (!charged) return;
   state::Prefs::Money(state::Prefs::Money() - float(price));
