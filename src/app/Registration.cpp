@@ -1,6 +1,8 @@
 #include "app/Registration.h"
 
 #include "drive/DriveComponents.h"
+#include "jobs/JobsComponents.h"
+#include "menus/MenusComponents.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Behaviours.h"
 #include "platform/core/ComponentRegistry.h"
@@ -28,6 +30,8 @@ void registerAllComponents() {
   drive::registerDriveComponents(registry);
   truck::registerTruckControlsComponents();
   truck::registerTruckCamerasComponents();
+  menus::registerMenusComponents();
+  jobs::registerJobsComponents();
 }
 
 }  // namespace lh::app

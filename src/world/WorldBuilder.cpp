@@ -1,4 +1,6 @@
 #include "world/WorldBuilder.h"
+#include "platform/render/RenderContent.h"
+#include "world/RouteLine.h"
 
 #include "platform/content/ContentError.h"
 #include "platform/content/MeshShapes.h"
@@ -232,6 +234,9 @@ void registerWorldComponents(lh::ComponentRegistry& registry) {
       .field("description", &WorldBuilder::description)
       .field("startCity", &WorldBuilder::startCity);
   registry.add<LoadMap>("LoadMap").field("isins", &LoadMap::isins).field("isunl", &LoadMap::isunl);
+  registry.add<RouteLine>("RouteLine")
+      .field("width", &RouteLine::width)
+      .field("material", &RouteLine::material);
 }
 
 }  // namespace lh::world
