@@ -58,7 +58,8 @@ void NavigationCamera::follow() {
   const float yaw = transform().eulerAngles().y;
   currentRotationAngle =
       lh::math::lerpAngle(yaw, truckYaw, lh::math::clamp01(lh::Time::deltaTime() * kTurnRate));
-  const glm::vec3 back = lh::math::fromEuler(0, currentRotationAngle, 0) * glm::vec3(0, 0, distance);
+  const glm::vec3 back =
+      lh::math::fromEuler(0, currentRotationAngle, 0) * glm::vec3(0, 0, distance);
   transform().setPosition(truck.position() + glm::vec3(0, height, 0) - back);
   transform().lookAt(truck.position());
   if (arrow) {

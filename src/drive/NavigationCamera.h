@@ -14,9 +14,9 @@ namespace lh::drive {
 
 class NavigationCamera : public lh::Component {
  public:
-  lh::Ref<lh::Camera> cam;           // this camera, found on start
-  lh::Ref<lh::GameObject> target;    // the truck (the object with the VehicleController)
-  lh::Ref<lh::GameObject> arrow;     // the truck's mark on the map (scene content)
+  lh::Ref<lh::Camera> cam;            // this camera, found on start
+  lh::Ref<lh::GameObject> target;     // the truck (the object with the VehicleController)
+  lh::Ref<lh::GameObject> arrow;      // the truck's mark on the map (scene content)
   float currentRotationAngle = 0.0f;  // the camera's yaw, degrees
   float distance = 80.0f;             // behind the truck
   float height = 70.0f;               // above the truck

@@ -15,7 +15,7 @@ class SetCity : public lh::Component {
  public:
   struct Job {
     state::Custom::Cities City = state::Custom::Cities::Berlin;  // destination
-    int Km = 0;                                                   // road kilometres
+    int Km = 0;                                                  // road kilometres
   };
   std::vector<Job> jobs;
 

@@ -29,6 +29,7 @@ void MenuEnable::setCameraOrbit(bool on) {
 }
 
 void MenuEnable::Enabled() {
+  stopRoutine("FadeTimeScale");  // reopened while time was still easing back in
   setCameraOrbit(false);
   if (lh::Scene* scene = gameObject().scene()) lh::muteAllSources(*scene, true);
   // Added after the muting, so the music alone is heard.

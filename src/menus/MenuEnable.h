@@ -17,7 +17,7 @@ inline constexpr const char* kMenuMap = "Assets/MenuNavigation";
 
 class MenuEnable : public lh::Component {
  public:
-  lh::ClipRef song;                // the menu music (scene content)
+  lh::ClipRef song;  // the menu music (scene content)
   // Shown only while the menu is open; the world's menu map when the scene names none (the
   // world builder makes it after the scene file is read).
   lh::Ref<lh::GameObject> MenuNav;

@@ -19,7 +19,9 @@ class MapView : public MenuRig {
   }
   static glm::vec3 rig() { return lh::find(kMenuMapRig)->transform().localPosition(); }
   static float fieldOfView() {
-    return lh::find(std::string(kMenuMapRig) + "/MenuNavCam")->getComponent<lh::Camera>()->fieldOfView;
+    return lh::find(std::string(kMenuMapRig) + "/MenuNavCam")
+        ->getComponent<lh::Camera>()
+        ->fieldOfView;
   }
   // Fingers (id, from, to) moved in one frame while the map is pressed.
   void touchFrame(std::initializer_list<std::tuple<int, glm::vec2, glm::vec2>> moves) {
@@ -56,9 +58,9 @@ TEST_F(MapView, TheLimitsWidenAsTheMapZoomsIn) {
     float lowX, highX, lowY, highY;
   };
   // z = (90 - distance) / 50 x 100; x in [790 - 7z, 1200], y in [-1500 - 2z, -1245 + 8z].
-  for (const Case& c : {Case{120, 90, 790, 1200, -1500, -1245}, Case{90, 90, 790, 1200, -1500, -1245},
-                        Case{65, 65, 440, 1200, -1600, -845}, Case{40, 40, 90, 1200, -1700, -445},
-                        Case{10, 40, 90, 1200, -1700, -445}}) {
+  for (const Case& c : {Case{120, 90, 790, 1200, -1500, -1245},
+                        Case{90, 90, 790, 1200, -1500, -1245}, Case{65, 65, 440, 1200, -1600, -845},
+                        Case{40, 40, 90, 1200, -1700, -445}, Case{10, 40, 90, 1200, -1700, -445}}) {
     for (const glm::vec2 asked : {glm::vec2(-1e5f, -1e5f), glm::vec2(1e5f, 1e5f)}) {
       // The job board writes the fields directly; the next SetOrbit applies the limits.
       map->distance = c.distance;
