@@ -72,7 +72,7 @@ void OrbitMap::readTouches() {
 
 void OrbitMap::readWheel() {
   const float wheel = lh::Input::mouseScroll() * kWheelPerNotch;
-  if (wheel == 0.0f || !gameObject().activeInHierarchy()) return;
+  if (wheel == 0.0f) return;
   zoomFactor = wheel * 10.0f;
   distance -= zoomFactor * distanceSpeed;
 }

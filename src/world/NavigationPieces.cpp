@@ -168,11 +168,10 @@ json pieceEntry(const RoutePiece& piece) {
   }
   // The drawn line first: it has components, so the spline never takes it for a point. Its
   // layer goes by number, so the resource reads the same where the game's names are not set.
-  json children = json::array({{{"name", "Line"},
-                                {"layer", layers::NavPath},
-                                {"components", json::array({{{"component", "RouteLine"},
-                                                             {"width", kRouteLineWidth},
-                                                             {"material", "RouteLine"}}})}}});
+  json children = json::array(
+      {{{"name", "Line"},
+        {"layer", layers::NavPath},
+        {"components", json::array({{{"component", "RouteLine"}, {"width", kRouteLineWidth}}})}}});
   for (std::size_t i = 0; i < piece.points.size(); ++i) {
     const glm::vec3 local = toRouteFrame(piece.points[i]);
     children.push_back(

@@ -3,6 +3,7 @@
 #include "platform/content/MeshData.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderContent.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/splines/SplineComponents.h"
@@ -58,7 +59,7 @@ void RouteLine::awake() {
   if (!look) look = &gameObject().addComponent<lh::MeshRenderer>();
   look->mesh = mesh_;
   look->castShadows = false;
-  look->sharedMaterials = {material};
+  look->sharedMaterials = {lh::materialNamed(kMaterial)};
 }
 
 void RouteLine::onDestroy() {

@@ -15,7 +15,10 @@ namespace lh::world {
 class RouteLine : public lh::Component {
  public:
   float width = 5.0f;  // metres
-  lh::MaterialHandle material;
+
+  // The line's look, the material file of that name (taken when a renderer runs, so the
+  // route resource reads the same in tools and tests without one).
+  static constexpr const char* kMaterial = "RouteLine";
 
   // Metres between the ribbon's cross-sections along the spline.
   static constexpr float kSpacing = 4.0f;

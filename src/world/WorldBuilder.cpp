@@ -1,5 +1,4 @@
 #include "world/WorldBuilder.h"
-#include "platform/render/RenderContent.h"
 #include "world/RouteLine.h"
 
 #include "platform/content/ContentError.h"
@@ -234,9 +233,7 @@ void registerWorldComponents(lh::ComponentRegistry& registry) {
       .field("description", &WorldBuilder::description)
       .field("startCity", &WorldBuilder::startCity);
   registry.add<LoadMap>("LoadMap").field("isins", &LoadMap::isins).field("isunl", &LoadMap::isunl);
-  registry.add<RouteLine>("RouteLine")
-      .field("width", &RouteLine::width)
-      .field("material", &RouteLine::material);
+  registry.add<RouteLine>("RouteLine").field("width", &RouteLine::width);
 }
 
 }  // namespace lh::world

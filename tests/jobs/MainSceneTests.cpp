@@ -2,6 +2,7 @@
 // real UI resources, headless.
 #include "app/Platform.h"
 #include "app/Registration.h"
+#include "drive/NavigationCamera.h"
 #include "jobs/ConnectCollider.h"
 #include "jobs/OpenJobList.h"
 #include "jobs/SetCity.h"
@@ -12,7 +13,6 @@
 #include "menus/OnSettingsEnable.h"
 #include "menus/OrbitMap.h"
 #include "menus/PauseButton.h"
-#include "drive/NavigationCamera.h"
 #include "platform/content/Resources.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/core/Engine.h"
@@ -123,9 +123,9 @@ TEST_F(MainScene, EveryCityJobPointAndTunnelCarriesItsZone) {
 }
 
 TEST_F(MainScene, EveryTrailersCouplingZoneCarriesTheCoupleButtonsZone) {
-  for (const char* trailer : {"CarTransporter", "CementTank", "Container", "CurtainSide",
-                              "FlatBed", "FoodTank", "Gooseneck", "OpenTop", "Overweight",
-                              "Refrigerated ", "Tipper", "Woods"}) {
+  for (const char* trailer :
+       {"CarTransporter", "CementTank", "Container", "CurtainSide", "FlatBed", "FoodTank",
+        "Gooseneck", "OpenTop", "Overweight", "Refrigerated ", "Tipper", "Woods"}) {
     const auto model = lh::resources::load(std::string("Trailer/") + trailer);
     ASSERT_TRUE(model) << trailer;
     const lh::GameObject* zone = model->find("Static/ConnectZone");

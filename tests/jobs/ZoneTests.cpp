@@ -33,7 +33,8 @@ class Zones : public menus::MenuRig {
   }
   // A collider on an object of this name and tag (an empty tag leaves it untagged), optionally
   // under a parent that has the tag instead.
-  lh::Collider& collider(const std::string& name, const std::string& tag, bool tagOnParent = false) {
+  lh::Collider& collider(const std::string& name, const std::string& tag,
+                         bool tagOnParent = false) {
     lh::GameObject& parent = lh::Engine::instance().scene().root().addChild(name + "Body");
     lh::GameObject& object = parent.addChild(name);
     if (!tag.empty()) (tagOnParent ? parent : object).tag(tag);
@@ -52,9 +53,9 @@ TEST_F(Zones, TheCityZoneNamesTheCityWhileTheTruckIsInside) {
     bool tagOnParent;
     bool counts;
   };
-  for (const Case& c : {Case{"Body", "Player", false, true}, Case{"Wheel", "Player", true, true},
-                        Case{"PlayerTraffic", "PlayerTraffic", false, false},
-                        Case{"Car", "", false, false}}) {
+  for (const Case& c :
+       {Case{"Body", "Player", false, true}, Case{"Wheel", "Player", true, true},
+        Case{"PlayerTraffic", "PlayerTraffic", false, false}, Case{"Car", "", false, false}}) {
     SetCity& city = zone<SetCity>("Munich");
     lh::Collider& other = collider(c.collider, c.tag, c.tagOnParent);
     state::Prefs::CurrentCity("Vienna");
@@ -66,7 +67,8 @@ TEST_F(Zones, TheCityZoneNamesTheCityWhileTheTruckIsInside) {
 }
 
 TEST_F(Zones, ACitysTableReadsFromContentByCityName) {
-  const nlohmann::json table = {{{"City", "Milan"}, {"Km", 840}}, {{"City", "Berlin"}, {"Km", 585}}};
+  const nlohmann::json table = {{{"City", "Milan"}, {"Km", 840}},
+                                {{"City", "Berlin"}, {"Km", 585}}};
   SetCity& city = zone<SetCity>("Munich");
   lh::ComponentRegistry::instance().find("SetCity")->field("jobs")->write(city, table);
   ASSERT_EQ(city.jobs.size(), 2u);
@@ -108,7 +110,8 @@ TEST_F(Zones, YesOnTheOfferOpensThePausedMenuOnTheNavigationTab) {
   for (const char* panel : menus::kMenuTabs) {
     const std::string name = panel;
     EXPECT_EQ(shown("UI/SettingsPanel/" + name), name == "Navigation") << name;
-    const float alpha = lh::find("UI/SettingsPanel/Header/" + name)->getComponent<lh::UiImage>()->color.a;
+    const float alpha =
+        lh::find("UI/SettingsPanel/Header/" + name)->getComponent<lh::UiImage>()->color.a;
     EXPECT_EQ(alpha, name == "Navigation" ? 1.0f : 0.0f) << name;
   }
   EXPECT_FALSE(shown(kJobOffer));
