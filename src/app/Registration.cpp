@@ -1,6 +1,8 @@
 #include "app/Registration.h"
 
 #include "drive/DriveComponents.h"
+#include "jobs/JobsComponents.h"
+#include "menus/MenusComponents.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Behaviours.h"
 #include "platform/core/ComponentRegistry.h"
@@ -32,6 +34,8 @@ void registerAllComponents() {
   truck::registerTruckControlsComponents();
   truck::registerTruckCamerasComponents();
   truck::registerTruckDamageComponents();
+  menus::registerMenusComponents();
+  jobs::registerJobsComponents();
 }
 
 }  // namespace lh::app

@@ -111,6 +111,10 @@ const std::map<std::string, SavedValue>& table() {
       {"Camera", value<int>(state::Prefs::Camera, state::Prefs::Camera)},
       {"JobID", value<int>(state::Prefs::Job::JobID, state::Prefs::Job::JobID)},
       {"JobName", value<std::string>(state::Prefs::Job::Name, state::Prefs::Job::Name)},
+      {"JobFrom", value<std::string>(state::Prefs::Job::From, state::Prefs::Job::From)},
+      {"JobTo", value<std::string>(state::Prefs::Job::To, state::Prefs::Job::To)},
+      {"JobReward", value<float>(state::Prefs::Job::Reward, state::Prefs::Job::Reward)},
+      {"JobKm", value<int>(state::Prefs::Job::Km, state::Prefs::Job::Km)},
   };
   return values;
 }

@@ -3,11 +3,15 @@
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 
+#include <glm/common.hpp>
+
 #include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <utility>
 
 namespace lh::app {
 namespace {
@@ -46,6 +50,39 @@ std::string readFrames(const std::string& text, int& frames) {
   if (failure == std::errc() && at == end && frames >= 0 && frames <= maxFrames) return "";
   return "expected a whole number of frames from 0 to " + std::to_string(maxFrames) +
          " after frames, got '" + text + "'";
+}
+
+// A signed number of pixels or wheel notches, up to a screen's worth many times over.
+std::string readAmount(const std::string& text, const std::string& what, float& amount) {
+  const char* end = text.data() + text.size();
+  auto [at, failure] = std::from_chars(text.data(), end, amount);
+  if (failure == std::errc() && at == end && std::isfinite(amount) && std::abs(amount) <= 1e5f)
+    return "";
+  return "expected " + what + ", got '" + text + "'";
+}
+
+// Fingers that move from `from` to `to` (one pair per finger) over `frames` frames, pressed
+// before and lifted after: a drag with one finger, a pinch with two.
+void moveFingers(const std::vector<std::pair<glm::vec2, glm::vec2>>& paths, int frames,
+                 const std::function<void(int)>& play) {
+  Input::queue([paths] {
+    for (std::size_t f = 0; f < paths.size(); ++f)
+      Input::touchDown(scriptFinger + int(f), paths[f].first);
+  });
+  play(1);
+  for (int i = 1; i <= frames; ++i) {
+    const float t = float(i) / float(frames);
+    Input::queue([paths, t] {
+      for (std::size_t f = 0; f < paths.size(); ++f)
+        Input::touchMove(scriptFinger + int(f), glm::mix(paths[f].first, paths[f].second, t));
+    });
+    play(1);
+  }
+  Input::queue([paths] {
+    for (std::size_t f = 0; f < paths.size(); ++f)
+      Input::touchUp(scriptFinger + int(f), paths[f].second);
+  });
+  play(1);
 }
 
 }  // namespace
@@ -123,6 +160,7 @@ std::string Script::read(const std::vector<std::string>& words, Command& command
     command.subject = words[1];
     return readSeconds(words[2], "after the key", command.frames);
   }
+  if (verb == "drag" || verb == "pinch" || verb == "scroll") return readGesture(words, command);
   if (verb == "screenshot") {
     command.kind = Kind::Screenshot;
     command.subject = join(words, 1, count);
@@ -158,6 +196,27 @@ std::string Script::read(const std::vector<std::string>& words, Command& command
     return count == 1 ? "" : "expected nothing after " + verb;
   }
   return "unknown command " + verb;
+}
+
+std::string Script::readGesture(const std::vector<std::string>& words, Command& command) {
+  const std::string& verb = words[0];
+  const std::size_t count = words.size();
+  if (verb == "scroll") {
+    command.kind = Kind::Scroll;
+    if (count != 2) return "expected: scroll NOTCHES";
+    return readAmount(words[1], "wheel notches after scroll", command.move.x);
+  }
+  // The path may hold blanks: it runs to the numbers at the end.
+  const bool drag = verb == "drag";
+  command.kind = drag ? Kind::Drag : Kind::Pinch;
+  const std::size_t numbers = drag ? 3 : 2;
+  if (count < numbers + 2)
+    return drag ? "expected: drag PATH DX DY SECONDS" : "expected: pinch PATH PIXELS SECONDS";
+  command.subject = join(words, 1, count - numbers);
+  std::string problem = readAmount(words[count - numbers], "pixels", command.move.x);
+  if (problem.empty() && drag) problem = readAmount(words[count - 2], "pixels", command.move.y);
+  if (problem.empty()) problem = readSeconds(words.back(), "at the end of " + verb, command.frames);
+  return problem;
 }
 
 ScriptResult Script::run(const ScriptHooks& hooks) const {
@@ -196,6 +255,10 @@ std::string Script::perform(const Command& command, const ScriptHooks& hooks) co
       play(1);
       return "";
     }
+    case Kind::Drag:
+    case Kind::Pinch:
+    case Kind::Scroll:
+      return performGesture(command, hooks);
     case Kind::Screenshot:
       return hooks.screenshot(command.subject) ? "" : "no screenshot written";
     case Kind::Print: {
@@ -226,6 +289,28 @@ std::string Script::perform(const Command& command, const ScriptHooks& hooks) co
       Engine::instance().applicationQuit();
       Engine::instance().requestQuit();
       return "";
+  }
+  return "";
+}
+
+std::string Script::performGesture(const Command& command, const ScriptHooks& hooks) const {
+  const auto play = [&](int frames) {
+    for (int i = 0; i < frames && !Engine::instance().quitRequested(); ++i) hooks.frame();
+  };
+  if (command.kind == Kind::Scroll) {
+    Input::queue([notches = command.move.x] { Input::scroll(notches); });
+    play(1);
+    return "";
+  }
+  const std::optional<glm::vec2> at = hooks.locate(command.subject);
+  if (!at) return "no object " + command.subject + " on screen";
+  const glm::vec2 p = *at;
+  if (command.kind == Kind::Drag) {
+    moveFingers({{p, p + command.move}}, command.frames, play);
+  } else {
+    const glm::vec2 half(100.0f, 0.0f), spread(0.5f * command.move.x, 0.0f);
+    moveFingers({{p - half, p - half - spread}, {p + half, p + half + spread}}, command.frames,
+                play);
   }
   return "";
 }

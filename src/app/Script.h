@@ -6,6 +6,12 @@
 //                       may hold blanks: "tap UI/DashBoard/Change Camera Button")
 //   hold PATH SECONDS   press it that long
 //   key NAME SECONDS    hold a key ("W", "Left", "Space", ...) that long
+//   drag PATH DX DY SECONDS
+//                       a finger presses the object and moves by (DX, DY) pixels (y up)
+//   pinch PATH PIXELS SECONDS
+//                       two fingers 200 pixels apart on the object spread by PIXELS (a
+//                       negative number brings them together)
+//   scroll NOTCHES      turns the mouse wheel (positive: away from the player)
 //   screenshot FILE     write the current picture as PNG
 //   print NAME          write a saved value ("Money", "LastPosition", ...) as "NAME = value"
 //   set NAME VALUE      write a saved value, given as print shows it ("set Fuel 0.05",
@@ -69,6 +75,9 @@ class Script {
     Play,
     Press,
     Key,
+    Drag,
+    Pinch,
+    Scroll,
     Screenshot,
     Print,
     Set,
@@ -85,12 +94,15 @@ class Script {
     std::string subject;  // object path, key, file or saved value name
     std::string value;    // the text a set writes
     int frames = 0;       // frames to play, to hold a press or a key, or to autodrive (0: stop)
+    glm::vec2 move{0};    // pixels a drag moves, a pinch spreads (x); wheel notches (x)
   };
 
   static Script failed(const std::string& name, const std::string& problem);
   // The command on one line, or the problem with it.
   static std::string read(const std::vector<std::string>& words, Command& command);
+  static std::string readGesture(const std::vector<std::string>& words, Command& command);
   std::string perform(const Command& command, const ScriptHooks& hooks) const;
+  std::string performGesture(const Command& command, const ScriptHooks& hooks) const;
 
   std::string name_;
   std::string error_;

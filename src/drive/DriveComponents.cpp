@@ -2,6 +2,7 @@
 
 #include "drive/ConsentDialog.h"
 #include "drive/Init.h"
+#include "drive/NavigationCamera.h"
 #include "drive/TutorialPages.h"
 #include "drive/WarningPanel.h"
 #include "platform/core/ComponentRegistry.h"
@@ -17,6 +18,11 @@ void registerDriveComponents(lh::ComponentRegistry& registry) {
   registry.add<WarningPanel>("WarningPanel");
   registry.add<ConsentDialog>("ConsentDialog");
   registry.add<TutorialPages>("TutorialPages").field("page", &TutorialPages::page);
+  registry.add<NavigationCamera>("NavigationCamera")
+      .field("distance", &NavigationCamera::distance)
+      .field("height", &NavigationCamera::height)
+      .field("shortWait", &NavigationCamera::shortWait)
+      .field("arrow", &NavigationCamera::arrow);
 }
 
 }  // namespace lh::drive

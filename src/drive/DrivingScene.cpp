@@ -29,18 +29,6 @@ void setShownAt(lh::GameObject* root, const std::string& path, bool shown) {
   if (lh::GameObject* object = root ? root->find(path) : nullptr) object->setActive(shown);
 }
 
-void addRegisteredComponent(lh::GameObject& object, const std::string& type,
-                            const nlohmann::json& fields) {
-  const lh::ComponentType* described = lh::ComponentRegistry::instance().find(type);
-  if (!described) return;
-  std::unique_ptr<lh::Component> component = described->create();
-  for (const auto& [name, value] : fields.items()) {
-    if (const lh::FieldInfo* info = described->field(name); info && info->write)
-      info->write(*component, value);
-  }
-  object.attachComponent(std::move(component));
-}
-
 void teleport(lh::GameObject& object, glm::vec3 position, const glm::quat& rotation) {
   // The transform is the truth: the physics glue carries a moved transform into the body.
   object.transform().setPositionAndRotation(position, rotation);

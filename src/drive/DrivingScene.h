@@ -34,10 +34,6 @@ void teleport(lh::GameObject& object, glm::vec3 position, const glm::quat& rotat
 lh::MaterialHandle firstSharedMaterial(const lh::GameObject* object);
 // Shows or hides the object at `path` under `root`.
 void setShownAt(lh::GameObject* root, const std::string& path, bool shown);
-// Adds a component by its registered type name with field values, when that type is known
-// (a part built later on top of this one); does nothing otherwise.
-void addRegisteredComponent(lh::GameObject& object, const std::string& type,
-                            const nlohmann::json& fields);
 // Hard shadows or none from the sky's sun light.
 void setSunShadows(lh::SkyCycle* sky, bool on);
 // The master volume of all sound (the saved "Audio" setting, 0..1).

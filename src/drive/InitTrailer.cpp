@@ -5,6 +5,7 @@
 #include "drive/InitLinks.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Behaviours.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Layers.h"
 #include "platform/math/Angles.h"
 #include "platform/physics/PhysicsComponents.h"

@@ -1,6 +1,7 @@
 #include "world/MenuMap.h"
 
 #include "platform/content/MeshShapes.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/splines/SplineComponents.h"
@@ -134,6 +135,8 @@ void addCameraRig(detail::Build& build, lh::GameObject& root) {
   camera.backgroundColor = {0.42f, 0.58f, 0.72f, 1.0f};
   camera.shadows = false;
   camera.depth = -10.0f;
+  // No fog and a light of its own on the map, by day and by night (the menus' component).
+  lh::addRegisteredComponent(eye, "MenuNavigationCamera", {{"bcolor", {1.0f, 1.0f, 1.0f}}});
   if (build.renderer) {
     // Its own picture, so it never draws over the driving view; the map page shows it.
     camera.targetTexture = build.renderer->createTexture(

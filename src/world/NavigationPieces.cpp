@@ -1,5 +1,7 @@
 #include "world/NavigationPieces.h"
 
+#include "world/WorldLayers.h"
+
 #include <glm/geometric.hpp>
 
 #include <algorithm>
@@ -164,7 +166,12 @@ json pieceEntry(const RoutePiece& piece) {
                           {"NavigateTo", std::move(table)},
                           {"IsArrowsStraight", piece.IsArrowsStraight}});
   }
-  json children = json::array();
+  // The drawn line first: it has components, so the spline never takes it for a point. Its
+  // layer goes by number, so the resource reads the same where the game's names are not set.
+  json children = json::array(
+      {{{"name", "Line"},
+        {"layer", layers::NavPath},
+        {"components", json::array({{{"component", "RouteLine"}, {"width", kRouteLineWidth}}})}}});
   for (std::size_t i = 0; i < piece.points.size(); ++i) {
     const glm::vec3 local = toRouteFrame(piece.points[i]);
     children.push_back(

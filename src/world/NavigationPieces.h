@@ -32,6 +32,8 @@ struct RoutePiece {
 
 // Height of the route line above the road surface.
 inline constexpr float kRouteLift = 0.6f;
+// Width of the drawn route line on the map cameras' layer.
+inline constexpr float kRouteLineWidth = 6.0f;
 // Most metres between two points of a road piece.
 inline constexpr float kPointSpacing = 30.0f;
 

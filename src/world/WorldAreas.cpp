@@ -1,9 +1,11 @@
 // The invisible side of the world: trigger zones, spawn points and the start point, under
 // "Areas". Each zone is a box trigger with a WorldZone telling what it is.
+#include "platform/core/ComponentRegistry.h"
 #include "world/LoadMap.h"
 #include "world/WorldBuilding.h"
 
 #include <glm/geometric.hpp>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 
@@ -40,8 +42,9 @@ void addCityAreas(Build& build, lh::GameObject& areas) {
   lh::GameObject& loads = child(areas, "MapLoad");
   for (const World::City& city : build.world.cities()) {
     const float level = build.ground.roadLevel(city.position.x, city.position.z) + kRoadLift;
-    zoneObject(cities, city.name, city.zone, level, "City").getComponent<WorldZone>()->jobs =
-        city.destinations;
+    lh::GameObject& zone = zoneObject(cities, city.name, city.zone, level, "City");
+    zone.getComponent<WorldZone>()->jobs = city.destinations;
+    lh::addRegisteredComponent(zone, "SetCity", {{"jobs", city.destinations}});
     lh::GameObject& area = zoneObject(deliver, city.name, city.deliverArea, level, "DeliverArea");
     lh::GameObject& park = area.addChild("ParkPoint");
     park.transform().setPosition({city.parkPoint.position.x, level, city.parkPoint.position.z});
@@ -78,7 +81,8 @@ void addRoadZones(Build& build, lh::GameObject& areas) {
     // Straight box over a curved bore: a little longer than the chord covers its ends.
     const World::Zone zone{
         middle + glm::vec3(0, 4, 0), {2 * kCarriagewayEdge + 2, 9, glm::length(along) + 12}, yaw};
-    zoneObject(tunnels, tunnel.name, zone, 0.0f, "Tunnel");
+    lh::addRegisteredComponent(zoneObject(tunnels, tunnel.name, zone, 0.0f, "Tunnel"),
+                               "TunnelEnterExit");
   }
   lh::GameObject& stations = child(areas, "Stations");
   for (const World::Station& station : build.world.stations()) {

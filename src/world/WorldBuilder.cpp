@@ -1,4 +1,5 @@
 #include "world/WorldBuilder.h"
+#include "world/RouteLine.h"
 
 #include "platform/content/ContentError.h"
 #include "platform/content/MeshShapes.h"
@@ -246,6 +247,7 @@ void registerWorldComponents(lh::ComponentRegistry& registry) {
       .field("description", &WorldBuilder::description)
       .field("startCity", &WorldBuilder::startCity);
   registry.add<LoadMap>("LoadMap").field("isins", &LoadMap::isins).field("isunl", &LoadMap::isunl);
+  registry.add<RouteLine>("RouteLine").field("width", &RouteLine::width);
 }
 
 }  // namespace lh::world

@@ -3,8 +3,9 @@
 // barriers, lamps, trees and buildings under "Map"; the trigger zones and spawn points under
 // "Areas"; the menu map under "Assets/MenuNavigation"; and the arrow template of the scene
 // object "Navigation". Zone objects carry their colliders and a WorldZone with their data; the
-// game components that give them meaning are added by their own code, which finds them by
-// the paths listed here.
+// game components that give them meaning (built on the world) are added by their registered
+// names when they are registered: SetCity on a city, OpenJobList on a job point,
+// TunnelEnterExit on a tunnel; LoadMap is the world's own.
 //
 //   Map/<region>/Grass ... ("Land" + column letter + row number, ground on layer 10)
 //   Map/Cities/<city>/<city>Repair/Jobs

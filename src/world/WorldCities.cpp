@@ -2,6 +2,7 @@
 // job point, the repair hall, and blocks of buildings around, in the region "Map/Cities/<city>".
 #include "platform/content/MeshOps.h"
 #include "platform/content/MeshShapes.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Layers.h"
 #include "world/WorldBuilding.h"
 #include "world/WorldLayers.h"
@@ -122,6 +123,7 @@ void addRepairAndJobs(Build& build, lh::GameObject& region, const CityFrame& f,
                                       Part::Buildings, std::move(hall), true);
 
   lh::GameObject& jobs = zoneObject(repair, "Jobs", city.jobPoint, f.level, "JobPoint");
+  lh::addRegisteredComponent(jobs, "OpenJobList");
   lh::MeshData pad;
   addBlock(pad, {0, -0.5f * city.jobPoint.size.y + 0.01f, 0},
            {city.jobPoint.size.x - 1, 0.05f, city.jobPoint.size.z - 1}, 0, rgb(250, 150, 30));

@@ -89,12 +89,12 @@ TEST_F(DrivingSceneContent, EveryButtonAPlayerCanSeeDoesSomething) {
   for (Button* button : allOf<Button>(*find("UI"))) {
     if (!button->gameObject().activeInHierarchy()) continue;
     auto* cab = button->gameObject().getComponent<truck::CabButton>();
-    const bool acts = cab ? truck::DashboardButtons::handles(cab->button)
-                          : button->onClick.listenerCount() > 0;
+    const bool acts =
+        cab ? truck::DashboardButtons::handles(cab->button) : button->onClick.listenerCount() > 0;
     if (!acts) idle.push_back(button->gameObject().name());
   }
   EXPECT_TRUE(idle.empty()) << "shown with nothing to do: " << ::testing::PrintToString(idle);
-  EXPECT_FALSE(find("UI/Pause")->activeSelf()) << "until the in-game menu lands";
+  EXPECT_TRUE(find("UI/Pause")->activeInHierarchy()) << "it opens the in-game menu";
   EXPECT_FALSE(find("UI/DashBoard/Tow Button")->activeSelf()) << "until road assistance lands";
   EXPECT_TRUE(find("UI/Controls/CC")->activeInHierarchy());
 }

@@ -64,4 +64,16 @@ std::vector<const ComponentType*> ComponentRegistry::types() const {
   return all;
 }
 
+Component* addRegisteredComponent(GameObject& object, const std::string& type,
+                                  const nlohmann::json& fields) {
+  const ComponentType* described = ComponentRegistry::instance().find(type);
+  if (!described) return nullptr;
+  std::unique_ptr<Component> component = described->create();
+  for (const auto& [name, value] : fields.items()) {
+    if (const FieldInfo* info = described->field(name); info && info->write)
+      info->write(*component, value);
+  }
+  return &object.attachComponent(std::move(component));
+}
+
 }  // namespace lh

@@ -251,4 +251,10 @@ class ComponentRegistry {
   std::vector<std::unique_ptr<ComponentType>> types_;
 };
 
+// Adds a component by its registered type name with field values, when that type is known (a
+// part of the game built on top of the caller's); does nothing otherwise. Returns the component
+// added, or null.
+Component* addRegisteredComponent(GameObject& object, const std::string& type,
+                                  const nlohmann::json& fields = nlohmann::json::object());
+
 }  // namespace lh

@@ -154,7 +154,23 @@ void RawImage::populate(UiMesh& mesh, const UiRect& rect) const {
   }
   mesh.texture = art.texture;
   if (rect.size.x <= 0.0f || rect.size.y <= 0.0f) return;
+  if (round) {
+    populateRound(mesh, rect, art);
+    return;
+  }
   mesh.addQuad(rect.min, rect.max(), {art.uv.x, art.uv.y}, {art.uv.z, art.uv.w}, toColor8(color));
+}
+
+void RawImage::populateRound(UiMesh& mesh, const UiRect& rect, const ResolvedSprite& art) const {
+  constexpr int kSegments = 64;  // smooth at minimap sizes on a phone's screen
+  const glm::u8vec4 c = toColor8(color);
+  const UiVertex centre = unitVertex(glm::vec2(0.5f), rect, art, c);
+  const auto rim = [&](int i) {
+    const float angle = 2.0f * 3.14159265f * float(i) / float(kSegments);
+    return unitVertex(glm::vec2(0.5f) + 0.5f * glm::vec2(std::cos(angle), std::sin(angle)), rect,
+                      art, c);
+  };
+  for (int i = 0; i < kSegments; ++i) mesh.addTriangle(centre, rim(i), rim(i + 1));
 }
 
 }  // namespace lh

@@ -35,8 +35,14 @@ class RawImage : public Graphic {
  public:
   TextureHandle texture;
   glm::vec4 uvRect{0, 0, 1, 1};  // x, y (from the top left), width, height in texture units
+  // Drawn as the ellipse inscribed in the rect (a round minimap) instead of the whole rect;
+  // masks clip to rectangles only.
+  bool round = false;
 
   void populate(UiMesh& mesh, const UiRect& rect) const override;
+
+ private:
+  void populateRound(UiMesh& mesh, const UiRect& rect, const ResolvedSprite& art) const;
 };
 
 }  // namespace lh

@@ -67,7 +67,7 @@ void registerGraphics(ComponentRegistry& registry) {
       .field("preserveAspect", &UiImage::preserveAspect)
       .field("pixelsPerUnitMultiplier", &UiImage::pixelsPerUnitMultiplier);
   auto raw = registry.add<RawImage>("RawImage");
-  graphicFields(raw).field("uvRect", &RawImage::uvRect);
+  graphicFields(raw).field("uvRect", &RawImage::uvRect).field("round", &RawImage::round);
   auto text = registry.add<Text>("Text");
   graphicFields(text)
       .field("text", &Text::text)

@@ -1,6 +1,7 @@
 #include "truck/cameras/MirrorCamera.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Layers.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
@@ -12,6 +13,8 @@ void MirrorCamera::awake() {
   if (!cam) return;
   // The loop sets the rate; a camera that also drew every frame would cost a picture a frame.
   cam->enabled(false);
+  // The menu map and the route line are for the map cameras only.
+  cam->cullingMask &= ~lh::layers::maskOf({"MenuMap", "NavPath"});
   if (!glass) {
     lh::GameObject* holder = gameObject().parent();
     lh::GameObject* glassObject = holder ? holder->find("Glass") : nullptr;

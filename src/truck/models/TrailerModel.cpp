@@ -145,10 +145,11 @@ Entry staticParts(const TrailerDesign& d, const TrailerFrame& f) {
   Json zone = componentOf("BoxCollider");
   zone["isTrigger"] = true;
   zone["size"] = vec({1.6f, 0.9f, 2.2f});
+  // The couple button shows while the truck's fifth wheel is inside this box.
   e.child(Entry("ConnectZone")
               .at({0, kFifthWheelHeight - 0.15f, f.kingpin})
               .component(zone)
-              .about("The ConnectCollider zone of the world triggers goes on this trigger."));
+              .component(componentOf("ConnectCollider")));
   return e;
 }
 

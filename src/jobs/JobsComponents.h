@@ -1,0 +1,8 @@
+#pragma once
+// The trigger zones' components under the names content files and the world builder use.
+namespace lh::jobs {
+
+// SetCity, OpenJobList, ConnectCollider, TunnelEnterExit, CheckSplat, SplatChange.
+void registerJobsComponents();
+
+}  // namespace lh::jobs
