@@ -7,7 +7,8 @@
 //   hold PATH SECONDS   press it that long
 //   key NAME SECONDS    hold a key ("W", "Left", "Space", ...) that long
 //   screenshot FILE     write the current picture as PNG
-//   print NAME          write a saved value ("Money", "LastPosition", ...) as "NAME = value"
+//   print NAME          write a saved value ("Money", "LastPosition", ...) or a value of the
+//                       drive ("TruckSpeed", "SpeedNeedle": see DriveValues.h) as "NAME = value"
 //   set NAME VALUE      write a saved value, given as print shows it ("set Fuel 0.05",
 //                       "set LastPosition (10, 0, 20)")
 //   restart             start the scene again from the saved state, as a new run would (what
