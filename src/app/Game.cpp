@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include "app/DriveValues.h"
 #include "app/GuardedRun.h"
 #include "app/Platform.h"
 #include "app/Registration.h"
@@ -135,7 +136,10 @@ int playScript(const Options& options, const Script& script, Platform& platform)
   hooks.screenshot = [&platform](const std::string& file) {
     return saveScreenshot(platform, file);
   };
-  hooks.savedValue = savedValueText;
+  hooks.savedValue = [](const std::string& name) {
+    std::optional<std::string> saved = savedValueText(name);
+    return saved ? saved : driveValueText(name);
+  };
   hooks.setSavedValue = setSavedValueText;
   hooks.restart = [scene = sceneOf(options)] {
     Engine::instance().loadScene(scenes::build(scene));

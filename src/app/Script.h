@@ -13,7 +13,8 @@
 //                       negative number brings them together)
 //   scroll NOTCHES      turns the mouse wheel (positive: away from the player)
 //   screenshot FILE     write the current picture as PNG
-//   print NAME          write a saved value ("Money", "LastPosition", ...) as "NAME = value"
+//   print NAME          write a saved value ("Money", "LastPosition", ...) or a value of the
+//                       drive ("TruckSpeed", "SpeedNeedle": see DriveValues.h) as "NAME = value"
 //   set NAME VALUE      write a saved value, given as print shows it ("set Fuel 0.05",
 //                       "set LastPosition (10, 0, 20)")
 //   restart             start the scene again from the saved state, as a new run would (what

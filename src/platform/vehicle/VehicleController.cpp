@@ -85,6 +85,11 @@ void VehicleController::KillOrStartEngine(bool isRewarded) {
     playSwitch("EngineStop", 1.0f);
     return;
   }
+  StartEngine(isRewarded);
+}
+
+void VehicleController::StartEngine(bool isRewarded) {
+  if (starting_ || engineRunning) return;
   std::uint64_t token = ++startToken_;
   starting_ = true;
   if (startRoutine(startSequence(isRewarded, token), "KillOrStartEngine") == 0) starting_ = false;

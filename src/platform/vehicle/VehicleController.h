@@ -95,6 +95,8 @@ class VehicleController : public Component {
   // sequence (start sound unless rewarded; after 1 s running with fuel 1; over after 2 s).
   // Does nothing while a start is under way.
   void KillOrStartEngine(bool isRewarded);
+  // Starts the engine unless it runs or is starting already: a start never stops it.
+  void StartEngine(bool isRewarded);
   bool engineStarting() const { return starting_; }
 
   // The body and world the controller drives (null handle / nullptr before the first step).

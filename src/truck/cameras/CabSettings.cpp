@@ -9,7 +9,6 @@
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/vehicle/VehicleController.h"
 #include "state/Prefs.h"
 #include "truck/cameras/CabViewLinks.h"
@@ -41,16 +40,6 @@ void setLayer(lh::GameObject* object, int layer) {
 void setVolume(lh::GameObject& truck, std::string_view path, float volume) {
   if (lh::GameObject* sound = truck.find(path)) {
     if (auto* source = sound->getComponent<lh::AudioSource>()) source->volume = volume;
-  }
-}
-
-// The right part of the dashboard's bottom bar widens over the space of the hidden gauges.
-void layoutBottomRight(const lh::GameObject& self, glm::vec2 size, glm::vec2 position) {
-  if (lh::GameObject* right = sceneObject(self, "UI/DashBoard/BottomBg/Right")) {
-    if (auto* rect = right->getComponent<lh::RectTransform>()) {
-      rect->sizeDelta = size;
-      rect->anchoredPosition = position;
-    }
   }
 }
 
@@ -91,7 +80,6 @@ void CameraAttachTo::OnActivate(lh::GameObject& self, lh::GameObject* truck, glm
   showInScene(self, "UI/DashBoard/RPM", false);
   showInScene(self, "UI/NavMask", false);
   showInScene(self, "UI/DashBoard/Nav", false);
-  layoutBottomRight(self, {600, 60}, {392, 30});
   showInScene(self, "UI/DashBoard/InCam", true);
   setDashboard(self, true, truck);
   setInteriorFlags(self, truck, true);
@@ -114,7 +102,6 @@ void CameraAttachTo::OnDeactivate(lh::GameObject& self, lh::GameObject* truck, g
   if (truck) setCabSuspension(*truck, kOutsideYZ, kOutsideX);
   if (truck) setCabSounds(*truck, {0, 0, 0}, 0.9f, 0.5f);
   setDashboard(self, false, truck);
-  layoutBottomRight(self, {400, 60}, {492, 30});
   showInScene(self, "UI/DashBoard/InCam", false);
   if (DashboardInputs* dashboard = dashboardOf(self)) dashboard->isInside = false;
   setInitInside(self, false);
@@ -143,7 +130,7 @@ void CameraAttachTo::setCabSounds(lh::GameObject& truck, glm::vec3 sourcesAt, fl
   setVolume(truck, "Sounds/Retarder", retarder);
 }
 
-// Inside, the cab's own gauges turn; outside, the on-screen revolution needle and no speed needle.
+// Inside, the cab's own gauges turn; outside, the dashboard's own needles.
 // Activation tells the dashboard and Init that the view is inside here; deactivation swaps the
 // needles here and clears the flags after the layout, in its own order.
 void CameraAttachTo::setDashboard(lh::GameObject& self, bool inside, lh::GameObject* truck) {
@@ -154,11 +141,10 @@ void CameraAttachTo::setDashboard(lh::GameObject& self, bool inside, lh::GameObj
   }
   if (!dashboard) return;
   if (inside) {
-    dashboard->RPMNeedle = under(truck, "Chassis/Head/Interior/Canvas/RpmNeedle");
-    dashboard->KmhNeedle = under(truck, "Chassis/Head/Interior/Canvas/KmhNeedle");
+    dashboard->useCabNeedles(under(truck, "Chassis/Head/Interior/Canvas/RpmNeedle"),
+                             under(truck, "Chassis/Head/Interior/Canvas/KmhNeedle"));
   } else {
-    dashboard->RPMNeedle = sceneObject(self, "UI/DashBoard/RPM/RpmNeedle");
-    dashboard->KmhNeedle = nullptr;
+    dashboard->useOwnNeedles();
   }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/math/Angles.h"
 #include "platform/math/Scalar.h"
 #include "platform/ui/Selectable.h"
+#include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleTrailer.h"
 #include "state/Prefs.h"
 #include "truck/cameras/CameraInput.h"
@@ -22,6 +23,9 @@ namespace {
 // Touch pixels are scaled down so a finger turns the view about as far as the mouse would.
 constexpr float kTouchScale = 0.065f;
 constexpr float kPinchScale = 0.1f;
+// From this speed (km/h) a view turned aside swings back behind the truck, at this rate (1/s).
+constexpr float kDriftFromSpeed = 8.0f;
+constexpr float kDriftRate = 0.8f;
 
 float yawOf(const lh::GameObject& object) { return object.transform().eulerAngles().y; }
 
@@ -66,6 +70,7 @@ void CameraMouseOrbit::Update(lh::GameObject& self, lh::GameObject* target, glm:
   if (target == nullptr || !orbit) return;
   const float dt = lh::Time::deltaTime();
   readInput();
+  driftBehind(*target, dt);
   applyLimits();
   smooth(dt);
   if (isTrailerAttached) followTrailer(self);
@@ -75,13 +80,14 @@ void CameraMouseOrbit::Update(lh::GameObject& self, lh::GameObject* target, glm:
 }
 
 void CameraMouseOrbit::readInput() {
+  // The wheel zooms wherever the pointer is: nobody holds a button down to scroll.
+  distance -= lh::Input::mouseScroll() * distanceSpeed;
   if (!held(orbitArea.get())) return;
   if (isEditor) {
     if (lh::Input::mouseButton(0)) {
       m_orbitX += lh::Input::mouseDelta().x * _horizontalSpeed;
       m_orbitY -= lh::Input::mouseDelta().y * _verticalSpeed;
     }
-    distance -= lh::Input::mouseScroll() * distanceSpeed;
     return;
   }
   if (lh::Input::touchCount() == 1) {
@@ -102,6 +108,18 @@ void CameraMouseOrbit::readInput() {
       orbitWithTouch(t);
     }
   }
+}
+
+// Let go while the truck drives, the view swings back behind it the short way round; parked,
+// it stays where the player turned it to look.
+void CameraMouseOrbit::driftBehind(const lh::GameObject& target, float dt) {
+  if (held(orbitArea.get())) return;
+  const auto* truck = target.getComponent<lh::VehicleController>();
+  if (!truck || std::fabs(truck->speed) < kDriftFromSpeed) return;
+  const float turns = 360 * std::round(m_orbitX / 360);
+  m_orbitX -= turns;
+  x -= turns;
+  m_orbitX -= m_orbitX * clamp01(dt * kDriftRate);
 }
 
 void CameraMouseOrbit::orbitWithTouch(const lh::Touch& touch) {

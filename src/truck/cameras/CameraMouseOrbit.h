@@ -57,6 +57,7 @@ class CameraMouseOrbit : public lh::VehicleCameraView {
 
  private:
   void readInput();
+  void driftBehind(const lh::GameObject& target, float dt);
   void orbitWithTouch(const lh::Touch& touch);
   void pinch(const lh::Touch& first, const lh::Touch& second);
   void applyLimits();

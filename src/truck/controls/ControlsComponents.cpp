@@ -11,6 +11,7 @@
 #include "truck/controls/CabButton.h"
 #include "truck/controls/DashboardButtons.h"
 #include "truck/controls/DashboardInputs.h"
+#include "truck/controls/KeyHelp.h"
 #include "truck/controls/MobileButtons.h"
 #include "truck/controls/SteeringWheel.h"
 
@@ -19,6 +20,7 @@ namespace lh::truck {
 namespace {
 
 void registerControls(lh::ComponentRegistry& registry) {
+  registry.add<KeyHelp>("KeyHelp").field("Panel", &KeyHelp::Panel).field("Keys", &KeyHelp::Keys);
   registry.add<SteeringWheel>("SteeringWheel")
       .field("maximumSteeringAngle", &SteeringWheel::maximumSteeringAngle)
       .field("wheelReleasedSpeed", &SteeringWheel::wheelReleasedSpeed)
@@ -45,6 +47,7 @@ void registerDashboard(lh::ComponentRegistry& registry) {
   registry.add<DashboardInputs>("DashboardInputs")
       .field("RPMNeedle", &DashboardInputs::RPMNeedle)
       .field("KmhNeedle", &DashboardInputs::KmhNeedle)
+      .field("EngineOffHint", &DashboardInputs::EngineOffHint)
       .field("KMHLabel", &DashboardInputs::KMHLabel)
       .field("KMHLabelInside", &DashboardInputs::KMHLabelInside)
       .field("SpeedType", &DashboardInputs::SpeedType)

@@ -211,12 +211,19 @@ void DashboardButtons::driveOrReverse() {
 
 void DashboardButtons::startStop() {
   if (!carController) return;
+  // On the start screen the start key is the start button: one start, never a stop.
+  const lh::Scene* scene = gameObject().scene();
+  const lh::GameObject* startScreen = scene ? scene->find("UI/StartEngine") : nullptr;
+  if (startScreen && startScreen->activeInHierarchy()) {
+    startEngine();
+    return;
+  }
   if (!carController->engineRunning && isWreckOrFuelOut) return;
   carController->KillOrStartEngine(false);
 }
 
 void DashboardButtons::startEngine() {
-  if (carController) carController->KillOrStartEngine(false);
+  if (carController) carController->StartEngine(false);
   ControlsLinks::current().startEngine();
 }
 

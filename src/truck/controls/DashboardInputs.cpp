@@ -111,6 +111,17 @@ void DashboardInputs::GetValues() {
     turnNeedle(*KmhNeedle, 136.0f - KMHNeedleRotation);
   }
   totalConsumption += vehicle->currentConsumption * 4.0f;
+  showEngineOffHint(*vehicle);
+}
+
+void DashboardInputs::showEngineOffHint(const lh::VehicleController& vehicle) {
+  if (!EngineOffHint) return;
+  // The start screen says it already, with its own button.
+  const lh::Scene* scene = gameObject().scene();
+  const lh::GameObject* startScreen = scene ? scene->find("UI/StartEngine") : nullptr;
+  const bool onStartScreen = startScreen && startScreen->activeInHierarchy();
+  const bool off = !vehicle.engineRunning && !vehicle.engineStarting();
+  setShown(EngineOffHint.get(), off && !onStartScreen);
 }
 
 void DashboardInputs::GetValues2() {
@@ -123,6 +134,22 @@ void DashboardInputs::GetValues2() {
   }
   if (currentCarController && currentCarController->speed > kImpossibleSpeed)
     ControlsLinks::current().freeRescue();
+}
+
+void DashboardInputs::useCabNeedles(lh::GameObject* rpm, lh::GameObject* kmh) {
+  if (!ownNeedlesTaken_) {
+    ownRPMNeedle_ = RPMNeedle;
+    ownKmhNeedle_ = KmhNeedle;
+    ownNeedlesTaken_ = true;
+  }
+  RPMNeedle = rpm;
+  KmhNeedle = kmh;
+}
+
+void DashboardInputs::useOwnNeedles() {
+  if (!ownNeedlesTaken_) return;
+  RPMNeedle = ownRPMNeedle_;
+  KmhNeedle = ownKmhNeedle_;
 }
 
 lh::GameObject* DashboardInputs::fuelPanel() const {

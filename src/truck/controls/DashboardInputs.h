@@ -30,6 +30,8 @@ class DashboardInputs : public lh::Component {
   lh::Ref<lh::Text> GearLabel, GearLabelInside;
   lh::Ref<lh::Text> Hour;
   lh::Ref<lh::UiImage> FuelGuage;
+  // Shown while the engine is off after the start screen, saying how to start it.
+  lh::Ref<lh::GameObject> EngineOffHint;
   bool isInside = false;
   float RPMNeedleRotation = 0;
   float KMHNeedleRotation = 0;
@@ -50,6 +52,10 @@ class DashboardInputs : public lh::Component {
   void GetValues2();
   void ShowFuelMessage();
   void FuelRunOut();
+  // While the view is inside, the cab's own gauges turn in place of the dashboard's; leaving
+  // gives the dashboard its own needles back, however often the view went in and out.
+  void useCabNeedles(lh::GameObject* rpm, lh::GameObject* kmh);
+  void useOwnNeedles();
   lh::Routine LateDisplay();
   lh::Routine _ShowFuelMessage();
 
@@ -62,7 +68,11 @@ class DashboardInputs : public lh::Component {
 
  private:
   std::string speedText(float speed) const;
+  void showEngineOffHint(const lh::VehicleController& vehicle);
   lh::GameObject* fuelPanel() const;
+
+  bool ownNeedlesTaken_ = false;
+  lh::Ref<lh::GameObject> ownRPMNeedle_, ownKmhNeedle_;
 };
 
 }  // namespace lh::truck

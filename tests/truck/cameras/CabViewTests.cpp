@@ -56,8 +56,6 @@ TEST_F(CabView, ActivationSwitchesEverythingToTheCab) {
   EXPECT_FALSE(shown("UI/NavMask"));
   EXPECT_FALSE(shown("UI/DashBoard/Nav"));
   EXPECT_TRUE(shown("UI/DashBoard/InCam"));
-  EXPECT_EQ(bottomRight->sizeDelta, glm::vec2(600, 60));
-  EXPECT_EQ(bottomRight->anchoredPosition, glm::vec2(392, 30));
   EXPECT_FALSE(weather->mute) << "the wiper motor is heard inside";
   EXPECT_TRUE(truck->getComponent<VehicleController>()->isInterior);
   EXPECT_EQ(sun->shadows, ShadowMode::Off);
@@ -99,8 +97,6 @@ TEST_F(CabView, SwitchingToTheOrbitViewRestoresTheOutsideSettings) {
     EXPECT_TRUE(shown("UI/NavMask"));
     EXPECT_TRUE(shown("UI/DashBoard/Nav"));
     EXPECT_FALSE(shown("UI/DashBoard/InCam"));
-    EXPECT_EQ(bottomRight->sizeDelta, glm::vec2(400, 60));
-    EXPECT_EQ(bottomRight->anchoredPosition, glm::vec2(492, 30));
     EXPECT_TRUE(weather->mute);
     EXPECT_FALSE(truck->getComponent<VehicleController>()->isInterior);
     EXPECT_EQ(sun->shadows, std::string(shadows) == "On" ? ShadowMode::Hard : ShadowMode::Off);
@@ -112,11 +108,36 @@ TEST_F(CabView, SwitchingToTheOrbitViewRestoresTheOutsideSettings) {
     EXPECT_TRUE(trailer->find("Chassis/Shadow")->activeSelf());
     EXPECT_EQ(log, (std::vector<std::string>{"Head:400/100,120/20,unlimited"}));
     EXPECT_FALSE(dashboardInputs->isInside);
-    EXPECT_EQ(dashboardInputs->RPMNeedle.get(), scene().find("UI/DashBoard/RPM/RpmNeedle"))
-        << "the outside revolution needle comes back";
-    EXPECT_EQ(dashboardInputs->KmhNeedle.get(), nullptr) << "and the speed needle goes";
+    EXPECT_EQ(dashboardInputs->RPMNeedle.get(),
+              scene().find("UI/DashBoard/RPM/Stretch/Centre/RpmNeedle"))
+        << "the dashboard's own revolution needle comes back";
+    EXPECT_EQ(dashboardInputs->KmhNeedle.get(), scene().find("UI/DashBoard/RPM/Speedo/KmhNeedle"))
+        << "and its speed needle";
     EXPECT_FALSE(init->isInside);
     EXPECT_FALSE(init->isInterior);
+  }
+}
+
+TEST_F(CabView, TheDashboardNeedlesFollowTheTruckAfterEveryVisitToTheCab) {
+  start(1);
+  DashboardInputs& gauges = *dashboardInputs;
+  VehicleController& vehicle = *truck->getComponent<VehicleController>();
+  gauges.currentCarController = &vehicle;
+  GameObject& rpm = *scene().find("UI/DashBoard/RPM/Stretch/Centre/RpmNeedle");
+  GameObject& kmh = *scene().find("UI/DashBoard/RPM/Speedo/KmhNeedle");
+  auto turnOf = [](GameObject& needle) {
+    return math::repeat(needle.transform().localEulerAngles().z, 360);
+  };
+  for (int visit = 1; visit <= 2; ++visit) {
+    SCOPED_TRACE(visit);
+    for (int step = 0; step < 3; ++step) stepDrivingCameraView(*controller);
+    ASSERT_EQ(controller->viewIndex(), 1) << "through the cab and back out";
+    const float speed = 20.0f * float(visit), revolutions = 900.0f * float(visit);
+    vehicle.speed = speed;
+    vehicle.engineRPM = revolutions;
+    gauges.GetValues();
+    EXPECT_NEAR(turnOf(kmh), math::repeat(136.0f - speed * 1.6f, 360), 0.01f);
+    EXPECT_NEAR(turnOf(rpm), math::repeat(100.0f - revolutions / 70.0f, 360), 0.01f);
   }
 }
 

@@ -60,7 +60,6 @@ class DrivingScene : public ::testing::Test {
     truck = trailer = nullptr;
     camera = nullptr;
     controller = nullptr;
-    bottomRight = nullptr;
     dashboardInputs = nullptr;
     init = nullptr;
     orbitArea = nullptr;
@@ -113,20 +112,16 @@ class DrivingScene : public ::testing::Test {
     return t;
   }
 
-  // The scene objects the cab view touches outside the truck.
+  // The scene objects the cab view touches outside the truck, the dashboard from its resource.
   void addDashboard() {
     GameObject& ui = scene().createObject("UI");
-    GameObject& dashboard = ui.addChild("DashBoard");
+    GameObject* dashboard = resources::instantiate("UI/DashBoard", &ui);
+    if (!dashboard) throw std::runtime_error("UI/DashBoard did not load");
+    dashboard->name("DashBoard");  // as the scene holds it
     // Only its fields matter here: its gauge routines stay off.
-    dashboardInputs = &dashboard.addComponent<DashboardInputs>();
+    dashboardInputs = dashboard->getComponent<DashboardInputs>();
     dashboardInputs->enabled(false);
-    dashboard.addChild("RPM").addChild("RpmNeedle");
-    dashboard.addChild("Nav");
-    dashboard.addChild("InCam").setActive(false);
-    GameObject& right = dashboard.addChild("BottomBg").addChild("Right");
-    bottomRight = &right.addComponent<RectTransform>();
-    bottomRight->sizeDelta = {400, 60};
-    bottomRight->anchoredPosition = {492, 30};
+    dashboard->find("InCam")->setActive(false);
     ui.addChild("NavMask");
     orbitArea = &ui.addChild("OrBitArea").addComponent<HoldButton>();
     GameObject& assets = scene().createObject("Assets");
@@ -188,7 +183,6 @@ class DrivingScene : public ::testing::Test {
   GameObject* trailer = nullptr;
   Camera* camera = nullptr;
   VehicleCamera* controller = nullptr;
-  RectTransform* bottomRight = nullptr;
   DashboardInputs* dashboardInputs = nullptr;
   drive::Init* init = nullptr;
   HoldButton* orbitArea = nullptr;

@@ -187,6 +187,39 @@ TEST_F(OrbitView, TheMouseOrbitsAndZoomsInADevelopmentRun) {
   EXPECT_FLOAT_EQ(orbit().distance, 5) << "10 - 0.5 x 10";
 }
 
+TEST_F(OrbitView, TheMouseWheelZoomsWithoutHoldingAnything) {
+  start();
+  ASSERT_FALSE(orbitArea->pressing);
+  orbit().distance = 20;
+  run(1, [](int) { Input::scroll(1.0f); });
+  EXPECT_FLOAT_EQ(orbit().distance, 10) << "20 - 1 x 10";
+  run(1, [](int) { Input::scroll(-10.0f); });
+  EXPECT_FLOAT_EQ(orbit().distance, orbit().maxDistance) << "within its limits";
+}
+
+TEST_F(OrbitView, TurnedAsideTheViewSwingsBackBehindTheTruckOnlyWhileDriving) {
+  struct Case {
+    const char* name;
+    float speed;
+    bool holding;
+    float turnedTo;
+    float after;  // m_orbitX after six seconds, within a degree
+  };
+  for (const Case& c : {Case{"driving", 40, false, 90, 0}, Case{"parked", 0, false, 90, 90},
+                        Case{"holding the view", 40, true, 90, 90},
+                        Case{"turned round twice", 40, false, 720 + 30, 0}}) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    start();
+    truck->getComponent<VehicleController>()->speed = c.speed;
+    orbitArea->pressing = c.holding;
+    orbit().m_orbitX = c.turnedTo;
+    run(360);
+    EXPECT_NEAR(math::repeat(orbit().m_orbitX + 180, 360) - 180, c.after, 1.0f);
+  }
+}
+
 }  // namespace
 }  // namespace camrig
 

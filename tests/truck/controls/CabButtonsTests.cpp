@@ -196,6 +196,38 @@ TEST(CabButtons, EngineSwitchAndFirstStart) {
   EXPECT_TRUE(rig.truck->engineRunning);
 }
 
+TEST(CabButtons, OnTheStartScreenTheStartKeyAndTheButtonAreOneStart) {
+  // Key first, then the button, then the key again: each order used to stop what the other
+  // had started.
+  for (const bool keyFirst : {true, false}) {
+    SCOPED_TRACE(keyFirst ? "key, then button" : "button, then key");
+    DriveRig rig;
+    rig.frame();
+    rig.truck->engineRunning = false;
+    int starts = 0;
+    ControlsLinks::current().startEngine = [&] {
+      ++starts;
+      rig.at("UI/StartEngine").setActive(false);  // as the introduction does
+    };
+    rig.at("UI/StartEngine").setActive(true);
+    auto pressKey = [&] {
+      lh::Input::queue([] { lh::Input::keyChange("I", true); });
+      rig.frame();
+      lh::Input::queue([] { lh::Input::keyChange("I", false); });
+      rig.frame();
+    };
+    if (keyFirst) pressKey();
+    rig.tap("UI/StartEngine/Button");
+    rig.seconds(2.2);  // the start sequence is over
+    EXPECT_TRUE(rig.truck->engineRunning);
+    EXPECT_EQ(starts, 1) << "one start action";
+    if (!keyFirst) {
+      pressKey();
+      EXPECT_FALSE(rig.truck->engineRunning) << "once driving, the key is the engine switch";
+    }
+  }
+}
+
 TEST(CabButtons, CameraButtonStepsTheViewsAndLabelsThem) {
   DriveRig rig;
   lh::Text& label = rig.component<lh::Text>("UI/DashBoard/Change Camera Button/Text");

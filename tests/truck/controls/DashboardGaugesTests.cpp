@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ControlsRig.h"
+#include "truck/controls/KeyHelp.h"
 
 namespace lh::truck {
 
@@ -63,6 +64,43 @@ TEST(DashboardGauges, InsideLabelsTakeOverInTheCab) {
   rig.frames(6);
   EXPECT_EQ(text(rig, "UI/DashBoard/InCam/Kmh"), "55");
   EXPECT_EQ(text(rig, "UI/DashBoard/RPM/KMH"), "0");
+}
+
+TEST(DashboardGauges, TheEngineOffHintShowsWhileTheEngineIsOffAfterTheStartScreen) {
+  struct Case {
+    const char* name;
+    bool running, startScreen, hinted;
+  };
+  for (const Case& c : {Case{"off", false, false, true}, Case{"running", true, false, false},
+                        Case{"off on the start screen", false, true, false}}) {
+    SCOPED_TRACE(c.name);
+    DriveRig rig;
+    rig.truck->engineRunning = c.running;
+    rig.at("UI/StartEngine").setActive(c.startScreen);
+    rig.frames(6);
+    EXPECT_EQ(rig.at("UI/DashBoard/EngineOff").activeSelf(), c.hinted);
+  }
+  DriveRig rig;
+  rig.truck->engineRunning = false;
+  rig.frames(6);
+  rig.truck->StartEngine(false);
+  rig.frames(6);
+  EXPECT_FALSE(rig.at("UI/DashBoard/EngineOff").activeSelf()) << "a start under way is not off";
+}
+
+TEST(DashboardGauges, F1ShowsAndHidesTheKeyHelp) {
+  DriveRig rig;
+  lh::GameObject& panel = rig.at("UI/DashBoard/KeyHelp");
+  EXPECT_FALSE(panel.activeSelf());
+  EXPECT_EQ(text(rig, "UI/DashBoard/KeyHelp/Keys"), KeyHelp::keysText());
+  EXPECT_NE(KeyHelp::keysText().find("I   start or stop the engine"), std::string::npos);
+  for (const bool shown : {true, false}) {
+    lh::Input::queue([] { lh::Input::keyChange("F1", true); });
+    rig.frame();
+    lh::Input::queue([] { lh::Input::keyChange("F1", false); });
+    rig.frame();
+    EXPECT_EQ(panel.activeSelf(), shown);
+  }
 }
 
 TEST(DashboardGauges, NeedlesTurnByRevolutionsAndSpeed) {

@@ -1,0 +1,15 @@
+#pragma once
+// Values of the drive under way that a scripted session prints beside the saved ones: the
+// player's truck (speed, revolutions, position) and the angles the dashboard's own needles
+// show, so a session can check the gauges against the truck.
+#include <optional>
+#include <string>
+
+namespace lh::app {
+
+// "TruckSpeed" -> "54.2" (km/h), "TruckRevs", "TruckPosition" -> "(1.5, 0, 20)", "SpeedNeedle"
+// and "RevNeedle" -> the needle's turn in degrees; empty for another name or when the scene
+// has no such truck or needle.
+std::optional<std::string> driveValueText(const std::string& name);
+
+}  // namespace lh::app
