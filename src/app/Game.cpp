@@ -4,6 +4,7 @@
 #include "app/Platform.h"
 #include "app/Registration.h"
 #include "app/SavedValues.h"
+#include "app/SceneValues.h"
 #include "app/Script.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/Resources.h"
@@ -136,6 +137,8 @@ int playScript(const Options& options, const Script& script, Platform& platform)
   };
   hooks.savedValue = savedValueText;
   hooks.setSavedValue = setSavedValueText;
+  hooks.setSceneValue = setSceneValue;
+  hooks.sceneValue = sceneValue;
   hooks.restart = [scene = sceneOf(options)] {
     Engine::instance().loadScene(scenes::build(scene));
   };

@@ -11,6 +11,7 @@
 #include "platform/vehicle/VehicleComponents.h"
 #include "truck/cameras/CamerasComponents.h"
 #include "truck/controls/ControlsComponents.h"
+#include "weather/WeatherComponents.h"
 #include "world/WorldBuilder.h"
 
 namespace lh::app {
@@ -28,6 +29,7 @@ void registerAllComponents() {
   drive::registerDriveComponents(registry);
   truck::registerTruckControlsComponents();
   truck::registerTruckCamerasComponents();
+  weather::registerWeatherComponents(registry);
 }
 
 }  // namespace lh::app

@@ -139,6 +139,24 @@ std::string Script::read(const std::vector<std::string>& words, Command& command
     command.value = join(words, 2, count);
     return count >= 3 ? "" : "expected: set NAME VALUE";
   }
+  if (verb == "field") {
+    // The path may hold blanks: the component, field and value are the last three words.
+    command.kind = Kind::Field;
+    if (count < 5) return "expected: field PATH COMPONENT NAME VALUE";
+    command.subject = join(words, 1, count - 3);
+    command.component = words[count - 3];
+    command.field = words[count - 2];
+    command.value = words[count - 1];
+    return "";
+  }
+  if (verb == "inspect") {
+    command.kind = Kind::Inspect;
+    if (count < 4) return "expected: inspect PATH COMPONENT NAME";
+    command.subject = join(words, 1, count - 2);
+    command.component = words[count - 2];
+    command.field = words[count - 1];
+    return "";
+  }
   const std::pair<const char*, Kind> bare[] = {{"restart", Kind::Restart},
                                                {"pause", Kind::Pause},
                                                {"resume", Kind::Resume},
@@ -198,6 +216,19 @@ std::string Script::perform(const Command& command, const ScriptHooks& hooks) co
     case Kind::Set:
       if (hooks.setSavedValue(command.subject, command.value)) return "";
       return "cannot set " + command.subject + " to '" + command.value + "'";
+    case Kind::Field:
+      if (hooks.setSceneValue(command.subject, command.component, command.field, command.value))
+        return "";
+      return "cannot set " + command.component + "." + command.field + " of " + command.subject +
+             " to " + command.value;
+    case Kind::Inspect: {
+      const std::optional<std::string> value =
+          hooks.sceneValue(command.subject, command.component, command.field);
+      if (!value) return "no field " + command.component + "." + command.field + " on " +
+                         command.subject;
+      hooks.print(command.component + "." + command.field + " = " + *value);
+      return "";
+    }
     case Kind::Restart:
       hooks.restart();
       return "";
