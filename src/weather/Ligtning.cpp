@@ -29,7 +29,8 @@ void Ligtning::start() {
   myLight = gameObject().getComponent<lh::Light>();
   Lightning = scene->find("Assets/Sky Dome/Lightning/1");
   Lightning2 = scene->find("Assets/Sky Dome/Lightning/2");
-  if (lh::GameObject* dome = scene->find("Assets/Sky Dome")) sky = dome->getComponent<lh::SkyCycle>();
+  if (lh::GameObject* dome = scene->find("Assets/Sky Dome"))
+    sky = dome->getComponent<lh::SkyCycle>();
   if (lh::GameObject* camera = scene->findWithTag("MainCamera"))
     cc = camera->getComponent<lh::VehicleCamera>();
   audio1 = &gameObject().addComponent<lh::AudioSource>();

@@ -142,9 +142,7 @@ class Weather : public ::testing::Test {
   SkyCycle& sky() { return *kora->sky; }
   RainEffect& rain() { return *kora->rainParticle; }
   Ligtning& lightning() { return *kora->ligtning; }
-  GameObject& wiper(int number) {
-    return *kora->wipers->find("Wiper" + std::to_string(number));
-  }
+  GameObject& wiper(int number) { return *kora->wipers->find("Wiper" + std::to_string(number)); }
   AudioSource& motor() { return *kora->gameObject().getComponent<AudioSource>(); }
 
   // Starts a shower now with this target, as the clock would at the end of a dry spell.

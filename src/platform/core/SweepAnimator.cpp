@@ -1,5 +1,6 @@
 #include "platform/core/SweepAnimator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -35,11 +36,14 @@ void SweepAnimator::update() {
     return;
   }
   // The stroke is over: the arm rests for the rest of this frame, and the next stroke begins
-  // next frame unless a listener parked it.
+  // next frame unless a listener parked it. The time past the end belongs to the next stroke,
+  // so strokes keep their period whatever the frame time.
+  const float overshoot = std::min(phase_ - 1.0f, 1.0f);
   phase_ = 0.0f;
   strokeBegun_ = false;
   pose();
   if (onStrokeEnd) onStrokeEnd();
+  if (isActiveAndEnabled()) phase_ = overshoot;
 }
 
 void SweepAnimator::pose() {

@@ -20,16 +20,16 @@ struct RainDesc;
 
 class RainEffect : public Component {
  public:
-  float intensity = 0.0f;       // 0 dry .. 1
-  int maxStreaks = 6000;        // streaks at intensity 1
-  float radius = 16.0f;         // metres of rain around the camera
-  float height = 12.0f;         // metres of the box the drops fall through
-  float fallSpeed = 9.0f;       // m/s, a raindrop's terminal speed
+  float intensity = 0.0f;         // 0 dry .. 1
+  int maxStreaks = 6000;          // streaks at intensity 1
+  float radius = 16.0f;           // metres of rain around the camera
+  float height = 12.0f;           // metres of the box the drops fall through
+  float fallSpeed = 9.0f;         // m/s, a raindrop's terminal speed
   glm::vec3 wind{1.2f, 0, 0.6f};  // m/s
   float clearance = 2.5f;         // metres around the camera kept clear (the cab's inside)
   bool splashes = true;
   std::vector<std::string> groundLayers{"Road", "Terrain"};  // what the splashes land on
-  float volume = 0.8f;  // of the rain sound at intensity 1
+  float volume = 0.8f;                                       // of the rain sound at intensity 1
 
   // The description the renderer draws this frame (intensity 0 while not live).
   RainDesc describe() const;

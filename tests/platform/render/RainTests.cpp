@@ -82,8 +82,8 @@ TEST_F(RainViews, DrawCallsAreTheStreaksAndTheSplashesTheQualityAllows) {
 TEST(RainDensity, StreaksGrowWithTheIntensityUpToTheirNumberAtFullRain) {
   RainDesc rain;
   rain.maxStreaks = 6000;
-  for (auto [intensity, streaks] : {std::pair{0.0f, 0}, std::pair{0.5f, 3000},
-                                    std::pair{1.0f, 6000}, std::pair{1.7f, 6000}}) {
+  for (auto [intensity, streaks] :
+       {std::pair{0.0f, 0}, std::pair{0.5f, 3000}, std::pair{1.0f, 6000}, std::pair{1.7f, 6000}}) {
     rain.intensity = intensity;
     EXPECT_EQ(rainStreakCount(rain), streaks) << intensity;
   }
