@@ -13,4 +13,8 @@ void FogSettings::awake() {
   settings.fogEnd = fogEnd;
 }
 
+void FogSettings::onDestroy() {
+  if (RenderSystem* system = RenderSystem::current()) system->renderer().settings().fog = false;
+}
+
 }  // namespace lh

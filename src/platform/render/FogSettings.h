@@ -13,6 +13,7 @@ class FogSettings : public Component {
   float fogEnd = 400.0f;
 
   void awake() override;
+  void onDestroy() override;
 };
 
 }  // namespace lh
