@@ -224,8 +224,8 @@ std::string Script::perform(const Command& command, const ScriptHooks& hooks) co
     case Kind::Inspect: {
       const std::optional<std::string> value =
           hooks.sceneValue(command.subject, command.component, command.field);
-      if (!value) return "no field " + command.component + "." + command.field + " on " +
-                         command.subject;
+      if (!value)
+        return "no field " + command.component + "." + command.field + " on " + command.subject;
       hooks.print(command.component + "." + command.field + " = " + *value);
       return "";
     }

@@ -86,10 +86,10 @@ class Script {
   struct Command {
     int line = 0;
     Kind kind = Kind::Play;
-    std::string subject;  // object path, key, file or saved value name
-    std::string value;    // the text a set or a field writes
+    std::string subject;           // object path, key, file or saved value name
+    std::string value;             // the text a set or a field writes
     std::string component, field;  // a scene value's component type and field name
-    int frames = 0;       // frames to play, or to hold a press or a key
+    int frames = 0;                // frames to play, or to hold a press or a key
   };
 
   static Script failed(const std::string& name, const std::string& problem);

@@ -131,21 +131,21 @@ TEST_F(Scripts, MistakesStopTheScriptNamingTheLine) {
     const char* text;
     const char* message;
   };
-  for (const Case& c : {Case{"wait\n", "s:1: expected: wait SECONDS"},
-                        Case{"\n\ntap UI/Missing\n", "s:3: no object UI/Missing on screen"},
-                        Case{"print Nothing\n", "s:1: no saved value named Nothing"},
-                        Case{"jump 3\n", "s:1: unknown command jump"},
-                        Case{"hold UI/StartEngine\n", "s:1: expected: hold PATH SECONDS"},
-                        Case{"key W\n", "s:1: expected: key NAME SECONDS"},
-                        Case{"tap\n", "s:1: expected: tap PATH"},
-                        Case{"set Fuel\n", "s:1: expected: set NAME VALUE"},
-                        Case{"print\n", "s:1: expected: print NAME"},
-                        Case{"screenshot\n", "s:1: expected: screenshot FILE"},
-                        Case{"quit now\n", "s:1: expected nothing after quit"},
-                        Case{"field Sky SkyCycle speed 2\n",
-                             "s:1: cannot set SkyCycle.speed of Sky to 2"},
-                        Case{"field Sky 2\n", "s:1: expected: field PATH COMPONENT NAME VALUE"},
-                        Case{"inspect Sky SkyCycle hour\n", "s:1: no field SkyCycle.hour on Sky"}}) {
+  for (const Case& c :
+       {Case{"wait\n", "s:1: expected: wait SECONDS"},
+        Case{"\n\ntap UI/Missing\n", "s:3: no object UI/Missing on screen"},
+        Case{"print Nothing\n", "s:1: no saved value named Nothing"},
+        Case{"jump 3\n", "s:1: unknown command jump"},
+        Case{"hold UI/StartEngine\n", "s:1: expected: hold PATH SECONDS"},
+        Case{"key W\n", "s:1: expected: key NAME SECONDS"},
+        Case{"tap\n", "s:1: expected: tap PATH"},
+        Case{"set Fuel\n", "s:1: expected: set NAME VALUE"},
+        Case{"print\n", "s:1: expected: print NAME"},
+        Case{"screenshot\n", "s:1: expected: screenshot FILE"},
+        Case{"quit now\n", "s:1: expected nothing after quit"},
+        Case{"field Sky SkyCycle speed 2\n", "s:1: cannot set SkyCycle.speed of Sky to 2"},
+        Case{"field Sky 2\n", "s:1: expected: field PATH COMPONENT NAME VALUE"},
+        Case{"inspect Sky SkyCycle hour\n", "s:1: no field SkyCycle.hour on Sky"}}) {
     const ScriptResult result = Script::parse(c.text, "s").run(game.hooks());
     EXPECT_FALSE(result.ok) << c.text;
     EXPECT_EQ(result.error, c.message);
