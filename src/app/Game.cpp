@@ -5,6 +5,7 @@
 #include "app/Platform.h"
 #include "app/Registration.h"
 #include "app/SavedValues.h"
+#include "app/SceneValues.h"
 #include "app/Script.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/Resources.h"
@@ -141,6 +142,8 @@ int playScript(const Options& options, const Script& script, Platform& platform)
     return saved ? saved : driveValueText(name);
   };
   hooks.setSavedValue = setSavedValueText;
+  hooks.setSceneValue = setSceneValue;
+  hooks.sceneValue = sceneValue;
   hooks.restart = [scene = sceneOf(options)] {
     Engine::instance().loadScene(scenes::build(scene));
   };

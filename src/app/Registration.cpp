@@ -15,6 +15,7 @@
 #include "truck/cameras/CamerasComponents.h"
 #include "truck/controls/ControlsComponents.h"
 #include "truck/damage/DamageComponents.h"
+#include "weather/WeatherComponents.h"
 #include "world/WorldBuilder.h"
 
 namespace lh::app {
@@ -36,6 +37,7 @@ void registerAllComponents() {
   truck::registerTruckDamageComponents();
   menus::registerMenusComponents();
   jobs::registerJobsComponents();
+  weather::registerWeatherComponents(registry);
 }
 
 }  // namespace lh::app

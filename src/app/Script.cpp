@@ -185,6 +185,24 @@ std::string Script::read(const std::vector<std::string>& words, Command& command
     command.frames = std::max(command.frames, 1);
     return problem;
   }
+  if (verb == "field") {
+    // The path may hold blanks: the component, field and value are the last three words.
+    command.kind = Kind::Field;
+    if (count < 5) return "expected: field PATH COMPONENT NAME VALUE";
+    command.subject = join(words, 1, count - 3);
+    command.component = words[count - 3];
+    command.field = words[count - 2];
+    command.value = words[count - 1];
+    return "";
+  }
+  if (verb == "inspect") {
+    command.kind = Kind::Inspect;
+    if (count < 4) return "expected: inspect PATH COMPONENT NAME";
+    command.subject = join(words, 1, count - 2);
+    command.component = words[count - 2];
+    command.field = words[count - 1];
+    return "";
+  }
   const std::pair<const char*, Kind> bare[] = {{"traffic", Kind::Traffic},
                                                {"restart", Kind::Restart},
                                                {"pause", Kind::Pause},
@@ -278,6 +296,19 @@ std::string Script::perform(const Command& command, const ScriptHooks& hooks) co
     case Kind::Traffic:
       for (const std::string& text : hooks.trafficReport()) hooks.print(text);
       return "";
+    case Kind::Field:
+      if (hooks.setSceneValue(command.subject, command.component, command.field, command.value))
+        return "";
+      return "cannot set " + command.component + "." + command.field + " of " + command.subject +
+             " to " + command.value;
+    case Kind::Inspect: {
+      const std::optional<std::string> value =
+          hooks.sceneValue(command.subject, command.component, command.field);
+      if (!value)
+        return "no field " + command.component + "." + command.field + " on " + command.subject;
+      hooks.print(command.component + "." + command.field + " = " + *value);
+      return "";
+    }
     case Kind::Restart:
       hooks.restart();
       return "";

@@ -17,6 +17,11 @@
 //                       drive ("TruckSpeed", "SpeedNeedle": see DriveValues.h) as "NAME = value"
 //   set NAME VALUE      write a saved value, given as print shows it ("set Fuel 0.05",
 //                       "set LastPosition (10, 0, 20)")
+//   field PATH COMPONENT NAME VALUE
+//                       write a registered field of a component in the scene, VALUE as in the
+//                       scene files ("field Assets/Weather WeatherKora rainMinute 0")
+//   inspect PATH COMPONENT NAME
+//                       write that field of the scene as "COMPONENT.NAME = value"
 //   restart             start the scene again from the saved state, as a new run would (what
 //                       was set before takes effect; nothing is saved on the way)
 //   pause / resume      the app goes to the background and comes back
@@ -43,6 +48,12 @@ struct ScriptHooks {
   std::function<bool(const std::string& file)> screenshot;
   std::function<std::optional<std::string>(const std::string& name)> savedValue;
   std::function<bool(const std::string& name, const std::string& value)> setSavedValue;
+  std::function<bool(const std::string& path, const std::string& component,
+                     const std::string& field, const std::string& value)>
+      setSceneValue;
+  std::function<std::optional<std::string>(const std::string& path, const std::string& component,
+                                           const std::string& field)>
+      sceneValue;
   std::function<void()> restart;
   std::function<void(const std::string& line)> print;
   // Hands the player's truck to a traffic driver for that many seconds (none: hands it back);
@@ -82,6 +93,8 @@ class Script {
     Screenshot,
     Print,
     Set,
+    Field,
+    Inspect,
     Autodrive,
     Traffic,
     Restart,
@@ -92,10 +105,11 @@ class Script {
   struct Command {
     int line = 0;
     Kind kind = Kind::Play;
-    std::string subject;  // object path, key, file or saved value name
-    std::string value;    // the text a set writes
-    int frames = 0;       // frames to play, to hold a press or a key, or to autodrive (0: stop)
-    glm::vec2 move{0};    // pixels a drag moves, a pinch spreads (x); wheel notches (x)
+    std::string subject;           // object path, key, file or saved value name
+    std::string value;             // the text a set or a field writes
+    std::string component, field;  // a scene value's component type and field name
+    int frames = 0;     // frames to play, to hold a press or a key, or to autodrive (0: stop)
+    glm::vec2 move{0};  // pixels a drag moves, a pinch spreads (x); wheel notches (x)
   };
 
   static Script failed(const std::string& name, const std::string& problem);

@@ -8,6 +8,7 @@
 #include "platform/core/Paths.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderContent.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/splines/SplineComponents.h"
 #include "platform/traffic/TrafficSystem.h"
@@ -118,10 +119,9 @@ void makeMaterials(Build& build) {
     float gloss;
   };
   static const Look looks[] = {
-      {Part::Ground, "Mobile/Diffuse", 0.0f}, {Part::Roads, "Standard", 0.18f},
-      {Part::Barriers, "Standard", 0.55f},    {Part::Lamps, "Standard", 0.45f},
-      {Part::Trees, "Mobile/Diffuse", 0.0f},  {Part::Buildings, "Standard", 0.3f},
-      {Part::Structures, "Standard", 0.15f},
+      {Part::Ground, "Mobile/Diffuse", 0.0f}, {Part::Barriers, "Standard", 0.55f},
+      {Part::Lamps, "Standard", 0.45f},       {Part::Trees, "Mobile/Diffuse", 0.0f},
+      {Part::Buildings, "Standard", 0.3f},    {Part::Structures, "Standard", 0.15f},
   };
   for (const Look& look : looks) {
     lh::MaterialDesc desc;
@@ -130,6 +130,8 @@ void makeMaterials(Build& build) {
     desc.setColor("_SpecColor", glm::vec4(0.12f));
     build.materials[static_cast<std::size_t>(look.part)] = build.renderer->createMaterial(desc);
   }
+  // The road surface is a named material of its own: the weather makes it wet and glossy.
+  build.materials[static_cast<std::size_t>(Part::Roads)] = lh::materialNamed("Road");
 }
 
 void emitCountryside(Build& build, lh::GameObject& map) {

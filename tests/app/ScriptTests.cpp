@@ -24,6 +24,7 @@ struct FakeGame {
   std::vector<std::string> autodrives;
   std::vector<std::string> printed;
   std::vector<std::string> set;
+  std::vector<std::string> fields;
 
   ScriptHooks hooks() {
     ScriptHooks h;
@@ -48,6 +49,17 @@ struct FakeGame {
     h.setSavedValue = [this](const std::string& name, const std::string& value) {
       set.push_back(name + "=" + value);
       return name == "LastPosition";
+    };
+    h.setSceneValue = [this](const std::string& path, const std::string& component,
+                             const std::string& field, const std::string& value) {
+      fields.push_back(path + "|" + component + "|" + field + "|" + value);
+      return component == "WeatherKora";
+    };
+    h.sceneValue = [](const std::string& path, const std::string& component,
+                      const std::string& field) -> std::optional<std::string> {
+      if (path == "Assets/Sky Dome" && component == "SkyCycle" && field == "cloudCoverage")
+        return "0.3";
+      return std::nullopt;
     };
     h.restart = [this] { ++restarts; };
     h.print = [this](const std::string& line) { printed.push_back(line); };
@@ -103,6 +115,17 @@ TEST_F(Scripts, SetWritesTheRestOfTheLineAndRestartStartsAgain) {
             "s:1: cannot set Fuel to 'lots'");
 }
 
+TEST_F(Scripts, FieldAndInspectTakeAPathWithBlanksThenTheComponentAndItsField) {
+  const ScriptResult result = Script::parse(
+                                  "field Assets/Weather WeatherKora rainMinute 0\n"
+                                  "inspect Assets/Sky Dome SkyCycle cloudCoverage\n",
+                                  "s")
+                                  .run(game.hooks());
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(game.fields, std::vector<std::string>{"Assets/Weather|WeatherKora|rainMinute|0"});
+  EXPECT_EQ(game.printed, std::vector<std::string>{"SkyCycle.cloudCoverage = 0.3"});
+}
+
 TEST_F(Scripts, QuitEndsTheSessionLikeClosingTheApp) {
   ASSERT_TRUE(Script::parse("frames 2\nquit\nframes 50\n", "q").run(game.hooks()).ok);
   EXPECT_EQ(game.frames, 2);
@@ -123,19 +146,23 @@ TEST_F(Scripts, MistakesStopTheScriptNamingTheLine) {
     const char* text;
     const char* message;
   };
-  for (const Case& c : {Case{"wait\n", "s:1: expected: wait SECONDS"},
-                        Case{"\n\ntap UI/Missing\n", "s:3: no object UI/Missing on screen"},
-                        Case{"print Nothing\n", "s:1: no saved value named Nothing"},
-                        Case{"jump 3\n", "s:1: unknown command jump"},
-                        Case{"hold UI/StartEngine\n", "s:1: expected: hold PATH SECONDS"},
-                        Case{"key W\n", "s:1: expected: key NAME SECONDS"},
-                        Case{"tap\n", "s:1: expected: tap PATH"},
-                        Case{"set Fuel\n", "s:1: expected: set NAME VALUE"},
-                        Case{"print\n", "s:1: expected: print NAME"},
-                        Case{"screenshot\n", "s:1: expected: screenshot FILE"},
-                        Case{"quit now\n", "s:1: expected nothing after quit"},
-                        Case{"autodrive\n", "s:1: expected: autodrive SECONDS or autodrive stop"},
-                        Case{"autodrive 5000\n", "s:1: no truck on a road to autodrive"}}) {
+  for (const Case& c :
+       {Case{"wait\n", "s:1: expected: wait SECONDS"},
+        Case{"\n\ntap UI/Missing\n", "s:3: no object UI/Missing on screen"},
+        Case{"print Nothing\n", "s:1: no saved value named Nothing"},
+        Case{"jump 3\n", "s:1: unknown command jump"},
+        Case{"hold UI/StartEngine\n", "s:1: expected: hold PATH SECONDS"},
+        Case{"key W\n", "s:1: expected: key NAME SECONDS"},
+        Case{"tap\n", "s:1: expected: tap PATH"},
+        Case{"set Fuel\n", "s:1: expected: set NAME VALUE"},
+        Case{"print\n", "s:1: expected: print NAME"},
+        Case{"screenshot\n", "s:1: expected: screenshot FILE"},
+        Case{"quit now\n", "s:1: expected nothing after quit"},
+        Case{"autodrive\n", "s:1: expected: autodrive SECONDS or autodrive stop"},
+        Case{"autodrive 5000\n", "s:1: no truck on a road to autodrive"},
+        Case{"field Sky SkyCycle speed 2\n", "s:1: cannot set SkyCycle.speed of Sky to 2"},
+        Case{"field Sky 2\n", "s:1: expected: field PATH COMPONENT NAME VALUE"},
+        Case{"inspect Sky SkyCycle hour\n", "s:1: no field SkyCycle.hour on Sky"}}) {
     const ScriptResult result = Script::parse(c.text, "s").run(game.hooks());
     EXPECT_FALSE(result.ok) << c.text;
     EXPECT_EQ(result.error, c.message);

@@ -2,6 +2,7 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/SweepAnimator.h"
 
 namespace lh {
 
@@ -18,6 +19,11 @@ void registerBehaviourComponents(ComponentRegistry& registry) {
       .field("target", &FollowTarget::target)
       .field("offset", &FollowTarget::offset);
   registry.add<LookAtTarget>("LookAtTarget").field("target", &LookAtTarget::target);
+  registry.add<SweepAnimator>("SweepAnimator")
+      .field("axis", &SweepAnimator::axis)
+      .field("angle", &SweepAnimator::angle)
+      .field("strokeSeconds", &SweepAnimator::strokeSeconds)
+      .field("speed", &SweepAnimator::speed);
 }
 
 }  // namespace lh

@@ -1,6 +1,7 @@
 #pragma once
 // Two small behaviours every scene may use: follow another object's position, and keep turned
 // towards another object. Both do their work in lateUpdate, after everything has moved.
+// registerBehaviourComponents also registers the SweepAnimator (SweepAnimator.h).
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 

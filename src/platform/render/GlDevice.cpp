@@ -387,6 +387,7 @@ void GlDevice::renderView(const ViewPacket& view) {
   drawList(view.transparent, view, viewProjection, target.encode);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+  drawRain(view, viewProjection, target.encode);
   glDisable(GL_SCISSOR_TEST);
 
   if (target.texture && (target.texture->desc.mipmaps || view.cubeFace >= 0)) {

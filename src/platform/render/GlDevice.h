@@ -81,6 +81,11 @@ class GlDevice final : public RenderDevice {
   void composite(const PostEffectsDesc& post);
   void drawUi(const UiDrawList& ui);
   void drawFullscreen();
+  // The rain of the view (GlRain.cpp): streaks, then splashes where the quality allows.
+  void drawRain(const ViewPacket& view, const glm::mat4& viewProjection, bool encode);
+  void setRainProjectors(const ViewPacket& view, GLuint program);
+  void drawSplashes(const ViewPacket& view, const glm::mat4& viewProjection, bool encode,
+                    glm::vec3 light);
 
   bool gles_;
   bool sceneLinear_;  // the screen picture holds linear half floats (else display-encoded RGBA8)

@@ -1,6 +1,7 @@
 #include "platform/render/GlShaders.h"
 
 #include "platform/core/Log.h"
+#include "platform/render/GlRainShaders.h"
 
 namespace lh {
 
@@ -394,6 +395,7 @@ struct FixedSource {
   const char* label;
   const char* vertex;
   const char* fragment;
+  const char* prelude = "";  // shared functions of both stages
 };
 
 FixedSource fixedSource(FixedProgram program) {
@@ -410,6 +412,12 @@ FixedSource fixedSource(FixedProgram program) {
       return {"Blur", kFullscreenVertex, kBlurFragment};
     case FixedProgram::Ui:
       return {"UI", kUiVertex, kUiFragment};
+    case FixedProgram::RainStreaks:
+      return {"RainStreaks", rain_shaders::kStreakVertex, rain_shaders::kStreakFragment,
+              rain_shaders::kHash};
+    case FixedProgram::RainSplashes:
+      return {"RainSplashes", rain_shaders::kSplashVertex, rain_shaders::kSplashFragment,
+              rain_shaders::kHash};
     case FixedProgram::Count:
       break;
   }
@@ -529,7 +537,7 @@ GLuint GlShaderLibrary::fixed(FixedProgram program) {
   if (!fixedTried_[p]) {
     fixedTried_[p] = true;
     FixedSource source = fixedSource(program);
-    fixed_[p] = build(source.label, "", source.vertex, source.fragment);
+    fixed_[p] = build(source.label, source.prelude, source.vertex, source.fragment);
   }
   return fixed_[p];
 }

@@ -28,7 +28,17 @@ struct MeshProgram {
   std::uint64_t viewSerial = 0;  // the view whose uniforms it holds
 };
 
-enum class FixedProgram { Shadow, Sky, Composite, BloomPrefilter, Blur, Ui, Count };
+enum class FixedProgram {
+  Shadow,
+  Sky,
+  Composite,
+  BloomPrefilter,
+  Blur,
+  Ui,
+  RainStreaks,
+  RainSplashes,
+  Count
+};
 
 class GlShaderLibrary {
  public:

@@ -9,6 +9,7 @@
 #include "platform/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -43,6 +44,32 @@ bool isRuntimeHandle(const nlohmann::json& json) {
          json[1].is_number_unsigned();
 }
 
+// Water drops on glass for the "drops" pattern: `count` round drops (x, y, radius in pixels)
+// of mixed sizes, mostly small.
+std::vector<glm::vec3> scatterDrops(RandomGenerator& noise, int width, int height, int count) {
+  std::vector<glm::vec3> drops;
+  for (int i = 0; i < std::clamp(count, 1, 2000); ++i) {
+    const float size = noise.value();
+    drops.push_back({noise.range(0.0f, float(width)), noise.range(0.0f, float(height)),
+                     1.0f + size * size * float(std::min(width, height)) * 0.035f});
+  }
+  return drops;
+}
+
+// How much of a pixel the drops cover, 0 to 1, with soft rims; the picture tiles, so distances
+// wrap round its edges.
+float dropCover(const std::vector<glm::vec3>& drops, int x, int y, int width, int height) {
+  float cover = 0.0f;
+  for (const glm::vec3& drop : drops) {
+    float dx = std::abs(float(x) + 0.5f - drop.x), dy = std::abs(float(y) + 0.5f - drop.y);
+    dx = std::min(dx, float(width) - dx);
+    dy = std::min(dy, float(height) - dy);
+    const float edge = drop.z - std::sqrt(dx * dx + dy * dy);
+    if (edge > 0.0f) cover = std::max(cover, std::min(1.0f, edge / 1.2f));
+  }
+  return cover;
+}
+
 // A picture made in code: a base colour with an optional pattern, so paints and surfaces have
 // some grain without any image files.
 std::vector<std::uint8_t> paintPixels(const nlohmann::json& d, int width, int height) {
@@ -52,17 +79,29 @@ std::vector<std::uint8_t> paintPixels(const nlohmann::json& d, int width, int he
   const float scale = std::max(1.0f, d.value("scale", 8.0f));
   const float grain = d.value("grain", 0.0f);
   RandomGenerator noise(d.value("seed", 7u));
+  const std::vector<glm::vec3> drops = pattern == "drops"
+                                           ? scatterDrops(noise, width, height, int(scale))
+                                           : std::vector<glm::vec3>{};
   std::vector<std::uint8_t> pixels(std::size_t(width) * std::size_t(height) * 4);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       bool alternate = false;
+      if (pattern == "drops") {
+        const float cover = dropCover(drops, x, y, width, height);
+        const glm::vec4 c = base + (second - base) * cover;
+        for (int k = 0; k < 4; ++k) {
+          pixels[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4 + std::size_t(k)] =
+              std::uint8_t(std::clamp(c[k], 0.0f, 1.0f) * 255.0f + 0.5f);
+        }
+        continue;
+      }
       if (pattern == "stripes")
         alternate = int(float(y) / float(height) * scale) % 2 == 1;
       else if (pattern == "checker")
         alternate =
             (int(float(x) / float(width) * scale) + int(float(y) / float(height) * scale)) % 2 == 1;
       else if (pattern != "none")
-        throw std::invalid_argument("pattern: expected none, stripes or checker");
+        throw std::invalid_argument("pattern: expected none, stripes, checker or drops");
       glm::vec4 c = alternate ? second : base;
       c = glm::vec4(glm::vec3(c) * (1.0f + grain * (noise.value() - 0.5f)), c.a);
       for (int k = 0; k < 4; ++k) {

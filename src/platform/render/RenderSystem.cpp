@@ -5,6 +5,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/FogSettings.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderContent.h"
@@ -108,6 +109,10 @@ void registerRenderComponents(ComponentRegistry& registry) {
       .field("range", &Light::range)
       .field("spotAngle", &Light::spotAngle);
   registry.add<PostEffects>("PostEffects").field("settings", &PostEffects::settings);
+  registry.add<FogSettings>("FogSettings")
+      .field("fog", &FogSettings::fog)
+      .field("fogStart", &FogSettings::fogStart)
+      .field("fogEnd", &FogSettings::fogEnd);
 }
 
 }  // namespace lh

@@ -62,7 +62,7 @@ class RenderSystem final : public EngineSystem {
   std::vector<MaterialHandle> privateMaterials_;
 };
 
-// Makes MeshRenderer, Camera, Light and PostEffects known to loading and copying.
+// Makes MeshRenderer, Camera, Light, PostEffects and FogSettings known to loading and copying.
 void registerRenderComponents(ComponentRegistry& registry);
 
 }  // namespace lh

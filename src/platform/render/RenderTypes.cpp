@@ -32,7 +32,18 @@ QualitySettings qualityLevelSettings(int level) {
   quality.antiAliasing = row.antiAliasing;
   quality.postEffects = row.postEffects;
   quality.maxProjectors = row.projectors;
+  quality.rainSplashes = level >= 2;
   return quality;
+}
+
+int rainStreakCount(const RainDesc& rain) {
+  const float intensity = std::clamp(rain.intensity, 0.0f, 1.0f);
+  return static_cast<int>(static_cast<float>(std::max(rain.maxStreaks, 0)) * intensity);
+}
+
+int rainDrawCalls(const RainDesc& rain, const QualitySettings& quality) {
+  if (rainStreakCount(rain) == 0) return 0;
+  return rain.splashes && quality.rainSplashes ? 2 : 1;
 }
 
 void UiDrawList::addQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,

@@ -179,6 +179,23 @@ struct ProjectorDesc {
   float intensity = 1.5f;
 };
 
+// Rain drawn as falling streaks in a box around each camera that sees its layer (cube maps
+// excepted: streaks in a reflection read as noise), with splashes on a ground plane where the
+// quality allows. Intensity 0 draws nothing.
+struct RainDesc {
+  float intensity = 0.0f;       // 0 dry .. 1 the heaviest shower
+  int layer = 0;                // cameras that do not see this layer draw no rain
+  float time = 0.0f;            // seconds; the drops fall with it, so it stands still in pause
+  glm::vec3 fall{0, -9, 0};     // world velocity of the drops (wind and gravity), m/s
+  glm::vec3 cameraVelocity{0};  // m/s: streaks slant towards a camera that drives into them
+  float radius = 16.0f;         // half the box's width around the camera, metres
+  float height = 12.0f;         // the box's height, centred a little above the camera
+  int maxStreaks = 6000;        // streaks at intensity 1
+  float clearance = 2.5f;       // no drops nearer to the camera (none inside a cab)
+  float groundHeight = -1e6f;   // world height of the ground splashes land on
+  bool splashes = true;         // the ground height is known and the effect wants them
+};
+
 struct SceneSettings {
   bool fog = false;
   glm::vec3 fogColor{0.7f, 0.75f, 0.8f};
@@ -190,6 +207,7 @@ struct SceneSettings {
   TextureHandle reflectionCubeMap;
   float reflectionIntensity = 1.0f;
   SkyDesc sky;
+  RainDesc rain;
 };
 
 // Picture quality. Levels 0..6 of qualityLevelSettings are the presets; any field may be tuned.
@@ -200,9 +218,16 @@ struct QualitySettings {
   int antiAliasing = 4;        // MSAA samples of the screen picture: 0, 2, 4 or 8
   bool postEffects = true;     // colour grading and bloom allowed
   int maxProjectors = 4;
+  bool rainSplashes = true;  // splashes of rain on the ground (a second draw and overdraw)
 };
 QualitySettings qualityLevelSettings(int level);  // clamped to 0..6
 constexpr int kQualityLevels = 7;
+
+// Draw calls the rain of a view costs: the streaks, and the splashes when the quality allows
+// them; 0 when it is dry.
+int rainDrawCalls(const RainDesc& rain, const QualitySettings& quality);
+// Streaks drawn at the rain's intensity.
+int rainStreakCount(const RainDesc& rain);
 
 // ---- statistics -------------------------------------------------------------------------------
 

@@ -261,6 +261,7 @@ void Renderer::renderView(CameraHandle handle, const ViewTarget& target,
   countDraws(packet.opaque, false);
   countDraws(packet.transparent, false);
   countDraws(packet.shadow.casters, true);
+  stats_.drawCalls += rainDrawCalls(packet.scene.rain, quality_);
   ++stats_.viewsRendered;
   stats_.views.push_back(
       {target.size, target.toScreen, target.cubeFace, stats_.drawCalls - drawsBefore,
@@ -284,6 +285,10 @@ ViewPacket Renderer::buildPacket(const CameraDesc& camera, const ViewTarget& tar
   packet.clear = camera.clear;
   packet.clearColor = camera.clearColor;
   packet.scene = settings_;
+  const RainDesc& rain = settings_.rain;
+  if (target.cubeFace >= 0 || rain.layer < 0 || rain.layer > 31 ||
+      !(camera.cullingMask & (1u << rain.layer)))
+    packet.scene.rain.intensity = 0.0f;
   packet.scene.reflectionCubeMap = liveTexture(settings_.reflectionCubeMap, TextureKind::CubeMap);
   packet.sky = settings_.sky;
   if (camera.onSky) camera.onSky(camera, packet.sky);

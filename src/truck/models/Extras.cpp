@@ -52,10 +52,13 @@ std::map<std::string, Json> materialFiles() {
       withEmission(standard({0.5f, 0.5f, 0.52f, 1}, 0.4f), {0.1f, 0.1f, 0.1f, 1});
   m["TruckGauge"] = unlit({1, 1, 1, 1}, false);
   m["TruckMirrorGlass"] = standard({0.6f, 0.66f, 0.72f, 1}, 0.98f, 0.9f);
-  m["TruckRainDrops"] = Json{{"shader", "Standard"},
-                             {"transparent", true},
-                             {"colors", {{"_Color", color({1, 1, 1, 0})}}},
-                             {"floats", {{"_Glossiness", 0.98}}}};
+  // The drops on the glass: the weather turns the colour's alpha with the rain.
+  m["TruckRainDrops"] =
+      Json{{"shader", "Standard"},
+           {"transparent", true},
+           {"colors", {{"_Color", color({1, 1, 1, 0})}, {"_MainTex_ST", {3, 1, 0, 0}}}},
+           {"textures", {{"_MainTex", "Weather/Drops"}}},
+           {"floats", {{"_Glossiness", 0.98}}}};
   m["TrailerBody"] = standard({1, 1, 1, 1}, 0.35f);
   m["TrailerMetal"] = standard({1, 1, 1, 1}, 0.85f, 0.8f);
   m["TrailerLoad"] = standard({1, 1, 1, 1}, 0.2f);

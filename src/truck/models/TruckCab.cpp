@@ -393,13 +393,21 @@ Entry cabInterior(const TruckDesign& d, const TruckFrame& f) {
   const float tilt = rakeAngle(d, f);
   Entry wiper("Wiper");
   wiper.at({0, d.beltY + 0.08f, d.frontZ - 0.06f}, {-tilt, 0, 0});
-  for (const auto& [name, x] : {std::pair{"Wiper1", -0.55f}, std::pair{"Wiper2", 0.35f}}) {
+  // At rest an arm lies along the bottom of the glass pointing right; a stroke swings it up to
+  // just past upright and back, 1.2 s at full speed (50 strokes a minute, 35 at the slow 0.7).
+  Json sweep = componentOf("SweepAnimator");
+  sweep["axis"] = {0, 0, 1};
+  sweep["angle"] = 95;
+  sweep["strokeSeconds"] = 1.2;
+  for (const auto& [name, x] : {std::pair{"Wiper1", -0.55f}, std::pair{"Wiper2", 0.3f}}) {
     wiper.child(Entry(name)
                     .shown(false)
-                    .at({x, 0, 0.02f})
+                    .at({x, 0, 0.02f}, {0, 0, -88})
                     .mesh(group({boxAt({0.02f, 0.8f, 0.02f}, {0, 0.4f, 0}, kBlack),
                                  boxAt({0.03f, 0.7f, 0.015f}, {0.02f, 0.45f, 0.01f}, kBlack)}),
-                          {"TruckTrim"}, false));
+                          {"TruckTrim"}, false)
+                    .component(sweep)
+                    .component(componentOf("WiperAnim")));
   }
   const float h = f.top - d.beltY;
   wiper.child(

@@ -8,6 +8,7 @@
 #include "platform/core/Instantiate.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DebugMeshes.h"
+#include "platform/render/FogSettings.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
@@ -187,6 +188,32 @@ TEST_F(RenderComponents, WorldPointsMapToScreenPixelsFromTheBottomLeft) {
   EXPECT_GT(rightAndUp.y, 200) << "y grows upwards";
   EXPECT_LT(camera.worldToScreenPoint({0, 0, -5}).z, 0) << "behind the camera";
   Screen::size(1920, 1080);
+}
+
+}  // namespace
+}  // namespace lh
+
+namespace lh {
+namespace {
+
+TEST(FogSettingsComponent, SetsTheScenesFogWhenItWakesAndTakesItAlongWhenItGoes) {
+  Engine::instance().reset();
+  Renderer renderer(makeNullDevice());
+  RenderSystem system(renderer, [] { return glm::ivec2(32, 32); });
+  GameObject& holder = Engine::instance().scene().createObject("Sky");
+  holder.setActive(false);
+  FogSettings& fog = holder.addComponent<FogSettings>();
+  fog.fogStart = 150;
+  fog.fogEnd = 1100;
+  EXPECT_FALSE(renderer.settings().fog) << "not before it wakes";
+  holder.setActive(true);
+  EXPECT_TRUE(renderer.settings().fog);
+  EXPECT_FLOAT_EQ(renderer.settings().fogStart, 150.0f);
+  EXPECT_FLOAT_EQ(renderer.settings().fogEnd, 1100.0f);
+  destroy(holder);
+  Engine::instance().frame(1.0 / 60);
+  EXPECT_FALSE(renderer.settings().fog) << "the next scene starts without this one's fog";
+  Engine::instance().reset();
 }
 
 }  // namespace
