@@ -32,6 +32,7 @@
 #include "weather/Ligtning.h"
 #include "weather/WeatherKora.h"
 #include "weather/WiperAnim.h"
+#include "world/WorldLayers.h"
 
 namespace weatherrig {
 
@@ -66,7 +67,11 @@ inline nlohmann::json weatherEntries() {
 
 class Weather : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { lh::app::registerAllComponents(); }
+  // The weather's objects are read from the real scene file, whose layers are the world's.
+  static void SetUpTestSuite() {
+    lh::app::registerAllComponents();
+    lh::world::layers::define();
+  }
 
   void SetUp() override {
     Engine::instance().reset();
