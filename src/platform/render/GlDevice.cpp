@@ -533,23 +533,8 @@ void GlDevice::setViewUniforms(MeshProgram& program, const ViewPacket& view,
   glUniform1f(at.reflectionIntensity, scene.reflectionIntensity);
   glUniform1i(at.encodeOutput, encode ? 1 : 0);
 
-  int count = std::min<int>(static_cast<int>(view.projectors.size()), kMaxProjectors);
-  glm::vec3 positions[kMaxProjectors], directions[kMaxProjectors], colors[kMaxProjectors],
-      cones[kMaxProjectors];
-  for (int i = 0; i < count; ++i) {
-    const SpotLight& spot = view.projectors[static_cast<std::size_t>(i)];
-    positions[i] = spot.position;
-    directions[i] = spot.direction;
-    colors[i] = spot.color;
-    cones[i] = {spot.cosOuter, spot.cosInner, spot.range};
-  }
-  glUniform1i(at.projectorCount, count);
-  if (count > 0) {
-    glUniform3fv(at.projectorPosition, count, glm::value_ptr(positions[0]));
-    glUniform3fv(at.projectorDirection, count, glm::value_ptr(directions[0]));
-    glUniform3fv(at.projectorColor, count, glm::value_ptr(colors[0]));
-    glUniform3fv(at.projectorCone, count, glm::value_ptr(cones[0]));
-  }
+  uploadProjectors(view, {at.projectorCount, at.projectorPosition, at.projectorDirection,
+                          at.projectorColor, at.projectorCone});
   glActiveTexture(GL_TEXTURE3);
   glBindTexture(GL_TEXTURE_2D, shadowOn ? shadowTexture_ : dummyShadow_);
   glActiveTexture(GL_TEXTURE4);
@@ -571,6 +556,26 @@ void GlDevice::setMaterialUniforms(MeshProgram& program, const MaterialParams& m
   glBindTexture(GL_TEXTURE_2D, sampled(material.detailTex, white_));
   glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D, sampled(material.occlusionTex, white_));
+}
+
+void GlDevice::uploadProjectors(const ViewPacket& view, const ProjectorUniforms& at) {
+  int count = std::min<int>(static_cast<int>(view.projectors.size()), kMaxProjectors);
+  glm::vec3 positions[kMaxProjectors], directions[kMaxProjectors], colors[kMaxProjectors],
+      cones[kMaxProjectors];
+  for (int i = 0; i < count; ++i) {
+    const SpotLight& spot = view.projectors[static_cast<std::size_t>(i)];
+    positions[i] = spot.position;
+    directions[i] = spot.direction;
+    colors[i] = spot.color;
+    cones[i] = {spot.cosOuter, spot.cosInner, spot.range};
+  }
+  glUniform1i(at.count, count);
+  if (count > 0) {
+    glUniform3fv(at.position, count, glm::value_ptr(positions[0]));
+    glUniform3fv(at.direction, count, glm::value_ptr(directions[0]));
+    glUniform3fv(at.color, count, glm::value_ptr(colors[0]));
+    glUniform3fv(at.cone, count, glm::value_ptr(cones[0]));
+  }
 }
 
 }  // namespace lh

@@ -84,6 +84,11 @@ class GlDevice final : public RenderDevice {
   // The rain of the view (GlRain.cpp): streaks, then splashes where the quality allows.
   void drawRain(const ViewPacket& view, const glm::mat4& viewProjection, bool encode);
   void setRainProjectors(const ViewPacket& view, GLuint program);
+  // Where a program takes the headlight projectors; both the lit surfaces and the rain use it.
+  struct ProjectorUniforms {
+    GLint count, position, direction, color, cone;
+  };
+  static void uploadProjectors(const ViewPacket& view, const ProjectorUniforms& at);
   void drawSplashes(const ViewPacket& view, const glm::mat4& viewProjection, bool encode,
                     glm::vec3 light);
 

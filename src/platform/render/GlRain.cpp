@@ -61,24 +61,9 @@ void GlDevice::drawRain(const ViewPacket& view, const glm::mat4& viewProjection,
 }
 
 void GlDevice::setRainProjectors(const ViewPacket& view, GLuint program) {
-  int count = std::min<int>(static_cast<int>(view.projectors.size()), kMaxProjectors);
-  glm::vec3 positions[kMaxProjectors], directions[kMaxProjectors], colors[kMaxProjectors],
-      cones[kMaxProjectors];
-  for (int i = 0; i < count; ++i) {
-    const SpotLight& spot = view.projectors[static_cast<std::size_t>(i)];
-    positions[i] = spot.position;
-    directions[i] = spot.direction;
-    colors[i] = spot.color;
-    cones[i] = {spot.cosOuter, spot.cosInner, spot.range};
-  }
-  glUniform1i(glGetUniformLocation(program, "uProjectorCount"), count);
-  if (count == 0) return;
-  glUniform3fv(glGetUniformLocation(program, "uProjectorPosition"), count,
-               glm::value_ptr(positions[0]));
-  glUniform3fv(glGetUniformLocation(program, "uProjectorDirection"), count,
-               glm::value_ptr(directions[0]));
-  glUniform3fv(glGetUniformLocation(program, "uProjectorColor"), count, glm::value_ptr(colors[0]));
-  glUniform3fv(glGetUniformLocation(program, "uProjectorCone"), count, glm::value_ptr(cones[0]));
+  const auto at = [program](const char* name) { return glGetUniformLocation(program, name); };
+  uploadProjectors(view, {at("uProjectorCount"), at("uProjectorPosition"),
+                          at("uProjectorDirection"), at("uProjectorColor"), at("uProjectorCone")});
 }
 
 void GlDevice::drawSplashes(const ViewPacket& view, const glm::mat4& viewProjection, bool encode,
