@@ -1,6 +1,7 @@
 #include "app/Registration.h"
 
 #include "drive/DriveComponents.h"
+#include "garage/GarageComponents.h"
 #include "jobs/JobsComponents.h"
 #include "menus/MenusComponents.h"
 #include "platform/audio/AudioSource.h"
@@ -36,6 +37,7 @@ void registerAllComponents() {
   truck::registerTruckCamerasComponents();
   truck::registerTruckDamageComponents();
   menus::registerMenusComponents();
+  garage::registerGarageComponents();
   jobs::registerJobsComponents();
   weather::registerWeatherComponents(registry);
 }

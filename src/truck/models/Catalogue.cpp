@@ -84,6 +84,8 @@ Catalogue readCatalogue(const std::string& file) {
   return catalogue;
 }
 
-Catalogue loadCatalogue() { return readCatalogue(lh::paths::assetsFolder() + "/catalogue.json"); }
+Catalogue loadCatalogue() { return readCatalogue(cataloguePath()); }
+
+std::string cataloguePath() { return lh::paths::assetsFolder() + "/catalogue.json"; }
 
 }  // namespace lh::truck

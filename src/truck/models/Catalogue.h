@@ -23,7 +23,8 @@ struct Catalogue {
 // is missing or of the wrong kind, a price or level is negative, or a name is used twice (trucks
 // and trailers share one ownership flag per name, so a name may appear only once in both lists).
 Catalogue readCatalogue(const std::string& file);
-// The game's catalogue, assets/catalogue.json.
+// The game's catalogue, assets/catalogue.json, and where it is.
 Catalogue loadCatalogue();
+std::string cataloguePath();
 
 }  // namespace lh::truck
