@@ -14,9 +14,10 @@ namespace {
 
 std::vector<TruckList::Truck> offersOf(const std::vector<truck::CatalogueEntry>& entries) {
   std::vector<TruckList::Truck> offers;
-  std::ranges::transform(entries, std::back_inserter(offers), [](const truck::CatalogueEntry& entry) {
-    return TruckList::Truck{entry.Name, entry.Price, entry.Hp, entry.Image, entry.Level};
-  });
+  std::ranges::transform(
+      entries, std::back_inserter(offers), [](const truck::CatalogueEntry& entry) {
+        return TruckList::Truck{entry.Name, entry.Price, entry.Hp, entry.Image, entry.Level};
+      });
   return offers;
 }
 
@@ -35,9 +36,11 @@ TruckList::TruckList() {
   Trailers = offersOf(catalogue.trailers);
 }
 
-
 void to_json(nlohmann::json& json, const TruckList::Truck& offer) {
-  json = {{"Name", offer.Name}, {"Price", offer.Price}, {"Hp", offer.Hp}, {"Image", offer.Image},
+  json = {{"Name", offer.Name},
+          {"Price", offer.Price},
+          {"Hp", offer.Hp},
+          {"Image", offer.Image},
           {"Level", offer.Level}};
 }
 

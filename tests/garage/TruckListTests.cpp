@@ -37,12 +37,18 @@ void expectSameOffers(const std::vector<TruckList::Truck>& offers,
   }
 }
 
-TEST(TruckList, MainSceneOffersTheCatalogueWhileTheGarageIsClosed) {
-  lh::paths::setAssetsFolder(LONGHAUL_ASSETS_DIR);
-  lh::app::registerAllComponents();
-  lh::world::layers::define();
-  lh::truck::installDrivingCameraViews();
-  lh::Engine::instance().reset();
+class TruckListTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    lh::paths::setAssetsFolder(LONGHAUL_ASSETS_DIR);
+    lh::app::registerAllComponents();
+    lh::world::layers::define();
+    lh::truck::installDrivingCameraViews();
+  }
+  void SetUp() override { lh::Engine::instance().reset(); }
+};
+
+TEST_F(TruckListTest, MainSceneOffersTheCatalogueWhileTheGarageIsClosed) {
   lh::PreferenceStore::openCurrent(":memory:");
   state::Prefs::FirstRun(false);
   auto platform = lh::app::Platform::open({lh::app::RunMode::Headless, 640, 360});
@@ -64,17 +70,17 @@ TEST(TruckList, MainSceneOffersTheCatalogueWhileTheGarageIsClosed) {
   lh::resources::releaseUnused();
 }
 
-TEST(TruckList, ListsGivenByTheSceneReplaceTheCatalogue) {
-  lh::paths::setAssetsFolder(LONGHAUL_ASSETS_DIR);
-  lh::Engine::instance().reset();
-  TruckList& list = lh::Engine::instance().scene().root().addChild("Garage").addComponent<TruckList>();
+TEST_F(TruckListTest, ListsGivenByTheSceneReplaceTheCatalogue) {
+  TruckList& list =
+      lh::Engine::instance().scene().root().addChild("Garage").addComponent<TruckList>();
   const lh::ComponentType& registered = *lh::ComponentRegistry::instance().find("TruckList");
   const auto trailers = std::ranges::find(registered.fields, "Trailers", &lh::FieldInfo::name);
   ASSERT_NE(trailers, registered.fields.end());
   trailers->write(list, nlohmann::json::parse(R"([{"Name": "Woods", "Level": 4}])"));
   ASSERT_EQ(list.Trailers.size(), 1u);
   EXPECT_EQ(list.Trailers[0].Level, 4);
-  EXPECT_EQ(list.Trucks.size(), truck::loadCatalogue().trucks.size());  // not given: the catalogue's
+  EXPECT_EQ(list.Trucks.size(),
+            truck::loadCatalogue().trucks.size());  // not given: the catalogue's
 }
 
 }  // namespace
