@@ -180,8 +180,8 @@ void JobList::setJobPointShown(bool shown) {
   const std::string current = state::Prefs::CurrentCity();
   if (current.empty()) return;
   lh::GameObject* map = lh::find("Map");
-  lh::GameObject* point = map ? map->find("Cities/" + current + "/" + current + "Repair/Jobs")
-                              : nullptr;
+  lh::GameObject* point =
+      map ? map->find("Cities/" + current + "/" + current + "Repair/Jobs") : nullptr;
   if (point) point->setActive(shown);
 }
 

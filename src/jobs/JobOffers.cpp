@@ -23,8 +23,8 @@ std::vector<int> drawTrailerIndices(int count, int eligible) {
   std::vector<int> drawn;
   for (int i = 0; i < count; ++i) {
     int value = lh::Random::range(0, eligible);
-    for (int redraw = 0;
-         redraw < kRedrawsAtMost && std::ranges::find(drawn, value) != drawn.end(); ++redraw)
+    for (int redraw = 0; redraw < kRedrawsAtMost && std::ranges::find(drawn, value) != drawn.end();
+         ++redraw)
       value = lh::Random::range(0, eligible);
     drawn.push_back(value);
   }

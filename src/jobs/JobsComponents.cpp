@@ -3,6 +3,7 @@
 #include "jobs/CheckSplat.h"
 #include "jobs/ConnectCollider.h"
 #include "jobs/JobList.h"
+#include "jobs/JobPointGuide.h"
 #include "jobs/OpenJobList.h"
 #include "jobs/SetCity.h"
 #include "jobs/SplatChange.h"
@@ -48,6 +49,8 @@ void registerJobsComponents() {
       .field("canRefresh", &JobList::canRefresh)
       .field("city", &JobList::city)
       .field("lastJobID", &JobList::lastJobID);
+  registry.add<JobPointGuide>("JobPointGuide")
+      .field("arrivedWithin", &JobPointGuide::arrivedWithin);
 }
 
 }  // namespace lh::jobs

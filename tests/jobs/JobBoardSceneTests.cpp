@@ -5,12 +5,15 @@
 #include "drive/Init.h"
 #include "jobs/JobList.h"
 #include "jobs/JobListLinks.h"
+#include "jobs/JobPointGuide.h"
 #include "jobs/OpenJobList.h"
 #include "menus/OnSettingsEnable.h"
 #include "menus/OrbitMap.h"
 #include "platform/content/Resources.h"
 #include "platform/content/SceneLoader.h"
+#include "platform/core/Behaviours.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Layers.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -23,6 +26,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/vehicle/VehicleController.h"
 #include "state/KoraTools.h"
 #include "state/Prefs.h"
 #include "truck/cameras/DrivingCameras.h"
@@ -132,16 +136,31 @@ class JobBoardScene : public ::testing::Test {
 TEST_F(JobBoardScene, EveryObjectTheBoardUsesIsThere) {
   ASSERT_NE(at<JobList>(kBoard), nullptr);
   ASSERT_TRUE(board().sampleJob);
-  for (const char* path :
-       {"Jobs/Header/Block/Text", "Jobs/ScrollView/Viewport/Content", "Jobs/GetJob/Button",
-        "Jobs/GoToCity", "Jobs/Warn/Sure/Yes", "Jobs/Warn/Sure/No", "Jobs/Warn/NotOk/Text",
-        "Jobs/Warn/NotOk/Ad/Text", "Jobs/Warn/Close", "Jobs/JobFromAd/Take", "Jobs/Back",
-        "Panel/NoJob/Button", "Panel/CurrentJob/Perc/Fill Area/Fill/Km",
-        "Panel/CurrentJob/Trailer", "Panel/CurrentJob/Path", "Panel/CurrentJob/Reward/Value",
-        "Panel/CurrentJob/Km/Value", "Panel/CurrentJob/CargoDamage/Value",
-        "Panel/CurrentJob/KMP/Value", "Panel/CurrentJob/Warn/Sure/Text",
-        "Panel/CurrentJob/Warn/Sure/Yes", "Panel/CurrentJob/Cancel", "Panel/Profile/Panel/Balance",
-        "Company", "Nav/RawImage"})
+  for (const char* path : {"Jobs/Header/Block/Text",
+                           "Jobs/ScrollView/Viewport/Content",
+                           "Jobs/GetJob/Button",
+                           "Jobs/GoToCity",
+                           "Jobs/Warn/Sure/Yes",
+                           "Jobs/Warn/Sure/No",
+                           "Jobs/Warn/NotOk/Text",
+                           "Jobs/Warn/NotOk/Ad/Text",
+                           "Jobs/Warn/Close",
+                           "Jobs/JobFromAd/Take",
+                           "Jobs/Back",
+                           "Panel/NoJob/Button",
+                           "Panel/CurrentJob/Perc/Fill Area/Fill/Km",
+                           "Panel/CurrentJob/Trailer",
+                           "Panel/CurrentJob/Path",
+                           "Panel/CurrentJob/Reward/Value",
+                           "Panel/CurrentJob/Km/Value",
+                           "Panel/CurrentJob/CargoDamage/Value",
+                           "Panel/CurrentJob/KMP/Value",
+                           "Panel/CurrentJob/Warn/Sure/Text",
+                           "Panel/CurrentJob/Warn/Sure/Yes",
+                           "Panel/CurrentJob/Cancel",
+                           "Panel/Profile/Panel/Balance",
+                           "Company",
+                           "Nav/RawImage"})
     EXPECT_NE(find(kBoard + path), nullptr) << path;
   for (const char* path : {"Header/Text", "Reward/Value", "Distance/Value", "Load/Value", "Rating",
                            "Lvl/Text", "IsOk/Ok", "IsOk/NotOk", "Trailer"})
@@ -446,6 +465,46 @@ TEST_F(JobBoardScene, ASecondOfferCannotBeTakenWhileAJobIsHeld) {
   frames(1);
   EXPECT_EQ(Prefs::Job::To(), held);
   EXPECT_EQ(lh::Engine::instance().scene().findGameObjectsWithTag("Trailer").size(), 1u);
+}
+
+}  // namespace
+
+}  // namespace lh::jobs
+
+namespace lh::jobs {
+
+namespace {
+
+TEST_F(JobBoardScene, WithoutAJobTheArrowAndTheMinimapLeadToTheNearestJobPoint) {
+  frames(40);
+  lh::GameObject* arrow = find("Truck/Arrow");
+  lh::GameObject* line = find("Truck/JobGuide/Line");
+  ASSERT_TRUE(arrow && line);
+  lh::GameObject* point = find("Map/Cities/Berlin/BerlinRepair/Jobs");
+  const auto* truck = lh::Engine::instance().scene().findObjectOfType<lh::VehicleController>();
+  ASSERT_NE(truck, nullptr);
+  EXPECT_EQ(JobPointGuide::nearestJobPoint(truck->gameObject().transform().position()), point);
+  EXPECT_TRUE(arrow->activeSelf());
+  EXPECT_EQ(arrow->getComponent<lh::LookAtTarget>()->target.get(), point);
+  EXPECT_TRUE(line->activeSelf());
+  EXPECT_EQ(line->layer(), lh::layers::index("NavPath"));
+  EXPECT_NEAR(
+      line->transform().localScale().z,
+      glm::distance(glm::vec2(point->transform().position().x, point->transform().position().z),
+                    glm::vec2(truck->gameObject().transform().position().x,
+                              truck->gameObject().transform().position().z)),
+      1.0f);
+
+  openList();
+  acceptOffer(openOffer());
+  lh::menus::closeMenu();
+  frames(400);  // time eases back in after the menu
+  EXPECT_FALSE(line->activeSelf());
+  if (arrow->activeSelf()) {
+    EXPECT_EQ(arrow->getComponent<lh::LookAtTarget>()->target.get(),
+              lh::Engine::instance().scene().findWithTag("Trailer"))
+        << "with a job the arrow shows the trailer";
+  }
 }
 
 }  // namespace

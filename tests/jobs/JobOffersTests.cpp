@@ -125,7 +125,8 @@ TEST(JobOffers, TheTableStaysShuffledForTheNextRefresh) {
   drawOffers(table, trailersOfLevels({1}), 1, "Berlin");
   const std::vector<SetCity::Job> once = table;
   bool moved = false;
-  for (std::size_t i = 0; i < table.size(); ++i) moved = moved || table[i].City != berlinTable()[i].City;
+  for (std::size_t i = 0; i < table.size(); ++i)
+    moved = moved || table[i].City != berlinTable()[i].City;
   EXPECT_TRUE(moved);
   drawOffers(table, trailersOfLevels({1}), 1, "Berlin");
   std::multiset<int> before, after;
