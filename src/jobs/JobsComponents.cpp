@@ -2,6 +2,7 @@
 
 #include "jobs/CheckSplat.h"
 #include "jobs/ConnectCollider.h"
+#include "jobs/DeliveryComponents.h"
 #include "jobs/OpenJobList.h"
 #include "jobs/SetCity.h"
 #include "jobs/SplatChange.h"
@@ -22,6 +23,7 @@ void registerJobsComponents() {
   registry.add<TunnelEnterExit>("TunnelEnterExit");
   registry.add<CheckSplat>("CheckSplat").field("grass", &CheckSplat::grass);
   registry.add<SplatChange>("SplatChange").field("materials", &SplatChange::materials);
+  registerDeliveryComponents();
 }
 
 }  // namespace lh::jobs
