@@ -7,7 +7,9 @@
 
 namespace lh::app {
 
-// "TruckSpeed" -> "54.2" (km/h), "TruckRevs", "TruckPosition" -> "(1.5, 0, 20)", "SpeedNeedle"
+// "TruckSpeed" -> "54.2" (km/h), "TruckRevs", "TruckPosition" -> "(1.5, 0, 20)",
+// "CouplingDistance" (metres from the fifth wheel to the trailer's king pin), "CouplingAngle"
+// (degrees the trailer is turned from the truck), "SpeedNeedle"
 // and "RevNeedle" -> the needle's turn in degrees; empty for another name or when the scene
 // has no such truck or needle.
 std::optional<std::string> driveValueText(const std::string& name);

@@ -54,8 +54,7 @@ bool CouplingGuide::findRig() {
 void CouplingGuide::update() {
   const bool waiting = state::Prefs::Job::JobID() != 0 && !state::Prefs::IsTrailerContacted();
   if (!waiting || !findRig()) return show(false);
-  const drive::CouplingOffsets offsets =
-      drive::couplingOffsets(truck_->gameObject(), *trailer_);
+  const drive::CouplingOffsets offsets = drive::couplingOffsets(truck_->gameObject(), *trailer_);
   const bool near = offsets.distance <= range;
   if (near && !shown_) {
     lh::GameObject* kingPin = trailer_->find("Static/ConnectPoint");

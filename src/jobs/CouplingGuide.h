@@ -17,7 +17,7 @@ namespace lh::jobs {
 
 class CouplingGuide : public lh::Component {
  public:
-  float range = 25;  // metres from the king pin within which the guide shows
+  float range = 25;               // metres from the king pin within which the guide shows
   lh::Ref<lh::GameObject> panel;  // "Panel"
   lh::Ref<lh::Text> text;         // "Panel/Text"
 

@@ -1,8 +1,8 @@
 #include "jobs/DeliverArea.h"
 
+#include "drive/DrivingScene.h"
 #include "jobs/JobFunctions.h"
 #include "jobs/ParkingPanel.h"
-#include "drive/DrivingScene.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -52,8 +52,7 @@ void DeliverArea::onTriggerEnter(lh::Collider& other) {
   if (!isTruckCollider(other)) return;
   setArrowShown(false);
   if (state::Prefs::Job::JobID() == 0) return;
-  if (gameObject().name() != state::Prefs::Job::To() || !state::Prefs::IsTrailerContacted())
-    return;
+  if (gameObject().name() != state::Prefs::Job::To() || !state::Prefs::IsTrailerContacted()) return;
   offerAutomaticParking();
 }
 
@@ -63,7 +62,8 @@ void DeliverArea::onTriggerExit(lh::Collider& other) {
   if (!coupled && gameObject().name() == state::Prefs::Job::From()) {
     auto* vehicle = other.gameObject().getComponentInParent<lh::VehicleController>();
     lh::GameObject* trailer = lh::Engine::instance().scene().findWithTag("Trailer");
-    if (vehicle && trailer) drive::pointGuideArrow(*trailer, vehicle->gameObject().find("Chassis/Head"));
+    if (vehicle && trailer)
+      drive::pointGuideArrow(*trailer, vehicle->gameObject().find("Chassis/Head"));
   } else if (coupled) {
     if (lh::GameObject* panel = lh::find(kParkingPanel)) panel->setActive(false);
     if (lh::Button* button = autoParkButton()) button->onClick.removeAllListeners();

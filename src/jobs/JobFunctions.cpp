@@ -120,7 +120,8 @@ void JobFunctions::AutoPark(bool isAutoPark) {
 
 void JobFunctions::completeJob() {
   if (drive::Init* init = drive::Init::current()) init->FinishJob();
-  if (lh::GameObject* spot = lh::find("Areas/DeliverAreas/" + Prefs::Job::To() + "/ParkSpot(Clone)"))
+  if (lh::GameObject* spot =
+          lh::find("Areas/DeliverAreas/" + Prefs::Job::To() + "/ParkSpot(Clone)"))
     lh::destroy(*spot);
   Prefs::IsTrailerContacted(false);
   Prefs::Job::JobID(0);
@@ -166,7 +167,8 @@ void JobFunctions::showCityJobs() {
   const std::string city = Prefs::CurrentCity();
   if (city.empty()) return;
   lh::GameObject* map = lh::find("Map");
-  if (lh::GameObject* jobs = map ? map->find("Cities/" + city + "/" + city + "Repair/Jobs") : nullptr)
+  if (lh::GameObject* jobs =
+          map ? map->find("Cities/" + city + "/" + city + "Repair/Jobs") : nullptr)
     jobs->setActive(true);
 }
 
@@ -185,7 +187,8 @@ lh::Routine JobFunctions::TimeStop() {
   if (auto* own = gameObject().getComponent<lh::AudioSource>()) lh::destroy(*own);
   lh::AudioSource& music = gameObject().addComponent<lh::AudioSource>();
   lh::GameObject* pause = lh::find("UI/Pause");
-  if (auto* menu = pause ? pause->getComponent<menus::MenuEnable>() : nullptr) music.clip = menu->song;
+  if (auto* menu = pause ? pause->getComponent<menus::MenuEnable>() : nullptr)
+    music.clip = menu->song;
   music.volume = kSongVolume;
   music.loop = true;
   music.mute = false;

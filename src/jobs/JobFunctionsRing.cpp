@@ -49,9 +49,8 @@ void JobFunctions::animateLevelUp() {
   if (ring->fillAmount >= 0.93f) {
     xpBefore = xpToLevelUp;
   } else {
-    xpBefore = static_cast<int>(
-        std::trunc(float(xpBefore) +
-                   float(xpToLevelUp - xpBefore) * std::clamp(4 * time, 0.0f, 1.0f)));
+    xpBefore = static_cast<int>(std::trunc(float(xpBefore) + float(xpToLevelUp - xpBefore) *
+                                                                 std::clamp(4 * time, 0.0f, 1.0f)));
   }
   setXpText(float(xpBefore), float(xpToLevelUp));
   if (ring->fillAmount < 0.99f) return;

@@ -72,9 +72,8 @@ void ParkSpot::onTriggerExit(lh::Collider& other) {
 void ParkSpot::onTriggerStay(lh::Collider& other) {
   if (!entered || !isTrailerCollider(other)) return;
   const lh::GameObject& trailer = other.gameObject();
-  const ParkingMeasure measure =
-      measureParking(yawOf(gameObject()), transform().position(), yawOf(trailer),
-                     trailer.transform().position());
+  const ParkingMeasure measure = measureParking(yawOf(gameObject()), transform().position(),
+                                                yawOf(trailer), trailer.transform().position());
   if (measure.mode == "slider") {
     perc = measure.perc;
     if (slider) slider->setValue(measure.parked ? 1.0f : perc / 100);

@@ -20,8 +20,8 @@ class JobFunctions;
 
 // The measure of one physics step: the panel's mode and, in the "slider" mode, the quality.
 struct ParkingMeasure {
-  std::string mode;   // "wrong" or "slider"
-  float perc = 0;     // 100 at the bay's centre, 95 at a squared distance of 8.5, 0 at 170
+  std::string mode;  // "wrong" or "slider"
+  float perc = 0;    // 100 at the bay's centre, 95 at a squared distance of 8.5, 0 at 170
   bool parked = false;
 };
 

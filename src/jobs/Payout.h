@@ -8,12 +8,12 @@
 namespace lh::jobs {
 
 struct Payout {
-  float reward = 0;        // R, the job's reward
-  float parkBonus = 0;     // P: 100 parked by hand, 0 parked automatically
-  float damage = 0;        // D: negative or zero, up to a fifth of the reward lost
-  float damageXp = 0;      // DX = D / 3
-  float money = 0;         // M = P + R + D
-  float experience = 0;    // X = P + R / 6 + DX
+  float reward = 0;      // R, the job's reward
+  float parkBonus = 0;   // P: 100 parked by hand, 0 parked automatically
+  float damage = 0;      // D: negative or zero, up to a fifth of the reward lost
+  float damageXp = 0;    // DX = D / 3
+  float money = 0;       // M = P + R + D
+  float experience = 0;  // X = P + R / 6 + DX
   float rewardXp() const { return reward / 6; }
 };
 

@@ -79,8 +79,8 @@ TEST_F(Delivery, ArrivingWithTheTrailerAtTheDestinationAloneOffersAutomaticParki
     Prefs::Job::JobID(c.job);
     Prefs::IsTrailerContacted(c.coupled);
     at<DeliverArea>(std::string("Areas/DeliverAreas/") + c.zone)->onTriggerEnter(*body);
-    const std::string label = std::string(c.zone) + (c.coupled ? " coupled" : " alone") +
-                              (c.job ? "" : " without a job");
+    const std::string label =
+        std::string(c.zone) + (c.coupled ? " coupled" : " alone") + (c.job ? "" : " without a job");
     EXPECT_EQ(shown("UI/Autopark"), c.offered) << label;
     EXPECT_EQ(shown("UI/Autopark/Bg/Button"), c.offered) << label;
     EXPECT_FALSE(find("Truck/Arrow")->activeSelf()) << label << ": the arrow goes in any zone";
