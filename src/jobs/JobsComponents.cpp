@@ -4,6 +4,7 @@
 #include "jobs/ConnectCollider.h"
 #include "jobs/JobList.h"
 #include "jobs/JobPointGuide.h"
+#include "jobs/DeliveryComponents.h"
 #include "jobs/OpenJobList.h"
 #include "jobs/SetCity.h"
 #include "jobs/SplatChange.h"
@@ -51,6 +52,7 @@ void registerJobsComponents() {
       .field("lastJobID", &JobList::lastJobID);
   registry.add<JobPointGuide>("JobPointGuide")
       .field("arrivedWithin", &JobPointGuide::arrivedWithin);
+  registerDeliveryComponents();
 }
 
 }  // namespace lh::jobs
