@@ -4,6 +4,8 @@
 #include <functional>
 #include <map>
 
+#include <glm/geometric.hpp>
+
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -35,6 +37,18 @@ std::optional<std::string> truckValue(
   return read(*truck);
 }
 
+// Metres between the truck's fifth wheel and the coupled trailer's king pin: about 0 while the
+// rig is hitched.
+std::optional<std::string> hitchGap() {
+  const Scene& scene = Engine::instance().scene();
+  const VehicleController* truck = truck::findPlayerVehicle(scene);
+  const GameObject* trailer = truck::coupledTrailer(scene);
+  const GameObject* fifthWheel = truck ? truck->gameObject().find("Static/ConnectPoint") : nullptr;
+  const GameObject* kingPin = trailer ? trailer->find("Static/ConnectPoint") : nullptr;
+  if (!fifthWheel || !kingPin) return std::nullopt;
+  return number(glm::distance(fifthWheel->transform().position(), kingPin->transform().position()));
+}
+
 }  // namespace
 
 std::optional<std::string> driveValueText(const std::string& name) {
@@ -53,6 +67,7 @@ std::optional<std::string> driveValueText(const std::string& name) {
        }},
       {"SpeedNeedle", [] { return needleTurn("UI/DashBoard/RPM/Speedo/KmhNeedle"); }},
       {"RevNeedle", [] { return needleTurn("UI/DashBoard/RPM/Stretch/Centre/RpmNeedle"); }},
+      {"HitchGap", hitchGap},
   };
   const auto it = values.find(name);
   return it == values.end() ? std::nullopt : it->second();

@@ -3,6 +3,7 @@
 #include "jobs/CheckSplat.h"
 #include "jobs/ConnectCollider.h"
 #include "jobs/OpenJobList.h"
+#include "jobs/RescueTruck.h"
 #include "jobs/SetCity.h"
 #include "jobs/SplatChange.h"
 #include "jobs/TunnelEnterExit.h"
@@ -20,6 +21,7 @@ void registerJobsComponents() {
   registry.add<ConnectCollider>("ConnectCollider")
       .field("connectTrailerButton", &ConnectCollider::connectTrailerButton);
   registry.add<TunnelEnterExit>("TunnelEnterExit");
+  registry.add<RescueTruck>("RescueTruck");
   registry.add<CheckSplat>("CheckSplat").field("grass", &CheckSplat::grass);
   registry.add<SplatChange>("SplatChange").field("materials", &SplatChange::materials);
 }
