@@ -26,9 +26,7 @@ float kingPinGap() {
   return glm::length(gap);
 }
 
-float yawOf(const lh::GameObject& object) {
-  return lh::math::toEuler(object.transform().rotation()).y;
-}
+float yawOf(const lh::GameObject& object) { return lh::math::toEuler(object.transform().rotation()).y; }
 
 // Puts the truck so that its fifth wheel stands `along` metres ahead of the king pin and
 // `across` to the side (in the trailer's frame), turned `angle` degrees from the trailer.
@@ -36,12 +34,11 @@ void placeTruck(float along, float across, float angle) {
   lh::GameObject& trailerObject = *HeldJobScene::trailer();
   lh::GameObject& truckObject = HeldJobScene::truck();
   const glm::quat trailerRotation = trailerObject.transform().rotation();
-  const glm::vec3 target =
-      HeldJobScene::connectPoint(trailerObject) + trailerRotation * glm::vec3(across, 0, along);
+  const glm::vec3 target = HeldJobScene::connectPoint(trailerObject) +
+                           trailerRotation * glm::vec3(across, 0, along);
   truckObject.transform().setRotation(
       lh::math::fromEuler(0, lh::math::toEuler(trailerRotation).y + angle, 0));
-  const glm::vec3 offset =
-      HeldJobScene::connectPoint(truckObject) - truckObject.transform().position();
+  const glm::vec3 offset = HeldJobScene::connectPoint(truckObject) - truckObject.transform().position();
   truckObject.transform().setPosition(target - offset);
 }
 
@@ -92,7 +89,8 @@ TEST_F(Hitching, TheCoupleButtonCouplesOnlyWithinReachAndInLine) {
   };
   for (const Case& c : {Case{0, 0, 0, true}, Case{1.5f, 0, 0, true}, Case{-1.2f, 0.8f, 0, true},
                         Case{0.5f, 0, 25, true}, Case{0, 0, -28, true}, Case{2.6f, 0, 0, false},
-                        Case{0, 2.2f, 0, false}, Case{0, 0, 40, false}, Case{0, 0, 180, false}}) {
+                        Case{0, 2.2f, 0, false}, Case{0, 0, 40, false},
+                        Case{0, 0, 180, false}}) {
     placeTruck(c.along, c.across, c.angle);
     const drive::CouplingOffsets offsets = drive::couplingOffsets(truck(), *trailer());
     EXPECT_NEAR(offsets.distance, std::hypot(c.along, c.across), 1e-3f);
