@@ -9,8 +9,9 @@ namespace lh::app {
 
 // "TruckSpeed" -> "54.2" (km/h), "TruckRevs", "TruckPosition" -> "(1.5, 0, 20)", "SpeedNeedle"
 // and "RevNeedle" -> the needle's turn in degrees, "HitchGap" -> metres between the fifth wheel
-// and a coupled trailer's king pin; empty for another name or when the scene has no such truck,
-// trailer or needle.
+// and a coupled trailer's king pin, "OnRoute" -> "off", "standing" or "driving" for the truck
+// against the held job's route (see there); empty for another name or when the scene has no such
+// truck, trailer, route or needle.
 std::optional<std::string> driveValueText(const std::string& name);
 
 }  // namespace lh::app

@@ -27,15 +27,6 @@ constexpr float kFarAway = 1500000;  // the starting best distance: farther than
 // so that it settles on its wheels instead of starting inside the road.
 constexpr float kStandAbove = world::kRoadLift + 0.5f;
 
-bool drivenAgainstItsPoints(const lh::GameObject& piece) {
-  if (const auto* path = piece.getComponent<world::NavigationPath>(); path && !path->IsArrowsStraight)
-    return true;
-  std::string lower = piece.name();
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return char(std::tolower(c)); });
-  return lower.find("enter") != std::string::npos;
-}
-
 // The road surface under a route point: what a ray down finds on the road or the ground, else
 // the level the route was laid at (its points float a fixed lift above the road).
 float roadLevelBelow(glm::vec3 point) {
@@ -49,6 +40,16 @@ float roadLevelBelow(glm::vec3 point) {
 }
 
 }  // namespace
+
+bool drivenAgainstItsPoints(const lh::GameObject& piece) {
+  if (const auto* path = piece.getComponent<world::NavigationPath>();
+      path && !path->IsArrowsStraight)
+    return true;
+  std::string lower = piece.name();
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return char(std::tolower(c)); });
+  return lower.find("enter") != std::string::npos;
+}
 
 std::optional<RescuePlace> nearestRoutePlace(lh::GameObject& route, glm::vec3 from) {
   float best = kFarAway;

@@ -4,7 +4,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/physics/Rigidbody.h"
 
-
 namespace lh::jobs {
 
 namespace {

@@ -87,8 +87,9 @@ void RescueTruck::ShowUI() {
   const bool video = RescueTruckLinks::current().showRewardedVideo.isSet();
   std::string text = "Road assistance will take your vehicle to " + placeName() + " for " + fee();
   if (video)
-    text += " \r\n\r\n Alternatively you can watch an ad video for "
-            "<color=#008000ff>free</color> assistance";
+    text +=
+        " \r\n\r\n Alternatively you can watch an ad video for "
+        "<color=#008000ff>free</color> assistance";
   setLabel(*window, "Text", text);
   setLabel(*window, "Yes/Text", "Pay " + fee());
   setLabel(*window, "Video/Text", "Watch Video");
@@ -120,7 +121,8 @@ void RescueTruck::Rescue(bool isRewarded) {
   }
   // A rig put down with cruise control engaged would drive off on its own.
   if (lh::GameObject* dashboard = scene->find("UI/DashBoard")) {
-    if (auto* buttons = dashboard->getComponent<truck::DashboardButtons>()) buttons->CancelCC(false);
+    if (auto* buttons = dashboard->getComponent<truck::DashboardButtons>())
+      buttons->CancelCC(false);
   }
   // The fee and the new place are saved together: a kill right after paying must not put the
   // truck back into the ditch.

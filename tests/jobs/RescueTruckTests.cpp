@@ -68,7 +68,7 @@ class Rescue : public HeldJobScene {
     lh::RayHit hit;
     const uint32_t ground = (1u << world::layers::Road) | (1u << world::layers::Terrain);
     EXPECT_TRUE(lh::PhysicsSystem::current()->rayCast(place + glm::vec3(0, 5, 0), {0, -1, 0}, 20,
-                                                       &hit, ground));
+                                                      &hit, ground));
     return hit.point.y;
   }
 };
@@ -109,9 +109,9 @@ TEST_F(Rescue, TheTowButtonOpensTheDialogFrozenWithTheFeeAndThePlace) {
     ASSERT_TRUE(shown(kWindow));
     EXPECT_EQ(lh::Time::timeScale(), 0.0f);
     EXPECT_EQ(lh::Time::fixedDeltaTime(), 0.0f);
-    EXPECT_EQ(text(std::string(kWindow) + "/Text"), std::string("Road assistance will take your vehicle to ") +
-                                                        c.city + " for " +
-                                                        state::KoraTools::MoneyStr(500));
+    EXPECT_EQ(text(std::string(kWindow) + "/Text"),
+              std::string("Road assistance will take your vehicle to ") + c.city + " for " +
+                  state::KoraTools::MoneyStr(500));
     EXPECT_EQ(text(std::string(kWindow) + "/Yes/Text"), "Pay " + state::KoraTools::MoneyStr(500));
     EXPECT_FALSE(shown(std::string(kWindow) + "/Video")) << "no video until videos exist";
     click(std::string(kWindow) + "/Close");
@@ -230,7 +230,8 @@ TEST_F(Rescue, TheFeeIsChargedOnlyWhenPaidAndTooLittleMoneyStillBringsTheTruckBa
     } else {
       truck::ControlsLinks::current().freeRescue();  // the dashboard's speed check, no dialog
     }
-    EXPECT_LT(glm::distance(truck().transform().position(), spawnOf("Prague", "TruckSpawn")), 0.01f);
+    EXPECT_LT(glm::distance(truck().transform().position(), spawnOf("Prague", "TruckSpawn")),
+              0.01f);
     EXPECT_EQ(state::Prefs::Money(), c.after);
     EXPECT_EQ(state::Prefs::MoneySpent(), 1000 + c.before - c.after);
     EXPECT_EQ(lh::Time::timeScale(), 1.0f);

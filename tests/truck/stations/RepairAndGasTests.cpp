@@ -41,7 +41,10 @@ class Stations : public Scene {
     return object && object->activeInHierarchy();
   }
   static lh::Collider& truckCollider() {
-    return *lh::Engine::instance().scene().findWithTag("PlayerTraffic")->getComponent<lh::Collider>();
+    return *lh::Engine::instance()
+                .scene()
+                .findWithTag("PlayerTraffic")
+                ->getComponent<lh::Collider>();
   }
   // The first station of the scene, made to sell `type` at `price`.
   static RepairAndGas& station(const std::string& type, float price) {
@@ -162,7 +165,8 @@ TEST_F(Stations, TheVideoIsOfferedOnceRewardedVideosExistAndItsRewardServesForFr
     RepairAndGas& zone = station(type, 1.0f);
     zone.onTriggerEnter(truckCollider());
     ASSERT_TRUE(shown("UI/RepairGas/Bg/Watch"));
-    EXPECT_NE(text("UI/RepairGas/Bg/Text").find("<color=#008000ff>free</color>"), std::string::npos);
+    EXPECT_NE(text("UI/RepairGas/Bg/Text").find("<color=#008000ff>free</color>"),
+              std::string::npos);
     click("UI/RepairGas/Bg/Watch");
     ASSERT_EQ(asked.back(), type);
     // What the rewarded-video manager does with the reward.
