@@ -16,6 +16,7 @@
 #include "platform/weatherfx/RainEffect.h"
 #include "truck/controls/ControlParts.h"
 #include "truck/controls/ControlsLinks.h"
+#include "garage/TruckListLinks.h"
 #include "weather/Ligtning.h"
 #include "weather/WiperAnim.h"
 
@@ -61,6 +62,10 @@ void WeatherKora::awake() {
       [self = lh::Ref<WeatherKora>(this)](bool enabled) {
         if (self && self->rainParticle) self->rainParticle->enabled(enabled);
       };
+  // The garage's change of truck gives the wipers a new truck to sweep.
+  lh::garage::TruckListLinks::current().setWipers = [self = lh::Ref<WeatherKora>(this)] {
+    if (self) self->SetWipers();
+  };
 }
 
 // The clock runs while the weather is live; hiding the weather stops it, showing it again goes
