@@ -146,7 +146,10 @@ void TruckDetail::SetTruck() {
 void TruckDetail::onDisable() {
   if (lh::RenderSystem* system = renderSystem())
     system->renderer().settings().reflectionIntensity = refIntencity;
-  setShown(lh::find(kStage), "", false);
+  // Also called while the scene itself goes, when there is nothing left to put away.
+  lh::Scene* scene = gameObject().scene();
+  if (!scene || isDestroyed()) return;
+  setShown(scene->find(kStage), "", false);
   gameObject().setActive(false);
 }
 
