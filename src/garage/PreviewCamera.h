@@ -22,10 +22,10 @@ class PreviewCamera : public lh::Component {
   float distance = 15.0f;          // metres from the look-at point
   float minPitch = 2.0f, maxPitch = 45.0f;
   float minDistance = 9.0f, maxDistance = 24.0f;
-  float degreesPerPixel = 0.3f;      // drag
-  float metresPerNotch = 1.5f;       // mouse wheel
-  float idleTurn = 8.0f;             // degrees per second while untouched
-  float idleAfter = 3.0f;            // seconds without a touch before it turns on its own
+  float degreesPerPixel = 0.3f;        // drag
+  float metresPerNotch = 1.5f;         // mouse wheel
+  float idleTurn = 8.0f;               // degrees per second while untouched
+  float idleAfter = 3.0f;              // seconds without a touch before it turns on its own
   glm::vec3 lookAt{0.0f, 1.5f, 0.5f};  // in the target's frame
   glm::ivec2 pictureSize{1280, 800};
 

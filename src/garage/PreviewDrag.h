@@ -14,7 +14,7 @@ class PreviewCamera;
 
 class PreviewDrag : public lh::Component, public lh::PointerHandler {
  public:
-  lh::Ref<PreviewCamera> orbit;    // "Assets/TruckDetail/Camera" when left empty
+  lh::Ref<PreviewCamera> orbit;  // "Assets/TruckDetail/Camera" when left empty
   float metresPerPinchPixel = 0.03f;
 
   unsigned pointerEvents() const override { return lh::kPointerDrag | lh::kPointerDragAtOnce; }

@@ -15,11 +15,11 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/vehicle/VehicleController.h"
 #include "state/Custom.h"
 #include "state/KoraTools.h"
 #include "state/Prefs.h"
 #include "truck/damage/TruckDamage.h"
-#include "platform/vehicle/VehicleController.h"
 
 #include <algorithm>
 #include <cctype>
@@ -97,21 +97,34 @@ struct TruckDetail::Slot {
 
 TruckDetail::Slot TruckDetail::slot(const std::string& type) {
   if (type == "Top")
-    return {"Top",         "Chassis/Head/Upgrade/Top",
-            selectedTop,   TopPrice,
-            &Prefs::GetBoughtTopItem, &Prefs::SetBoughtTopItem,
-            &Prefs::TruckTopItem,     &Prefs::TruckTopItem,
+    return {"Top",
+            "Chassis/Head/Upgrade/Top",
+            selectedTop,
+            TopPrice,
+            &Prefs::GetBoughtTopItem,
+            &Prefs::SetBoughtTopItem,
+            &Prefs::TruckTopItem,
+            &Prefs::TruckTopItem,
             [](std::string_view t, int i) { return Custom::findPos(Custom::TopItemsPos, t, i); }};
   if (type == "Middle")
-    return {"Middle",        "Chassis/Upgrade/Middle",
-            selectedMiddle,  MiddlePrice,
-            &Prefs::GetBoughtMiddleItem, &Prefs::SetBoughtMiddleItem,
-            &Prefs::TruckMiddleItem,     &Prefs::TruckMiddleItem,
-            [](std::string_view t, int i) { return Custom::findPos(Custom::MiddleItemsPos, t, i); }};
-  return {"Bottom",        "Chassis/Upgrade/Bottom",
-          selectedBottom,  BottomPrice,
-          &Prefs::GetBoughtBottomItem, &Prefs::SetBoughtBottomItem,
-          &Prefs::TruckBottomItem,     &Prefs::TruckBottomItem,
+    return {
+        "Middle",
+        "Chassis/Upgrade/Middle",
+        selectedMiddle,
+        MiddlePrice,
+        &Prefs::GetBoughtMiddleItem,
+        &Prefs::SetBoughtMiddleItem,
+        &Prefs::TruckMiddleItem,
+        &Prefs::TruckMiddleItem,
+        [](std::string_view t, int i) { return Custom::findPos(Custom::MiddleItemsPos, t, i); }};
+  return {"Bottom",
+          "Chassis/Upgrade/Bottom",
+          selectedBottom,
+          BottomPrice,
+          &Prefs::GetBoughtBottomItem,
+          &Prefs::SetBoughtBottomItem,
+          &Prefs::TruckBottomItem,
+          &Prefs::TruckBottomItem,
           [](std::string_view t, int i) { return Custom::findPos(Custom::BottomItemsPos, t, i); }};
 }
 
@@ -187,9 +200,9 @@ void TruckDetail::rebuildCopy() {
 // The copy is a still model: no body, wheels, sounds, cab interior or traffic presence.
 void TruckDetail::stripToModel(lh::GameObject& copy) {
   if (auto* body = componentOf<lh::Rigidbody>(&copy)) body->isKinematic = true;
-  for (const char* part : {"Wheel Colliders", "PlayerTraffic", "Chassis/Head/Interior",
-                           "Chassis/Shadow", "Sounds", "All Contact Particles",
-                           "All Audio Sources", "CameraPos", "Static", "COM"})
+  for (const char* part :
+       {"Wheel Colliders", "PlayerTraffic", "Chassis/Head/Interior", "Chassis/Shadow", "Sounds",
+        "All Contact Particles", "All Audio Sources", "CameraPos", "Static", "COM"})
     destroyAt(copy, part);
   removeFrom<lh::VehicleController>(&copy);
   removeFrom<truck::TruckDamage>(&copy);
@@ -265,8 +278,8 @@ void TruckDetail::chooseItem(int item, const std::string& type) {
 }
 
 float TruckDetail::priceText(const std::string& type, int item) {
-  lh::Text* text = detail::textAt(&gameObject(), "Options/" + type + "/" + std::to_string(item) +
-                                                     "/Price");
+  lh::Text* text =
+      detail::textAt(&gameObject(), "Options/" + type + "/" + std::to_string(item) + "/Price");
   std::string digits;
   for (const char c : text ? text->text : std::string()) {
     if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
@@ -367,10 +380,9 @@ void TruckDetail::bindControls() {
     if (!options) continue;
     for (const auto& button : options->children()) {
       if (!isItemButton(*button)) continue;
-      detail::bind(button.get(), "", *this,
-                   [this, item = std::stoi(button->name()), t = std::string(type)] {
-                     chooseItem(item, t);
-                   });
+      detail::bind(
+          button.get(), "", *this,
+          [this, item = std::stoi(button->name()), t = std::string(type)] { chooseItem(item, t); });
     }
     detail::bind(options, "Remove", *this, [this, t = std::string(type)] { RemoveSelection(t); });
   }

@@ -36,8 +36,8 @@ void TruckList::buyOffer(const std::string& Name, bool isSure, bool isTrailer) {
     setShown(dialog, "NeedMoney", false);
     setShown(dialog, "Sure", true);
     setText(dialog, "Sure/Text",
-            std::string("Do you want to buy this ") + (isTrailer ? "trailer" : "truck") +
-                " for " + KoraTools::MoneyStr(offer->Price) + " ?");
+            std::string("Do you want to buy this ") + (isTrailer ? "trailer" : "truck") + " for " +
+                KoraTools::MoneyStr(offer->Price) + " ?");
     detail::bind(dialog, "Sure/Yes", *this,
                  [this, Name, isTrailer] { buyOffer(Name, true, isTrailer); });
     return;

@@ -130,7 +130,8 @@ void TruckList::followNewTruck(lh::GameObject& truck) {
       hitch->towBy(*controller);
     }
   }
-  if (auto* arrow = componentAt<lh::FollowTarget>("Truck/Arrow")) arrow->target = truck.find("Chassis/Head");
+  if (auto* arrow = componentAt<lh::FollowTarget>("Truck/Arrow"))
+    arrow->target = truck.find("Chassis/Head");
   if (lh::GameObject* spawner = lh::find("Truck/TrafficSpawner")) {
     spawner->setParent(&truck);
     spawner->transform().setLocalPosition({0, 0, 0});

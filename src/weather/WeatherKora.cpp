@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "garage/TruckListLinks.h"
 #include "jobs/TunnelEnterExitLinks.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -16,7 +17,6 @@
 #include "platform/weatherfx/RainEffect.h"
 #include "truck/controls/ControlParts.h"
 #include "truck/controls/ControlsLinks.h"
-#include "garage/TruckListLinks.h"
 #include "weather/Ligtning.h"
 #include "weather/WiperAnim.h"
 

@@ -20,7 +20,9 @@ namespace {
 
 using DriveTruck = GarageScene;
 
-lh::UiImage* gauge(const char* path) { return GarageScene::find(path)->getComponent<lh::UiImage>(); }
+lh::UiImage* gauge(const char* path) {
+  return GarageScene::find(path)->getComponent<lh::UiImage>();
+}
 
 TEST_F(DriveTruck, AnOwnedTruckReplacesTheDrivenOneWhereItStands) {
   state::Prefs::SetTruckBought("Daf");
@@ -57,7 +59,8 @@ TEST_F(DriveTruck, AnOwnedTruckReplacesTheDrivenOneWhereItStands) {
             controller);
   EXPECT_EQ(find("Assets/NavigationCamera")->getComponent<drive::NavigationCamera>()->target.get(),
             truck);
-  lh::GameObject* wipers = find("Assets/Weather")->getComponent<weather::WeatherKora>()->wipers.get();
+  lh::GameObject* wipers =
+      find("Assets/Weather")->getComponent<weather::WeatherKora>()->wipers.get();
   ASSERT_NE(wipers, nullptr);
   EXPECT_TRUE(wipers->isChildOf(*truck)) << "the weather sweeps the new truck's windscreen";
   EXPECT_TRUE(controller->engineRunning);
@@ -133,8 +136,8 @@ TEST_F(DriveTruck, TheMapMarkerIsASmallStillModelOfTheDrivenTruck) {
   EXPECT_EQ(marker->transform().localPosition(), glm::vec3(0, 0, 3.94f));
   EXPECT_NE(marker->find("Chassis(Clone)/Body"), nullptr);
   EXPECT_NE(marker->find("Wheel Models(Clone)"), nullptr);
-  for (const char* gone : {"Chassis(Clone)/Head/Interior", "Chassis(Clone)/Lights",
-                           "Chassis(Clone)/Shadow"})
+  for (const char* gone :
+       {"Chassis(Clone)/Head/Interior", "Chassis(Clone)/Lights", "Chassis(Clone)/Shadow"})
     EXPECT_EQ(marker->find(gone), nullptr) << gone;
   EXPECT_TRUE(marker->getComponentsInChildren<lh::Rigidbody>(true).empty());
   EXPECT_TRUE(marker->getComponentsInChildren<lh::BoxCollider>(true).empty());

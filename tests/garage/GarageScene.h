@@ -32,8 +32,10 @@
 namespace lh::garage::testing {
 
 inline constexpr const char* kPage = "UI/SettingsPanel/Garage";
-inline constexpr const char* kTruckCards = "UI/SettingsPanel/Garage/Garage/ScrollView/Viewport/Content/";
-inline constexpr const char* kTrailerCards = "UI/SettingsPanel/Garage/Trailers/ScrollView/Viewport/Content/";
+inline constexpr const char* kTruckCards =
+    "UI/SettingsPanel/Garage/Garage/ScrollView/Viewport/Content/";
+inline constexpr const char* kTrailerCards =
+    "UI/SettingsPanel/Garage/Trailers/ScrollView/Viewport/Content/";
 inline constexpr const char* kDetail = "UI/SettingsPanel/Garage/Garage/Detail/Panel/";
 inline constexpr const char* kCustom = "UI/SettingsPanel/Garage/Custom/";
 

@@ -50,14 +50,24 @@ TEST_F(Shop, CardsShowLockedBuyableOrOwnedByLevelAndOwnership) {
     std::vector<std::pair<std::string, Shown>> trucks, trailers;
   };
   const Case cases[] = {
-      {1, {}, {{"Renault", Shown::Owned}, {"Daf", Shown::Locked}, {"Scania", Shown::Locked}},
+      {1,
+       {},
+       {{"Renault", Shown::Owned}, {"Daf", Shown::Locked}, {"Scania", Shown::Locked}},
        {{"CurtainSide", Shown::Owned}, {"Container", Shown::Locked}}},
-      {3, {}, {{"Daf", Shown::Buyable}, {"Iveco", Shown::Locked}},
-       {{"Container", Shown::Buyable}, {"FoodTank", Shown::Buyable}, {"CementTank", Shown::Locked}}},
+      {3,
+       {},
+       {{"Daf", Shown::Buyable}, {"Iveco", Shown::Locked}},
+       {{"Container", Shown::Buyable},
+        {"FoodTank", Shown::Buyable},
+        {"CementTank", Shown::Locked}}},
       // An owned offer above the player's level shows owned, never locked.
-      {2, {"Scania", "Overweight"}, {{"Scania", Shown::Owned}, {"Daf", Shown::Locked}},
+      {2,
+       {"Scania", "Overweight"},
+       {{"Scania", Shown::Owned}, {"Daf", Shown::Locked}},
        {{"Overweight", Shown::Owned}, {"Container", Shown::Buyable}}},
-      {20, {"Daf"}, {{"Daf", Shown::Owned}, {"Mercedes", Shown::Buyable}},
+      {20,
+       {"Daf"},
+       {{"Daf", Shown::Owned}, {"Mercedes", Shown::Buyable}},
        {{"Gooseneck", Shown::Buyable}}},
   };
   for (const Case& c : cases) {
@@ -209,11 +219,11 @@ TEST_F(Shop, TheDetailPanelLocksTrucksAboveTheLevelAndDrivesOnlyOwnedOnes) {
 TEST_F(Shop, OwningEveryTruckIsReportedOnceWhenTheServiceTakesIt) {
   std::vector<std::string> reports;
   bool serviceAnswers = false;
-  TruckListLinks::current().reportOwnership =
-      [&](const std::string& achievement, std::function<void(bool)> answered) {
-        reports.push_back(achievement);
-        answered(serviceAnswers);
-      };
+  TruckListLinks::current().reportOwnership = [&](const std::string& achievement,
+                                                  std::function<void(bool)> answered) {
+    reports.push_back(achievement);
+    answered(serviceAnswers);
+  };
   state::Prefs::Level(20);
   state::Prefs::Money(1e6f);
   openGarage();
@@ -227,8 +237,7 @@ TEST_F(Shop, OwningEveryTruckIsReportedOnceWhenTheServiceTakesIt) {
   EXPECT_EQ(state::PlainKeys::AllTrucksReported.get(), 0);
   serviceAnswers = true;
   for (const TruckList::Truck& offer : shop().Trailers) shop().BuyTrailer(offer.Name, true);
-  EXPECT_EQ(reports,
-            (std::vector<std::string>{kAllTrucksAchievement, kAllTrailersAchievement}));
+  EXPECT_EQ(reports, (std::vector<std::string>{kAllTrucksAchievement, kAllTrailersAchievement}));
   EXPECT_EQ(state::PlainKeys::AllTrailersReported.get(), 1);
 }
 

@@ -42,8 +42,8 @@ TEST_F(Customise, OpeningShowsAStillCopyOfTheDrivenTruck) {
   EXPECT_EQ(custom().truck.get(), copy);
   EXPECT_TRUE(copy->getComponentsInChildren<lh::VehicleController>(true).empty());
   EXPECT_TRUE(copy->getComponentsInChildren<lh::Rigidbody>(true).empty());
-  for (const char* gone : {"Wheel Colliders", "PlayerTraffic", "Chassis/Head/Interior",
-                           "Sounds", "Static", "CameraPos"})
+  for (const char* gone : {"Wheel Colliders", "PlayerTraffic", "Chassis/Head/Interior", "Sounds",
+                           "Static", "CameraPos"})
     EXPECT_EQ(copy->find(gone), nullptr) << gone;
   EXPECT_EQ(copy->find("Chassis")->tag(), "Untagged");
   EXPECT_EQ(copy->find("Chassis/Body")->layer(), lh::layers::index("Upgrade"));
