@@ -1,5 +1,7 @@
 #include "garage/PreviewCamera.h"
 
+#include "garage/StudioLight.h"
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/math/Angles.h"
@@ -70,34 +72,14 @@ void PreviewCamera::place() {
       eye, glm::quatLookAtLH(glm::normalize(centre - eye), glm::vec3(0, 1, 0)));
 }
 
-// A studio light over the viewer's shoulder and a bright, fogless ambient, only for this
-// camera's picture: the world's sun may be down.
+// A studio light over the viewer's shoulder, for this camera's picture only.
 void PreviewCamera::onPreRender(lh::Camera&) {
-  lh::Renderer* device = renderer();
-  if (!device) return;
-  sun_ = device->sun();
-  settings_ = device->settings();
   const lh::Transform& self = gameObject().transform();
   const glm::vec3 forward = self.rotation() * glm::vec3(0, 0, 1);
   const glm::vec3 right = self.rotation() * glm::vec3(1, 0, 0);
-  lh::SunDesc& sun = device->sun();
-  sun.enabled = true;
-  sun.direction = glm::normalize(forward * 0.55f - right * 0.35f + glm::vec3(0, -0.75f, 0));
-  sun.color = {1.0f, 0.97f, 0.92f};
-  sun.intensity = 1.25f;
-  sun.shadows = lh::ShadowMode::Off;
-  lh::SceneSettings& scene = device->settings();
-  scene.fog = false;
-  scene.ambientColor = {0.62f, 0.66f, 0.74f};
-  scene.ambientGroundColor = {0.34f, 0.32f, 0.30f};
-  scene.ambientIntensity = 1.0f;
+  studio_.emplace(forward * 0.55f - right * 0.35f + glm::vec3(0, -0.75f, 0));
 }
 
-void PreviewCamera::onPostRender(lh::Camera&) {
-  lh::Renderer* device = renderer();
-  if (!device) return;
-  device->sun() = sun_;
-  device->settings() = settings_;
-}
+void PreviewCamera::onPostRender(lh::Camera&) { studio_.reset(); }
 
 }  // namespace lh::garage

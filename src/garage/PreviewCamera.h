@@ -3,10 +3,13 @@
 // of the truck, turned by dragging on the preview picture (PreviewDrag) and zoomed by two
 // fingers or the mouse wheel, and turns slowly on its own while nobody touches it, as a
 // showroom's turntable does. It draws into a picture of its own under a studio light of its own,
-// so the truck shows lit by day and by night. It runs in real time: the menu stops game time.
+// so the truck shows lit by day and by night (StudioLight). It runs in real time: the menu stops game time.
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "garage/StudioLight.h"
 #include "platform/render/RenderTypes.h"
+
+#include <optional>
 
 namespace lh {
 class Camera;
@@ -47,8 +50,7 @@ class PreviewCamera : public lh::Component {
 
   lh::TextureHandle picture_;
   float sinceTouch_ = 1e9f;
-  lh::SunDesc sun_;
-  lh::SceneSettings settings_;
+  std::optional<StudioLight> studio_;  // while this camera renders
 };
 
 }  // namespace lh::garage

@@ -1,6 +1,7 @@
 #include "garage/TruckList.h"
 
 #include "garage/GarageUi.h"
+#include "garage/StudioLight.h"
 #include "platform/core/Instantiate.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
@@ -97,6 +98,8 @@ std::optional<TruckList::Truck> TruckList::GetTruckByName(const std::string& Nam
 lh::TextureHandle TruckList::pictureOf(const Truck& offer) {
   const auto known = pictures_.find(offer.Image);
   if (known != pictures_.end()) return known->second;
+  // Lit from the front left, where the card's camera stands.
+  const StudioLight studio({0.6f, -0.7f, -0.4f});
   const lh::TextureHandle picture = truck::renderCardPicture(offer.Image);
   pictures_[offer.Image] = picture;
   return picture;

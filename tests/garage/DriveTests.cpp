@@ -30,6 +30,7 @@ TEST_F(DriveTruck, AnOwnedTruckReplacesTheDrivenOneWhereItStands) {
     state::Prefs::Transaction dafWasDriven;
     state::Prefs::CurrentTruck("Daf");
     state::Prefs::TruckDamage(0.6f);
+    state::Prefs::TruckTopItem(1);
     state::Prefs::CurrentTruck("Renault");
   }
   lh::GameObject* old = drivenTruck();
@@ -45,6 +46,8 @@ TEST_F(DriveTruck, AnOwnedTruckReplacesTheDrivenOneWhereItStands) {
   lh::GameObject* truck = find("Truck/Daf");
   ASSERT_NE(truck, nullptr);
   EXPECT_LT(glm::distance(truck->transform().position(), where), 0.01f);
+  EXPECT_EQ(truck->find("Chassis/Head/Upgrade/Top")->childCount(), 1u)
+      << "the new truck wears its own accessories";
   // The old truck's fuel was saved for it; the new truck's damage shows.
   state::Prefs::CurrentTruck("Renault");
   EXPECT_FLOAT_EQ(state::Prefs::Fuel(), 0.4f);
