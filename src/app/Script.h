@@ -18,6 +18,7 @@
 //   print NAME          write a saved value ("Money", "LastPosition", ...) or a value of the
 //                       drive ("TruckSpeed", "SpeedNeedle": see DriveValues.h) as "NAME = value"
 //   set NAME VALUE      write a saved value, given as print shows it ("set Fuel 0.05",
+//                       "set Bought.Daf true",
 //                       "set LastPosition (10, 0, 20)")
 //   field PATH COMPONENT NAME VALUE
 //                       write a registered field of a component in the scene, VALUE as in the
