@@ -3,10 +3,11 @@
 // of the truck, turned by dragging on the preview picture (PreviewDrag) and zoomed by two
 // fingers or the mouse wheel, and turns slowly on its own while nobody touches it, as a
 // showroom's turntable does. It draws into a picture of its own under a studio light of its own,
-// so the truck shows lit by day and by night (StudioLight). It runs in real time: the menu stops game time.
+// so the truck shows lit by day and by night (StudioLight). It runs in real time: the menu stops
+// game time.
+#include "garage/StudioLight.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-#include "garage/StudioLight.h"
 #include "platform/render/RenderTypes.h"
 
 #include <optional>
