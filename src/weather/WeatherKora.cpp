@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "jobs/TunnelEnterExitLinks.h"
+#include "menus/SettingMenuButtonsLinks.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -61,6 +62,11 @@ void WeatherKora::awake() {
       [self = lh::Ref<WeatherKora>(this)](bool enabled) {
         if (self && self->rainParticle) self->rainParticle->enabled(enabled);
       };
+  // The quality presets give the roads it wets their shaders.
+  lh::menus::SettingMenuButtonsLinks::current().roadMaterials = [self =
+                                                                     lh::Ref<WeatherKora>(this)] {
+    return self ? self->RoadMaterials : std::vector<lh::MaterialHandle>{};
+  };
 }
 
 // The clock runs while the weather is live; hiding the weather stops it, showing it again goes
