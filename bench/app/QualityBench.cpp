@@ -1,14 +1,16 @@
 // What the three quality presets cost on the same view of the real driving scene: the game's
-// scene "Main" at the start city with a coupled trailer and the traffic filled in, frozen (time
-// scale 0) so every preset draws the same picture. Prints, per preset, the engine quality level,
-// the draw calls (shadow pass included), the triangles and the median and 90th percentile frame
-// time over 90 frames, side by side. Other settings stay as a player who turned them on has them
-// (shadows on, colour grading and bloom on), so only the preset differs.
+// scene "Main" at the start city with a coupled trailer and the traffic filled in, seen from the
+// driving camera behind the truck (the opening skipped, the sponsor question answered), frozen
+// (time scale 0) so every preset draws the same picture. Prints, per preset, the engine quality
+// level, the draw calls (shadow pass included), the triangles and the median and 90th percentile
+// frame time over 30 frames, side by side. Other settings stay as a player who turned them on has
+// them (shadows on, colour grading and bloom on), so only the preset differs.
 //   quality_bench [--night] [--shots DIR] [--size WxH]
 // Renders offscreen with GL (SDL_VIDEODRIVER=offscreen needs no display). With --shots it writes
 // DIR/quality-<preset>-<day|night>.png.
 #include "app/Platform.h"
 #include "app/Registration.h"
+#include "drive/Init.h"
 #include "menus/SettingMenuButtons.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/core/Clock.h"
@@ -17,6 +19,7 @@
 #include "platform/core/Time.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screenshot.h"
+#include "platform/services/ConsentService.h"
 #include "platform/store/PreferenceStore.h"
 #include "state/Prefs.h"
 #include "truck/cameras/DrivingCameras.h"
@@ -71,6 +74,8 @@ void prepareProfile(const Options& options) {
   Prefs::Shadows("On");
   Prefs::ColorGrading(true);
   Prefs::Bloom(true);
+  if (auto* consent = dynamic_cast<LocalConsentService*>(&ConsentService::current()))
+    consent->answer(true);
   const clock::DateTime today = clock::now();
   Prefs::Time(clock::toTicks({today.year, 6, 21, options.night ? 23 : 11, 0, 0}));
 }
@@ -85,12 +90,12 @@ struct Measure {
 Measure measure(const char* preset, app::Platform& platform, const Options& options) {
   menus::SettingMenuButtons::SetQuality(std::string("Quality") + preset);
   Engine& engine = Engine::instance();
-  for (int i = 0; i < 10; ++i) {
+  for (int i = 0; i < 5; ++i) {
     engine.frame(kFrameSeconds);
     platform.present();
   }
   std::vector<double> times;
-  for (int i = 0; i < 90; ++i) {
+  for (int i = 0; i < 30; ++i) {
     const Clock::time_point before = Clock::now();
     engine.frame(kFrameSeconds);
     platform.present();
@@ -101,8 +106,8 @@ Measure measure(const char* preset, app::Platform& platform, const Options& opti
             times[times.size() / 2], times[times.size() * 9 / 10]};
   if (!options.shots.empty()) {
     Image image;
-    const std::string file = options.shots + "/quality-" + preset + "-" +
-                             (options.night ? "night" : "day") + ".png";
+    const std::string file =
+        options.shots + "/quality-" + preset + "-" + (options.night ? "night" : "day") + ".png";
     if (platform.renderer().readFrame(image) && writePng(file, image))
       std::printf("wrote %s\n", file.c_str());
   }
@@ -124,15 +129,21 @@ int main(int argc, char** argv) {
   std::unique_ptr<app::Platform> platform = app::Platform::open(settings);
   if (!platform) return 1;
   Engine& engine = Engine::instance();
-  engine.loadScene(scenes::build("Main"));
-  // The opening flies in and the traffic fills in; then the picture stands still.
-  for (int i = 0; i < 420; ++i) {
+  std::unique_ptr<Scene> scene = scenes::build("Main");
+  // The scene's development switch: the camera is handed over at once, the engine running.
+  if (GameObject* camera = scene->findWithTag("MainCamera"))
+    camera->getComponent<drive::Init>()->setMobileButtons = true;
+  engine.loadScene(std::move(scene));
+  // The traffic fills in, cheaply; then the picture stands still.
+  menus::SettingMenuButtons::SetQuality("QualityLow");
+  for (int i = 0; i < 240; ++i) {
     engine.frame(kFrameSeconds);
     platform->present();
   }
   Time::timeScale(0.0f);
   std::vector<Measure> rows;
-  for (const char* preset : {"Low", "Medium", "High"}) rows.push_back(measure(preset, *platform, options));
+  for (const char* preset : {"Low", "Medium", "High"})
+    rows.push_back(measure(preset, *platform, options));
   std::printf("\n%s at %dx%d, the same frozen view\n", options.night ? "night" : "day",
               options.width, options.height);
   std::printf("%-8s %5s %10s %8s %10s %10s %8s\n", "preset", "level", "draw calls", "shadows",

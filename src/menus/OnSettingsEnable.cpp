@@ -37,9 +37,17 @@ T* componentUnder(lh::GameObject* root, const std::string& path) {
   return object ? object->getComponent<T>() : nullptr;
 }
 
-// Switches on the toggle at `row` + "/" + `choice` of a page; its group turns the others off.
+// Switches on the toggle at `row` + "/" + `choice` of a page and off the others of its row. The
+// row's group cannot do it while the page is hidden: hidden toggles are out of their group.
 void switchOn(lh::GameObject* page, const std::string& row, const std::string& choice) {
-  if (auto* toggle = componentUnder<lh::Toggle>(page, row + "/" + choice)) toggle->setIsOn(true);
+  lh::GameObject* choices = page ? page->find(row) : nullptr;
+  auto* chosen = componentUnder<lh::Toggle>(choices, choice);
+  if (!chosen) return;
+  for (const auto& other : choices->children()) {
+    auto* toggle = other->getComponent<lh::Toggle>();
+    if (toggle && toggle != chosen) toggle->setIsOnWithoutNotify(false);
+  }
+  chosen->setIsOn(true);
 }
 
 void setSlider(lh::GameObject* page, const std::string& path, float value) {

@@ -37,8 +37,9 @@ struct Preset {
 };
 
 const Preset* presetNamed(const std::string& name) {
-  static const Preset low{"Low",          0,         false,          kStandard, kLegacyDiffuse,
-                          kLegacyDiffuse, kMobileDiffuse, kMobileDiffuse, false};
+  static const Preset low{
+      "Low",          0,    false, kStandard, kLegacyDiffuse, kLegacyDiffuse, kMobileDiffuse,
+      kMobileDiffuse, false};
   static const Preset medium{"Medium",  3,         true,      kStandard, kStandard,
                              kStandard, kStandard, kSpecular, false};
   static const Preset high{"High",    6,         true,      kStandard, kStandard,
@@ -137,8 +138,7 @@ void SettingMenuButtonsLinks::reset() { current() = SettingMenuButtonsLinks{}; }
 void SettingMenuButtons::SetQuality(const std::string& quality) {
   const Preset* preset = presetNamed(quality);
   if (!preset) return;
-  const auto* controller =
-      lh::Engine::instance().scene().findObjectOfType<lh::VehicleController>();
+  const auto* controller = lh::Engine::instance().scene().findObjectOfType<lh::VehicleController>();
   if (preset->trailerFirst && !controller) return;
   if (lh::Renderer* r = renderer()) r->setQuality(lh::qualityLevelSettings(preset->level));
   dressTruck(controller, *preset);

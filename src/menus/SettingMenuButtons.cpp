@@ -13,6 +13,7 @@
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "state/Prefs.h"
+#include "truck/controls/DashboardButtons.h"
 #include "truck/controls/MobileButtons.h"
 #include "truck/controls/SteeringWheel.h"
 
@@ -98,6 +99,8 @@ void camera(int view) {
   if (!cameras || view >= cameras->viewCount()) return;
   cameras->switchToView(view);
   state::Prefs::Camera(cameras->viewIndex());
+  if (auto* cab = componentAt<truck::DashboardButtons>("UI/DashBoard"))
+    cab->setCameraLabel(cameras->viewIndex(), cameras->viewCount());
 }
 
 // The player's answer to sponsor clips, kept by the consent service.

@@ -1,7 +1,7 @@
-// Grass along the roads: clumps of low three-sided blades on the verges and the first metres of
-// the fields on both sides, merged per region into one mesh ("Map/<region>/Grass"), which the
-// grass setting shows and hides. The ground under it is a mesh of its own ("Ground") and keeps
-// its collider whatever the setting.
+// Grass along the roads: clumps of low three-sided blades (two to a clump) on the verges and the
+// first metres of the fields on both sides, merged per region into one mesh ("Map/<region>/Grass"),
+// which the grass setting shows and hides. The ground under it is a mesh of its own ("Ground") and
+// keeps its collider whatever the setting.
 #include "world/WorldBuilding.h"
 
 #include "platform/content/MeshOps.h"
@@ -19,17 +19,20 @@ namespace detail {
 namespace {
 
 // Clumps every kSpacing metres of road on each side, from kNearest to kFarthest metres beyond
-// the hard shoulder: a few thousand triangles per kilometre of road.
-constexpr float kSpacing = 5.0f;
-constexpr int kClumpsPerSide = 6;
+// the hard shoulder: about 8,000 triangles per kilometre of road, which keeps the busiest views
+// within their 300k triangles (the world benchmark's city views add at most 60k).
+constexpr float kSpacing = 6.0f;
+constexpr int kClumpsPerSide = 4;
 constexpr float kNearest = 2.5f;
-constexpr float kFarthest = 34.0f;
+constexpr float kFarthest = 26.0f;
+constexpr int kBladesPerClump = 2;
 
 lh::MeshData clump() {
   lh::MeshData blades;
-  for (int i = 0; i < 3; ++i) {
-    lh::MeshData blade = lh::buildCone({0.22f, 0.0f, 0.55f + 0.15f * float(i), 3, false, lh::Axis::Y});
-    const float angle = glm::radians(120.0f * float(i) + 20.0f);
+  for (int i = 0; i < kBladesPerClump; ++i) {
+    lh::MeshData blade =
+        lh::buildCone({0.26f, 0.0f, 0.6f + 0.2f * float(i), 3, false, lh::Axis::Y});
+    const float angle = glm::radians(180.0f * float(i) + 20.0f);
     const glm::vec3 offset(0.2f * std::cos(angle), 0.0f, 0.2f * std::sin(angle));
     appendTinted(blades, blade, placement(offset, 40.0f * float(i)), glm::vec4(1.0f));
   }

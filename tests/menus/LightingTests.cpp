@@ -48,6 +48,7 @@ TEST_F(Lighting, GradedNightsAreExposedUpAndDaysAreNot) {
 }
 
 TEST_F(Lighting, ReflectionsFollowTheTimeOfDayAndNeverFallBelowAQuarter) {
+  startDrive();
   setHour(12);
   frames(1);
   EXPECT_FLOAT_EQ(renderer().settings().reflectionIntensity, 1.0f);

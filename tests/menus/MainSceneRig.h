@@ -30,15 +30,11 @@ class MainSceneRig : public ::testing::Test {
     lh::world::layers::define();
     lh::truck::installDrivingCameraViews();
   }
-  void SetUp() override { startDrive(); }
-  void TearDown() override {
-    lh::Engine::instance().loadScene(std::make_unique<lh::Scene>());
-    platform.reset();
-    lh::resources::releaseUnused();
-    lh::Time::reset();
-  }
-  // A drive on a fresh store; `saved` writes the saved values the drive starts from.
+  void TearDown() override { endDrive(); }
+  // A drive on a fresh store; `saved` writes the saved values the drive starts from. Each test
+  // starts the drives it needs (loading "Main" is the slow part of these tests).
   void startDrive(const std::function<void()>& saved = {}) {
+    endDrive();
     lh::Engine::instance().reset();
     lh::Time::reset();
     lh::Input::reset();
@@ -49,6 +45,13 @@ class MainSceneRig : public ::testing::Test {
     ASSERT_TRUE(platform);
     lh::scenes::load("Main");
     frames(30);
+  }
+  void endDrive() {
+    if (!platform) return;
+    lh::Engine::instance().loadScene(std::make_unique<lh::Scene>());
+    platform.reset();
+    lh::resources::releaseUnused();
+    lh::Time::reset();
   }
   static void frames(int count) {
     for (int i = 0; i < count; ++i) {

@@ -2,19 +2,19 @@
 // to the running drive at once and saves it, opening the menu shows the saved settings without
 // applying them again, and the quality presets change what they say they change.
 #include "drive/Init.h"
+#include "menus/MainSceneRig.h"
 #include "menus/OnSettingsEnable.h"
 #include "menus/SettingMenuButtons.h"
-#include "menus/MainSceneRig.h"
 
 #include "platform/audio/AudioListener.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderContent.h"
 #include "platform/services/ConsentService.h"
 #include "platform/sky/SkyCycle.h"
 #include "platform/traffic/TrafficCar.h"
 #include "platform/traffic/TrafficSystem.h"
-#include "platform/render/RenderContent.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Slider.h"
@@ -86,6 +86,7 @@ struct ToggleCase {
 
 // Every toggle of both pages, from the other choice of its row to this one.
 TEST_F(Settings, EveryToggleAppliesItsSettingAtOnceAndSavesIt) {
+  startDrive();
   const auto grassShown = [](bool shown) {
     for (lh::GameObject* region : regions()) {
       lh::GameObject* grass = region->find("Grass");
@@ -102,11 +103,14 @@ TEST_F(Settings, EveryToggleAppliesItsSettingAtOnceAndSavesIt) {
   const std::vector<ToggleCase> cases = {
       {"Settings/Graphics/Low", [] { return state::Prefs::Quality() == "Low"; },
        [&] {
-         return renderer().quality().level == 0 && truckBody().isKeywordEnabled("_SPECULARHIGHLIGHTS_OFF") &&
+         return renderer().quality().level == 0 &&
+                truckBody().isKeywordEnabled("_SPECULARHIGHLIGHTS_OFF") &&
                 road().shader == "Mobile/Diffuse";
        }},
       {"Settings/Graphics/Medium", [] { return state::Prefs::Quality() == "Medium"; },
-       [&] { return renderer().quality().level == 3 && road().shader == "Standard (Specular setup)"; }},
+       [&] {
+         return renderer().quality().level == 3 && road().shader == "Standard (Specular setup)";
+       }},
       {"Settings/Graphics/High", [] { return state::Prefs::Quality() == "High"; },
        [&] {
          return renderer().quality().level == 6 &&
@@ -152,7 +156,10 @@ TEST_F(Settings, EveryToggleAppliesItsSettingAtOnceAndSavesIt) {
       {"Controls/Controllers/Steering", [] { return state::Prefs::Controller() == 2; },
        [&] { return at<truck::MobileButtons>("UI/Controls")->controllerType == 2; }},
       {"Controls/Camera/Cab", [] { return state::Prefs::Camera() == 0; },
-       [&] { return mainCamera()->getComponent<lh::VehicleCamera>()->viewIndex() == 0; }},
+       [&] {
+         return mainCamera()->getComponent<lh::VehicleCamera>()->viewIndex() == 0 &&
+                at<lh::Text>("UI/DashBoard/Change Camera Button/Text")->text == "3/3";
+       }},
       {"Controls/Camera/LookAt", [] { return state::Prefs::Camera() == 2; },
        [&] { return mainCamera()->getComponent<lh::VehicleCamera>()->viewIndex() == 2; }},
   };
@@ -181,6 +188,7 @@ TEST_F(Settings, EveryToggleAppliesItsSettingAtOnceAndSavesIt) {
 }
 
 TEST_F(Settings, SlidersAndTheClockButtonApplyAtOnceAndSave) {
+  startDrive();
   openMenu();
   frames(1);
   showPage("Settings");
@@ -188,8 +196,7 @@ TEST_F(Settings, SlidersAndTheClockButtonApplyAtOnceAndSave) {
   EXPECT_FLOAT_EQ(state::Prefs::Audio(), 0.3f);
   EXPECT_FLOAT_EQ(lh::AudioListener::volume(), 0.3f);
 
-  auto* wheel =
-      at<truck::SteeringWheel>("UI/Controls/SteeeringWheel/Steering Wheel");
+  auto* wheel = at<truck::SteeringWheel>("UI/Controls/SteeeringWheel/Steering Wheel");
   const float lock = wheel->maximumSteeringAngle;
   showPage("Controls");
   slider("Controls/Sensitivity/Slider")->setValue(0.4f);
@@ -223,10 +230,10 @@ TEST_F(Settings, OpeningTheMenuShowsTheSavedSettingsWithoutApplyingThem) {
   const int level = renderer().quality().level;
   openMenu();
   frames(1);
-  for (const char* on : {"Settings/Graphics/Low", "Settings/Resolution/50", "Settings/Shadows/Off",
-                         "Settings/Grass/Off", "Settings/ImageEffects/Off", "Settings/Bloom/Off",
-                         "Controls/Controllers/Steering", "Controls/Gear/Manual",
-                         "Controls/Camera/Cab"}) {
+  for (const char* on :
+       {"Settings/Graphics/Low", "Settings/Resolution/50", "Settings/Shadows/Off",
+        "Settings/Grass/Off", "Settings/ImageEffects/Off", "Settings/Bloom/Off",
+        "Controls/Controllers/Steering", "Controls/Gear/Manual", "Controls/Camera/Cab"}) {
     EXPECT_TRUE(toggle(on)->isOn) << on;
   }
   EXPECT_FALSE(toggle("Settings/Graphics/Medium")->isOn);
@@ -236,10 +243,21 @@ TEST_F(Settings, OpeningTheMenuShowsTheSavedSettingsWithoutApplyingThem) {
   EXPECT_EQ(state::Prefs::Quality(), "Ultra") << "nor saved";
   EXPECT_EQ(state::Prefs::Controller(), 7);
   EXPECT_EQ(lh::Time::timeScale(), 0.0f);
+
+  // Seen once, then hidden behind the map tab: the row still shows one choice.
+  showPage("Settings/");
+  closeMenu();
+  frames(1);
+  state::Prefs::Quality("High");
+  openMenu();
+  frames(1);
+  EXPECT_TRUE(toggle("Settings/Graphics/High")->isOn);
+  EXPECT_FALSE(toggle("Settings/Graphics/Low")->isOn);
 }
 
 // The navigation page's profile header, when the page carries one.
 TEST_F(Settings, OpeningTheMenuBringsTheProfileHeaderUpToDate) {
+  startDrive();
   lh::GameObject* nav = find("UI/SettingsPanel/Navigation");
   lh::GameObject& profile = nav->addChild("Panel").addChild("Profile").addChild("Panel");
   auto& balance = profile.addChild("Balance").addComponent<lh::Text>();
@@ -259,6 +277,7 @@ TEST_F(Settings, OpeningTheMenuBringsTheProfileHeaderUpToDate) {
 }
 
 TEST_F(Settings, QualityPresetsDressTheTrafficAndAnUnknownNameChangesNothing) {
+  startDrive();
   frames(240);  // traffic fills in around the truck
   SettingMenuButtons::SetQuality("QualityLow");
   const auto* traffic = lh::Engine::instance().scene().findObjectOfType<lh::TrafficSystem>();
@@ -290,7 +309,8 @@ TEST_F(Settings, QualityPresetsDressTheTrafficAndAnUnknownNameChangesNothing) {
 }
 
 TEST_F(Settings, TheDriveStartsWithTheSavedPreset) {
-  for (const auto& [saved, level] : {std::pair{"Low", 0}, {"Medium", 3}, {"High", 6}}) {
+  // High, the default, is what the other drives start with.
+  for (const auto& [saved, level] : {std::pair{"Low", 0}, {"Medium", 3}}) {
     SCOPED_TRACE(saved);
     startDrive([saved = saved] { state::Prefs::Quality(saved); });
     EXPECT_EQ(renderer().quality().level, level);
@@ -316,15 +336,17 @@ TEST_F(Settings, WithGrassOffTheTruckStillStandsOnTheGround) {
 // The picture is drawn at full size until the player (or the device rating) chooses a divisor:
 // the stored default of 1.5 is no choice, and starting a drive never writes one.
 TEST_F(Settings, OnlyAChosenResolutionScalesThePicture) {
+  startDrive();
   EXPECT_EQ(renderer().renderScale(), 1.0f);
+  EXPECT_EQ(renderer().quality().level, 6) << "a fresh store starts on High";
   EXPECT_FALSE(lh::PreferenceStore::current().hasKey(state::PrefsKeys::Resolution));
   EXPECT_FLOAT_EQ(state::Prefs::ResolutionInUse(), 1.0f);
   struct Case {
     int width, height;
     float divisor, scale;
   };
-  for (const Case& c : {Case{1920, 1080, 1.5f, 1280.0f / 1920.0f}, Case{1920, 1080, 2.0f, 0.5f},
-                        Case{1080, 1920, 1.5f, 1280.0f / 1920.0f}}) {
+  // 1920 x 1080 at 1.5 draws 1280 x 720; a portrait-recorded size still gives the landscape one.
+  for (const Case& c : {Case{1920, 1080, 1.5f, 1280.0f / 1920.0f}, Case{1080, 1920, 2.0f, 0.5f}}) {
     SCOPED_TRACE(c.divisor);
     startDrive([&c] {
       state::PlainKeys::ScreenWidth.set(c.width);
