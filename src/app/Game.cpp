@@ -12,6 +12,7 @@
 #include "platform/content/SceneListing.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Locale.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/render/Camera.h"
@@ -197,6 +198,8 @@ int runSession(const Options& options) {
     }
   }
   PreferenceStore::openCurrent(paths::dataFolder() + "/prefs.db");
+  locale::detectFromSystem();
+  log::info("numbers are shown for the language '" + locale::language() + "'");
   registerAllComponents();
   world::layers::define();
   truck::installDrivingCameraViews();

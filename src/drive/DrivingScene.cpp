@@ -7,7 +7,6 @@
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/RenderSystem.h"
 #include "platform/sky/SkyCycle.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -60,12 +59,5 @@ void setSunShadows(lh::SkyCycle* sky, bool on) {
 }
 
 void setMasterVolume(float volume) { lh::AudioListener::volume(volume); }
-
-void applyQualitySet(const std::string& set) {
-  lh::RenderSystem* system = lh::RenderSystem::current();
-  if (!system) return;
-  const int level = set == "QualityHigh" ? 5 : set == "QualityMedium" ? 3 : 1;
-  system->renderer().setQuality(lh::qualityLevelSettings(level));
-}
 
 }  // namespace lh::drive

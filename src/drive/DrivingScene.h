@@ -41,7 +41,5 @@ void setShownAt(lh::GameObject* root, const std::string& path, bool shown);
 void setSunShadows(lh::SkyCycle* sky, bool on);
 // The master volume of all sound (the saved "Audio" setting, 0..1).
 void setMasterVolume(float volume);
-// A quality set by its name ("QualityHigh", "QualityMedium", "QualityLow").
-void applyQualitySet(const std::string& set);
 
 }  // namespace lh::drive

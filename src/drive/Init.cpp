@@ -221,7 +221,8 @@ void Init::start() {
     state::PlainKeys::ScreenWidth.set(lh::Screen::width());
     state::PlainKeys::ScreenHeight.set(lh::Screen::height());
   }
-  if (state::Prefs::Resolution() != 1) SetResolution(state::Prefs::Resolution());
+  // Only a divisor the player or the device rating chose blurs the picture (DECISIONS.md).
+  if (state::Prefs::ResolutionInUse() != 1) SetResolution(state::Prefs::ResolutionInUse());
   LoadSettings();
   if (lh::find("UI")) setFill("UI/DashBoard/TruckDamage/Radial", state::Prefs::TruckDamage());
   startRoutine(_UpdateReflectionIntensity(), "_UpdateReflectionIntensity");
@@ -308,9 +309,9 @@ void Init::fadeIn() {
 
 void Init::LoadSettings() {
   const std::string quality = state::Prefs::Quality();
-  applyQualitySet(quality == "High"     ? "QualityHigh"
-                  : quality == "Medium" ? "QualityMedium"
-                                        : "QualityLow");
+  InitLinks::current().applyQuality(quality == "High"     ? "QualityHigh"
+                                    : quality == "Medium" ? "QualityMedium"
+                                                          : "QualityLow");
   if (sky)
     attempt("setting the sun's shadows",
             [this] { setSunShadows(sky.get(), state::Prefs::Shadows() == "On"); });

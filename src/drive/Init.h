@@ -130,6 +130,7 @@ class Init : public lh::Component {
   lh::Routine flipArrowsLater(lh::Ref<lh::GameObject> generator);
 
   bool hitchPending_ = false;  // a coupled trailer restored at creation waits for the first frame
+  float cubeMapDay_ = -1;      // the sky's day factor when the reflections were last rendered
 };
 
 }  // namespace lh::drive

@@ -16,6 +16,7 @@
 #include "truck/controls/SteeringWheel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace lh::drive {
@@ -23,6 +24,9 @@ namespace lh::drive {
 namespace {
 
 constexpr float nightExposure = 1.5f;
+// The reflections are rendered again once the light has changed this much (in day factor), so
+// a truck driving into the night stops mirroring a daylit sky. Dusk costs three or four renders.
+constexpr float reflectionRenderStep = 0.25f;
 
 lh::Renderer* renderer() {
   lh::RenderSystem* system = lh::RenderSystem::current();
@@ -60,6 +64,7 @@ void Init::RenderCubeMap() {
   camera->farClipPlane = far;
   transform().setPosition(position);
   if (lh::Renderer* r = renderer()) r->settings().reflectionCubeMap = cubeMap;
+  cubeMapDay_ = sky ? sky->dayFactor() : 1.0f;
 }
 
 lh::Routine Init::_UpdateReflectionIntensity() {
@@ -73,6 +78,7 @@ void Init::UpdateReflectionIntensity() {
   if (!sky) return;
   const float day = sky->dayFactor();
   if (lh::Renderer* r = renderer()) r->settings().reflectionIntensity = std::max(day, 0.25f);
+  if (cubeMapDay_ >= 0 && std::abs(day - cubeMapDay_) >= reflectionRenderStep) RenderCubeMap();
   if (isInterior) {
     const glm::vec4 glow = sky->fogColor() + glm::vec4(0.1f, 0.1f, 0.1f, 1.0f);
     setEmission(interior, glow);

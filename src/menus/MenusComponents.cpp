@@ -1,11 +1,13 @@
 #include "menus/MenusComponents.h"
 
+#include "drive/InitLinks.h"
 #include "menus/MenuChange.h"
 #include "menus/MenuEnable.h"
 #include "menus/MenuNavigationCamera.h"
 #include "menus/OnSettingsEnable.h"
 #include "menus/OrbitMap.h"
 #include "menus/PauseButton.h"
+#include "menus/SettingMenuButtons.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/ui/Graphic.h"
@@ -43,6 +45,10 @@ void registerOrbitMap(lh::ComponentRegistry& registry) {
 }  // namespace
 
 void registerMenusComponents() {
+  // The drive applies the saved quality preset at its start through the settings' presets.
+  drive::InitLinks::current().applyQuality = [](const std::string& preset) {
+    SettingMenuButtons::SetQuality(preset);
+  };
   lh::ComponentRegistry& registry = lh::ComponentRegistry::instance();
   registerMenuChange(registry);
   registry.add<MenuEnable>("MenuEnable")
@@ -55,6 +61,8 @@ void registerMenusComponents() {
       .field("controls", &OnSettingsEnable::controls)
       .field("garage", &OnSettingsEnable::garage);
   registry.add<PauseButton>("PauseButton");
+  registry.add<SettingMenuButtons>("SettingMenuButtons")
+      .field("Button", &SettingMenuButtons::Button);
   registry.add<MenuNavigationCamera>("MenuNavigationCamera")
       .field("bcolor", &MenuNavigationCamera::bcolor);
 }

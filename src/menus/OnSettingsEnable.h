@@ -1,11 +1,10 @@
 #pragma once
 // The in-game menu root "UI/SettingsPanel": opening it (the root is shown) pauses the game
-// through the pause button's MenuEnable and stops time; closing it (hidden) ends the pause,
-// which eases time back in. The close button "Header/Close" hides the root.
-//
-// First version: the settings, controls and garage panels have no controls yet, so bringing
-// them up to date on opening arrives with them. The opening brings the job board's current-job
-// page up to date (through OnSettingsEnableLinks) and fills its profile header.
+// through the pause button's MenuEnable, stops time and brings every page up to date: the
+// settings and controls pages' toggles and sliders show the saved settings (without applying
+// or saving them again), the job board and the garage refresh (OnSettingsEnableLinks) and the
+// profile header shows the balance, level, name and experience. Closing it (hidden) ends the
+// pause, which eases time back in. The close button "Header/Close" hides the root.
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -17,9 +16,18 @@ class OnSettingsEnable : public lh::Component {
   lh::Ref<lh::GameObject> pause_;                           // "UI/Pause", found on opening
   bool isProfileImgSet = false;
 
+  // Sets triggerChange of every SettingMenuButtons on a grandchild of `item` (the controls of
+  // a page's rows; deeper controls are not affected).
+  static void SetTrigger(bool trigger, lh::GameObject* item);
+
   void awake() override;
   void onEnable() override;
   void onDisable() override;
+
+ private:
+  void syncControls();
+  void syncSettings();
+  void syncProfile();
 };
 
 // The menu root's path and its opening and closing as the pause button and keys do it.
@@ -27,5 +35,10 @@ inline constexpr const char* kMenuRoot = "UI/SettingsPanel";
 bool menuOpen();
 void openMenu();
 void closeMenu();
+
+// Shows on the menu map the route of the held job (and its destination flag) and hides every
+// other route; without a job no route shows. The menu's opening does it until the job board
+// takes it over.
+void showHeldRouteOnMap();
 
 }  // namespace lh::menus

@@ -184,6 +184,7 @@ float Prefs::Sensitivity() { return store().getFloat(keys::Sensitivity, 0); }
 void Prefs::Sensitivity(float value) { store().setFloat(keys::Sensitivity, value); }
 float Prefs::Resolution() { return store().getFloat(keys::Resolution, 1.5f); }
 void Prefs::Resolution(float value) { store().setFloat(keys::Resolution, value); }
+float Prefs::ResolutionInUse() { return store().hasKey(keys::Resolution) ? Resolution() : 1.0f; }
 int Prefs::Controller() { return store().getInt(keys::Controller, 2); }
 void Prefs::Controller(int value) { store().setInt(keys::Controller, value); }
 std::string Prefs::Gear() { return store().getString(keys::Gear, "Auto"); }

@@ -108,6 +108,9 @@ class Prefs {
   static void Sensitivity(float value);
   static float Resolution();  // divisor of the native screen size: 1, 1.5 or 2
   static void Resolution(float value);
+  // The divisor the picture is drawn with: Resolution once the player (or the device rating)
+  // has chosen it, else 1. The stored default of 1.5 is never a choice of the game's own.
+  static float ResolutionInUse();
   static int Controller();  // 0 buttons, 1 tilt, 2 steering wheel
   static void Controller(int value);
   static std::string Gear();  // "Auto" or "Manual"

@@ -4,6 +4,7 @@
 
 #include "garage/TruckListLinks.h"
 #include "jobs/TunnelEnterExitLinks.h"
+#include "menus/SettingMenuButtonsLinks.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -65,6 +66,11 @@ void WeatherKora::awake() {
   // The garage's change of truck gives the wipers a new truck to sweep.
   lh::garage::TruckListLinks::current().setWipers = [self = lh::Ref<WeatherKora>(this)] {
     if (self) self->SetWipers();
+  };
+  // The quality presets give the roads it wets their shaders.
+  lh::menus::SettingMenuButtonsLinks::current().roadMaterials = [self =
+                                                                     lh::Ref<WeatherKora>(this)] {
+    return self ? self->RoadMaterials : std::vector<lh::MaterialHandle>{};
   };
 }
 

@@ -78,11 +78,12 @@ void emitRegion(Build& build, lh::GameObject& region, RegionMeshes& meshes) {
     bool collider;
   };
   static const Style styles[] = {
-      {Part::Ground, "Grass", layers::Terrain, true},
+      {Part::Ground, "Ground", layers::Terrain, true},
       {Part::Roads, "Roads", layers::Road, true},
       {Part::Barriers, "Barriers", layers::Props, true},
       {Part::Lamps, "Lamps", layers::Props, false},
       {Part::Trees, "Trees", layers::Tree, false},
+      {Part::Grass, "Grass", layers::Tree, false},
       {Part::Buildings, "Buildings", layers::Buildings, true},
       {Part::Structures, "Structures", layers::World, true},
   };
@@ -121,7 +122,8 @@ void makeMaterials(Build& build) {
   static const Look looks[] = {
       {Part::Ground, "Mobile/Diffuse", 0.0f}, {Part::Barriers, "Standard", 0.55f},
       {Part::Lamps, "Standard", 0.45f},       {Part::Trees, "Mobile/Diffuse", 0.0f},
-      {Part::Buildings, "Standard", 0.3f},    {Part::Structures, "Standard", 0.15f},
+      {Part::Grass, "Mobile/Diffuse", 0.0f},  {Part::Buildings, "Standard", 0.3f},
+      {Part::Structures, "Standard", 0.15f},
   };
   for (const Look& look : looks) {
     lh::MaterialDesc desc;
@@ -177,6 +179,7 @@ WorldBuildResult buildWorld(lh::Scene& scene, const World& world,
   addTunnels(build);
   addCities(build);
   addTrees(build);
+  addGrass(build);
   emitCountryside(build, *result.map);
   addFarPlane(build, *result.map);
   addAreas(build);

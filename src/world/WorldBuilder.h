@@ -7,7 +7,8 @@
 // names when they are registered: SetCity on a city, OpenJobList on a job point,
 // TunnelEnterExit on a tunnel, RepairAndGas on a station; LoadMap is the world's own.
 //
-//   Map/<region>/Grass ... ("Land" + column letter + row number, ground on layer 10)
+//   Map/<region>/Ground, Grass ... ("Land" + column letter + row number, ground on layer 10;
+//   the roadside grass, which the grass setting hides, is a mesh of its own)
 //   Map/Cities/<city>/<city>Repair/Jobs
 //   Map/FarPlane
 //   Areas/Cities/<city>, Areas/DeliverAreas/<city>/ParkPoint,

@@ -33,6 +33,7 @@ enum class Part {
   Barriers,
   Lamps,
   Trees,
+  Grass,
   Buildings,
   Structures,
   Count
@@ -104,6 +105,9 @@ void emitRegion(Build& build, lh::GameObject& region, RegionMeshes& meshes);
 lh::GameObject& zoneObject(lh::GameObject& parent, const std::string& name, const World::Zone& zone,
                            float level, const std::string& kind);
 
+// Whether the place stands within `distance` metres (in the ground plane) of a city's centre.
+bool nearCity(const Build& build, const glm::vec3& place, float distance);
+
 // ---- the steps ----
 
 void addTerrain(Build& build);
@@ -112,6 +116,7 @@ void addJunctions(Build& build);
 void addStations(Build& build);
 void addTunnels(Build& build);
 void addTrees(Build& build);
+void addGrass(Build& build);
 void addCities(Build& build);
 void addAreas(Build& build);
 void addMenuMap(Build& build);

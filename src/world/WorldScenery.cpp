@@ -119,6 +119,8 @@ lh::MeshData lampModel() {
   return lamp;
 }
 
+}  // namespace
+
 bool nearCity(const Build& build, const glm::vec3& place, float distance) {
   return std::any_of(
       build.world.cities().begin(), build.world.cities().end(), [&](const World::City& city) {
@@ -126,6 +128,8 @@ bool nearCity(const Build& build, const glm::vec3& place, float distance) {
                distance;
       });
 }
+
+namespace {
 
 void addRoad(Build& build, const World::Road& road, const lh::MeshData& lamp) {
   const std::vector<RoadSample> samples = sampleRoad(build, road, 6.0f);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace lh::state {
 
 namespace {
@@ -83,6 +85,29 @@ TEST_F(KoraToolsTest, NumberStrIsGroupedWholeNumbers) {
     lh::locale::setLanguage("de");
     EXPECT_EQ(KoraTools::NumberStr(c.val), c.german) << c.val;
   }
+}
+
+// The device's language, as the system reports its preferred locales (on Linux from LANGUAGE and
+// LANG), chooses the separators; a language without a row of its own falls through to the next.
+TEST_F(KoraToolsTest, MoneyFollowsTheDevicesPreferredLocale) {
+  struct Case {
+    const char* preferred;
+    const char* language;
+    const char* money;
+  };
+  for (const Case& c :
+       {Case{"de_DE.UTF-8", "de", "\u20AC 12.345,50"},
+        Case{"fr_FR.UTF-8", "fr", "\u20AC 12\u202F345,50"},
+        Case{"xx_XX:it_IT", "it", "\u20AC 12.345,50"}, Case{"xx_XX", "en", "\u20AC 12,345.50"}}) {
+    SCOPED_TRACE(c.preferred);
+    ::setenv("LANGUAGE", c.preferred, 1);
+    ::setenv("LANG", c.preferred, 1);
+    lh::locale::detectFromSystem();
+    EXPECT_EQ(lh::locale::language(), c.language);
+    EXPECT_EQ(KoraTools::MoneyStr(12345.5f, true), c.money);
+  }
+  ::unsetenv("LANGUAGE");
+  ::unsetenv("LANG");
 }
 
 TEST_F(KoraToolsTest, XpToLevelUpIsTwoHundredPerLevelPlusEightHundred) {

@@ -94,7 +94,7 @@ TEST_F(BuiltWorld, EveryCityHasItsRegionZonesSpawnPointsAndTable) {
 TEST_F(BuiltWorld, LoadZonesNameTheirRegionsAndEveryRegionHasGround) {
   const lh::GameObject* loads = find("Areas/MapLoad");
   ASSERT_NE(loads, nullptr);
-  std::size_t regions = 0;
+  std::size_t regions = 0, grassRegions = 0;
   for (const auto& zone : loads->children()) {
     SCOPED_TRACE(zone->name());
     EXPECT_TRUE(isTriggerBox(zone.get()));
@@ -106,12 +106,19 @@ TEST_F(BuiltWorld, LoadZonesNameTheirRegionsAndEveryRegionHasGround) {
     ASSERT_NE(object, nullptr);
     ++regions;
     if (isCity) continue;
-    lh::GameObject* grass = object->find("Grass");
-    ASSERT_NE(grass, nullptr);
-    EXPECT_EQ(grass->layer(), 10);
-    EXPECT_NE(grass->getComponent<lh::MeshCollider>(), nullptr);
-    EXPECT_NE(grass->getComponent<lh::MeshRenderer>(), nullptr);
+    lh::GameObject* ground = object->find("Ground");
+    ASSERT_NE(ground, nullptr);
+    EXPECT_EQ(ground->layer(), 10);
+    EXPECT_NE(ground->getComponent<lh::MeshCollider>(), nullptr);
+    EXPECT_NE(ground->getComponent<lh::MeshRenderer>(), nullptr);
+    // The roadside grass is drawn only: hiding it (the grass setting) leaves the ground solid.
+    if (lh::GameObject* grass = object->find("Grass")) {
+      ++grassRegions;
+      EXPECT_EQ(grass->getComponent<lh::MeshCollider>(), nullptr);
+      EXPECT_NE(grass->getComponent<lh::MeshRenderer>(), nullptr);
+    }
   }
+  EXPECT_GT(grassRegions, result.regions.size() / 4) << "grass grows along every road";
   EXPECT_EQ(regions, result.regions.size()) << "one load zone per region";
 }
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cctype>
 #include <map>
 
 namespace lh::locale {
@@ -30,11 +31,14 @@ std::string language() { return current(); }
 void setLanguage(const std::string& code) { current() = table().count(code) ? code : "en"; }
 
 void detectFromSystem() {
+  setLanguage("en");
   SDL_Locale* locales = SDL_GetPreferredLocales();
   if (!locales) return;
   for (SDL_Locale* entry = locales; entry->language; ++entry) {
-    if (table().count(entry->language)) {
-      setLanguage(entry->language);
+    std::string code = entry->language;
+    for (char& c : code) c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (table().count(code)) {
+      setLanguage(code);
       break;
     }
   }

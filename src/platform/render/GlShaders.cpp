@@ -275,8 +275,11 @@ uniform float uContrast;
 uniform float uSaturation;
 uniform vec3 uFilter;
 out vec4 fragColor;
-vec3 filmic(vec3 x) {  // a widely used fit of the ACES curve (Narkowicz)
-  return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
+// Linear up to 0.6 and rolling off towards white above: highlights keep their detail while
+// shadows and mid-tones come out as lit, so a raised night exposure really brightens the night
+// (a filmic toe would give most of it back in the dark parts of the picture).
+vec3 shoulder(vec3 x) {
+  return min(x, 0.6) + 0.4 * (1.0 - exp(-max(x - 0.6, 0.0) / 0.4));
 }
 void main() {
   vec2 uv = vec2(vUv.x, 1.0 - vUv.y);  // offscreen pictures are stored top row first
@@ -287,8 +290,9 @@ void main() {
     c *= uExposure * uFilter;
     float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
     c = max(mix(vec3(luma), c, uSaturation), 0.0);
-    c = max((c - 0.18) * uContrast + 0.18, 0.0);  // pivot at mid grey
-    if (uTonemap == 1) c = filmic(c * 1.4);
+    // Contrast in stops about mid grey: black stays black instead of being cut off below it.
+    c = 0.18 * pow(c / 0.18, vec3(uContrast));
+    if (uTonemap == 1) c = shoulder(c);
   }
   fragColor = vec4(toDisplay(c), 1.0);
 }

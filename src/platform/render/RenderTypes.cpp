@@ -26,6 +26,7 @@ QualitySettings qualityLevelSettings(int level) {
   }};
   const Row& row = kRows[static_cast<std::size_t>(std::clamp(level, 0, kQualityLevels - 1))];
   QualitySettings quality;
+  quality.level = std::clamp(level, 0, kQualityLevels - 1);
   quality.shadowResolution = row.shadowResolution;
   quality.shadowDistance = row.shadowDistance;
   quality.shadowFilterRadius = row.filterRadius;

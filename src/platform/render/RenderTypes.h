@@ -124,7 +124,7 @@ struct PostEffectsDesc {
   float contrast = 1.0f;
   float saturation = 1.0f;
   glm::vec3 colorFilter{1.0f};
-  bool tonemapping = true;  // filmic curve; off: plain clamp
+  bool tonemapping = true;  // a shoulder that rolls highlights off (linear below); off: clamp
   bool bloom = false;
   float bloomThreshold = 1.0f;  // linear brightness above which pixels bleed
   float bloomIntensity = 0.6f;
@@ -212,6 +212,7 @@ struct SceneSettings {
 
 // Picture quality. Levels 0..6 of qualityLevelSettings are the presets; any field may be tuned.
 struct QualitySettings {
+  int level = 4;                // the row of qualityLevelSettings this was made from
   int shadowResolution = 2048;  // 0: no shadow map at all
   float shadowDistance = 120.0f;
   int shadowFilterRadius = 1;  // PCF taps (2r+1)^2

@@ -56,6 +56,10 @@ LocalConsentService::Status LocalConsentService::status() const {
 
 void LocalConsentService::reset() { PreferenceStore::current().deleteKey(consentKey); }
 
+void LocalConsentService::answer(bool granted) {
+  PreferenceStore::current().setInt(consentKey, granted ? 1 : 2);
+}
+
 void LocalConsentService::requestConsentInfoUpdate(const ConsentRequestParameters&,
                                                    ConsentCallback done) {
   runNextFrame([done = std::move(done)] { done(std::nullopt); });

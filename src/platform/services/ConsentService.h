@@ -49,6 +49,8 @@ class LocalConsentService final : public ConsentService {
   Status status() const;
   // Forgets the answer (a settings button may offer it).
   void reset();
+  // Keeps an answer given elsewhere than in the dialog (the settings page's toggle).
+  void answer(bool granted);
 
   void requestConsentInfoUpdate(const ConsentRequestParameters& parameters,
                                 ConsentCallback done) override;

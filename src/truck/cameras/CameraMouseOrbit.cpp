@@ -62,8 +62,8 @@ void CameraMouseOrbit::Initialize(lh::GameObject& self) {
   auto* controller = self.getComponent<lh::VehicleCamera>();
   lh::GameObject* truck = controller ? controller->target.get() : nullptr;
   wantedYawRotationAngle = truck ? yawOf(*truck) : 0;
-  _horizontalSpeed = horizontalSpeed * state::Prefs::Resolution();
-  _verticalSpeed = verticalSpeed * state::Prefs::Resolution();
+  _horizontalSpeed = horizontalSpeed * state::Prefs::ResolutionInUse();
+  _verticalSpeed = verticalSpeed * state::Prefs::ResolutionInUse();
 }
 
 void CameraMouseOrbit::Update(lh::GameObject& self, lh::GameObject* target, glm::vec3, float) {

@@ -69,6 +69,9 @@ class DashboardButtons : public lh::Component {
 
   static constexpr int kServiceFee = 500;
 
+  // The camera button's caption: the view's number of `count` ("2/3"; view 0 shows as count).
+  void setCameraLabel(int view, int count);
+
   void start() override;
   void update() override;
 
@@ -101,7 +104,6 @@ class DashboardButtons : public lh::Component {
   void wiper();
   void toggleOtherButtons();
   void quit();
-  void setCameraLabel(int view, int count);
   void findButtonsElsewhere();
   void desktopKeys();
   void lampSide(lh::UiImage* lamp, lh::GameObject* truckLamp, lh::GameObject* trailerLamp,

@@ -39,7 +39,7 @@ void SteeringWheel::SetChanges() {
   const float sensitivity = state::Prefs::Sensitivity();
   const float lock = orgMaxAngle - sensitivity * (sensitivity > 0 ? 200.0f : 300.0f);
   maximumSteeringAngle = std::max(lock, kSmallestLock);
-  screenSize = state::Prefs::Resolution();
+  screenSize = state::Prefs::ResolutionInUse();
   turnTo(wheelAngle);
 }
 

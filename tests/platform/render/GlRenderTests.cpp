@@ -247,6 +247,36 @@ TEST_F(GlRender, PostExposureBrightensAndBloomBleedsAroundBrightPixels) {
   EXPECT_EQ(sample(bloom, nearBox), sample(PostEffectsDesc{}, nearBox));
 }
 
+// The game's grading (contrast 1.08, saturation 1.1, the highlight shoulder) leaves dark and
+// mid-grey pictures as they are lit by day and brightens them by the night exposure; a curve
+// with a toe or a contrast cut below mid grey gave the night back darker than ungraded.
+TEST_F(GlRender, GradingKeepsShadowsByDayAndBrightensTheNight) {
+  CameraDesc desc;
+  desc.clear = ClearMode::Color;
+  CameraHandle camera = renderer->createCamera(desc);
+  auto sample = [&](float grey, const PostEffectsDesc& post) {
+    renderer->camera(camera)->clearColor = {grey, grey, grey, 1.0f};
+    renderer->camera(camera)->post = post;
+    return brightness(frame().pixel(10, 10));
+  };
+  PostEffectsDesc profile;
+  profile.colorGrading = true;
+  profile.contrast = 1.08f;
+  profile.saturation = 1.1f;
+  PostEffectsDesc night = profile;
+  night.postExposure = 1.5f;
+  for (float grey : {0.04f, 0.1f, 0.25f, 0.5f}) {
+    SCOPED_TRACE(grey);
+    const int plain = sample(grey, PostEffectsDesc{});
+    // Contrast deepens the darkest tones a little, as it should: the day check starts above.
+    if (grey >= 0.1f) {
+      EXPECT_NEAR(sample(grey, profile), plain, plain * 0.15 + 3);
+    }
+    // The old curve gave a dark grey back only 1.15 times brighter at night.
+    EXPECT_GT(sample(grey, night), plain * 1.3);
+  }
+}
+
 TEST_F(GlRender, UiQuadsDrawOverTheViewInsideTheirScissor) {
   CameraDesc camera;
   camera.clear = ClearMode::Color;

@@ -80,10 +80,10 @@ TEST_F(OrbitView, WithTwoFingersTheOneThatMovedOrbits) {
   orbitArea->pressing = true;
   fingersDown({{300, 300}, {900, 500}});
   run(1, [](int) { Input::touchMove(1, {940, 500}); });
-  EXPECT_NEAR(orbit().m_orbitX, 40 * 5 * 1.5f * 0.065f, 1e-4f)
-      << "the second finger, default resolution 1.5";
+  EXPECT_NEAR(orbit().m_orbitX, 40 * 5 * 0.065f, 1e-4f)
+      << "the second finger, at the full resolution of a store where none was chosen";
   run(1, [](int) { Input::touchMove(0, {280, 300}); });
-  EXPECT_NEAR(orbit().m_orbitX, 20 * 5 * 1.5f * 0.065f, 1e-4f) << "then the first";
+  EXPECT_NEAR(orbit().m_orbitX, 20 * 5 * 0.065f, 1e-4f) << "then the first";
   EXPECT_FLOAT_EQ(orbit().distance, 10);
 }
 
@@ -182,8 +182,8 @@ TEST_F(OrbitView, TheMouseOrbitsAndZoomsInADevelopmentRun) {
     Input::mouseMove({10, -4});
     Input::scroll(0.5f);
   });
-  EXPECT_NEAR(orbit().m_orbitX, 10 * 5 * 1.5f, 1e-4f);
-  EXPECT_NEAR(orbit().m_orbitY, 15 + 4 * 2.5f * 1.5f, 1e-4f);
+  EXPECT_NEAR(orbit().m_orbitX, 10 * 5, 1e-4f);
+  EXPECT_NEAR(orbit().m_orbitY, 15 + 4 * 2.5f, 1e-4f);
   EXPECT_FLOAT_EQ(orbit().distance, 5) << "10 - 0.5 x 10";
 }
 
