@@ -85,19 +85,12 @@ void OnSettingsEnable::onEnable() {
   if (auto* pause = pause_ ? pause_->getComponent<MenuEnable>() : nullptr) pause->Enabled();
   syncControls();
   syncSettings();
-  OnSettingsEnableLinks& links = OnSettingsEnableLinks::current();
-  if (links.setCurrentJobMenu.isSet()) {
-    links.setCurrentJobMenu();
-  } else {
-    showHeldRouteOnMap();
-  }
-  links.setNavTruck(state::Prefs::CurrentTruck());
+  OnSettingsEnableLinks::current().setCurrentJobMenu();
   lh::Time::timeScale(0.0f);
   lh::Time::fixedDeltaTime(0.0f);
   syncProfile();
   for (lh::GameObject* page : {settings.get(), nav.get(), controls.get(), garage.get()})
     SetTrigger(true, page);
-  if (garage && garage->activeSelf()) links.setGarageList();
   if (lh::GameObject* transition = lh::find("UI/Transition")) transition->setActive(false);
   lh::resources::releaseUnused();
 }

@@ -2,7 +2,7 @@
 // The in-game menu root "UI/SettingsPanel": opening it (the root is shown) pauses the game
 // through the pause button's MenuEnable, stops time and brings every page up to date: the
 // settings and controls pages' toggles and sliders show the saved settings (without applying
-// or saving them again), the job board and the garage refresh (OnSettingsEnableLinks) and the
+// or saving them again), the job board refreshes (OnSettingsEnableLinks) and the
 // profile header shows the balance, level, name and experience. Closing it (hidden) ends the
 // pause, which eases time back in. The close button "Header/Close" hides the root.
 #include "platform/core/Component.h"
@@ -35,10 +35,5 @@ inline constexpr const char* kMenuRoot = "UI/SettingsPanel";
 bool menuOpen();
 void openMenu();
 void closeMenu();
-
-// Shows on the menu map the route of the held job (and its destination flag) and hides every
-// other route; without a job no route shows. The menu's opening does it until the job board
-// takes it over.
-void showHeldRouteOnMap();
 
 }  // namespace lh::menus
