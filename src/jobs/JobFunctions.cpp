@@ -95,7 +95,10 @@ void JobFunctions::AutoPark(bool isAutoPark) {
       xpText = object->getComponent<lh::Text>();
     if (lh::GameObject* panel = lh::find(kParkingPanel)) panel->setActive(false);
     showPayout(payout, isAutoPark, distance);
-    setTextAt(gameObject(), "Panel/Top/Time/Text", elapsedText(skyTicks() - jobStart));
+    // A job held without its start time (saved before it was kept) shows no time, not the
+    // whole age of the calendar.
+    setTextAt(gameObject(), "Panel/Top/Time/Text",
+              elapsedText(jobStart > 0 ? skyTicks() - jobStart : 0));
     if (lh::GameObject* line = lh::find("UI/DashBoard/BottomBg/CurrentJob")) {
       if (auto* label = line->getComponent<lh::Text>()) label->text.clear();
     }

@@ -138,6 +138,7 @@ TEST_F(Delivery, ParkedWellByHandTheJobIsPaidWithTheParkBonusAndSaved) {
   EXPECT_EQ(textAt(content + "TotalXP"), KoraTools::NumberStr(600) + " XP");
   EXPECT_EQ(textAt("UI/JobDone/Panel/Top/Dist/Text"),
             std::to_string(Prefs::DistanceDriven()) + " KM");
+  EXPECT_EQ(textAt("UI/JobDone/Panel/Top/Time/Text"), "0d 0h 0m") << "a job without a start time";
   EXPECT_TRUE(truck().find("Static")->activeSelf());
 
   frames(30);  // the game slows behind the panel once its first 0.35 s have passed
