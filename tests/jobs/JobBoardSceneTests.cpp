@@ -499,6 +499,9 @@ TEST_F(JobBoardScene, WithoutAJobTheArrowAndTheMinimapLeadToTheNearestJobPoint) 
   lh::menus::closeMenu();
   frames(400);  // time eases back in after the menu
   EXPECT_FALSE(line->activeSelf());
+  ASSERT_NE(find("NavigationPath"), nullptr);
+  EXPECT_TRUE(find("NavigationPath")->activeSelf()) << "the route shows on the minimap";
+  EXPECT_FALSE(Prefs::IsTrailerContacted());
   if (arrow->activeSelf()) {
     EXPECT_EQ(arrow->getComponent<lh::LookAtTarget>()->target.get(),
               lh::Engine::instance().scene().findWithTag("Trailer"))
