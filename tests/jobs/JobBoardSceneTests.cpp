@@ -466,14 +466,6 @@ TEST_F(JobBoardScene, ASecondOfferCannotBeTakenWhileAJobIsHeld) {
   EXPECT_EQ(lh::Engine::instance().scene().findGameObjectsWithTag("Trailer").size(), 1u);
 }
 
-}  // namespace
-
-}  // namespace lh::jobs
-
-namespace lh::jobs {
-
-namespace {
-
 TEST_F(JobBoardScene, WithoutAJobTheArrowAndTheMinimapLeadToTheNearestJobPoint) {
   frames(40);
   lh::GameObject* arrow = find("Truck/Arrow");
@@ -508,14 +500,6 @@ TEST_F(JobBoardScene, WithoutAJobTheArrowAndTheMinimapLeadToTheNearestJobPoint) 
         << "with a job the arrow shows the trailer";
   }
 }
-
-}  // namespace
-
-}  // namespace lh::jobs
-
-namespace lh::jobs {
-
-namespace {
 
 TEST_F(JobBoardScene, TheMouseWheelScrollsTheRowsAndLeavesTheMapAlone) {
   openList();
