@@ -56,6 +56,7 @@ lh::Routine JobPointGuide::guide() {
     } else {
       stopGuiding();
     }
+    showHeldRoute();
     co_await lh::waitSeconds(kStepSeconds);
   }
 }
@@ -79,6 +80,14 @@ void JobPointGuide::pointAt(lh::GameObject& truck, lh::GameObject& point) {
   line->transform().setEulerAngles({0, glm::degrees(std::atan2(along.x, along.z)), 0});
   line->transform().setLocalScale({4, 0.2f, std::max(length, 1.0f)});
   line->setActive(true);
+}
+
+void JobPointGuide::showHeldRoute() {
+  // The route is built hidden until the trailer is coupled; the minimap, the only camera that
+  // draws it, shows it from the moment the job is taken. Measuring still waits for the coupling.
+  if (state::Prefs::Job::JobID() == 0) return;
+  if (lh::GameObject* route = lh::find("NavigationPath"); route && !route->activeSelf())
+    route->setActive(true);
 }
 
 void JobPointGuide::stopGuiding() {

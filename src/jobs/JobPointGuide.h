@@ -2,7 +2,7 @@
 // Shows a newcomer the work: while no job is held, the guidance arrow "Truck/Arrow" points at the
 // nearest city job point and a line on the minimap ("Line", a child on the minimap's layer) runs
 // from the truck towards it. Once a job is taken the arrow is the trailer's and the route's
-// again, and the line goes.
+// again, the line goes, and the job's route shows on the minimap before the trailer is coupled.
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -23,6 +23,7 @@ class JobPointGuide : public lh::Component {
   lh::Routine guide();
   void pointAt(lh::GameObject& truck, lh::GameObject& point);
   void stopGuiding();
+  void showHeldRoute();
 
   lh::Ref<lh::GameObject> target_;  // the job point the arrow points at, while guiding
 };

@@ -466,14 +466,6 @@ TEST_F(JobBoardScene, ASecondOfferCannotBeTakenWhileAJobIsHeld) {
   EXPECT_EQ(lh::Engine::instance().scene().findGameObjectsWithTag("Trailer").size(), 1u);
 }
 
-}  // namespace
-
-}  // namespace lh::jobs
-
-namespace lh::jobs {
-
-namespace {
-
 TEST_F(JobBoardScene, WithoutAJobTheArrowAndTheMinimapLeadToTheNearestJobPoint) {
   frames(40);
   lh::GameObject* arrow = find("Truck/Arrow");
@@ -499,20 +491,15 @@ TEST_F(JobBoardScene, WithoutAJobTheArrowAndTheMinimapLeadToTheNearestJobPoint) 
   lh::menus::closeMenu();
   frames(400);  // time eases back in after the menu
   EXPECT_FALSE(line->activeSelf());
+  ASSERT_NE(find("NavigationPath"), nullptr);
+  EXPECT_TRUE(find("NavigationPath")->activeSelf()) << "the route shows on the minimap";
+  EXPECT_FALSE(Prefs::IsTrailerContacted());
   if (arrow->activeSelf()) {
     EXPECT_EQ(arrow->getComponent<lh::LookAtTarget>()->target.get(),
               lh::Engine::instance().scene().findWithTag("Trailer"))
         << "with a job the arrow shows the trailer";
   }
 }
-
-}  // namespace
-
-}  // namespace lh::jobs
-
-namespace lh::jobs {
-
-namespace {
 
 TEST_F(JobBoardScene, TheMouseWheelScrollsTheRowsAndLeavesTheMapAlone) {
   openList();
