@@ -1,0 +1,46 @@
+#include "ads/RewardKinds.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "truck/controls/DashboardButtons.h"
+
+#include <array>
+
+namespace lh::ads {
+namespace {
+
+template <class T>
+T* componentAt(lh::Scene& scene, const char* path) {
+  lh::GameObject* object = scene.find(path);
+  return object ? object->getComponent<T>() : nullptr;
+}
+
+// The rewarded services come free: no price is charged and the fee is waived.
+void gasService(lh::Scene& scene) {
+  if (auto* buttons = componentAt<truck::DashboardButtons>(scene, "UI/DashBoard"))
+    buttons->GasService(true, 0);
+}
+
+void repairService(lh::Scene& scene) {
+  if (auto* buttons = componentAt<truck::DashboardButtons>(scene, "UI/DashBoard"))
+    buttons->RepairService(true, 0);
+}
+
+// The station dialog "UI/RepairGas" serves the stations and the roadside calls alike.
+constexpr const char* kStationText = "UI/RepairGas/Bg/Watch/Text";
+constexpr const char* kStationButton = "UI/RepairGas/Bg/Watch";
+
+constexpr std::array kKinds{
+    RewardKind{"GasService", gasService, kStationText, kStationButton},
+    RewardKind{"RepairService", repairService, kStationText, kStationButton},
+};
+
+}  // namespace
+
+const RewardKind* findRewardKind(std::string_view kind) {
+  for (const RewardKind& row : kKinds)
+    if (row.kind == kind) return &row;
+  return nullptr;
+}
+
+}  // namespace lh::ads

@@ -1,0 +1,31 @@
+#include "ads/RewardedVideoAskers.h"
+
+#include "ads/RewardedAdsManager.h"
+#include "platform/core/Ref.h"
+#include "truck/controls/ControlsLinks.h"
+
+namespace lh::ads {
+namespace {
+
+lh::Ref<RewardedAdsManager>& connected() {
+  static lh::Ref<RewardedAdsManager> manager;
+  return manager;
+}
+
+}  // namespace
+
+void connectAskers(RewardedAdsManager& manager) {
+  connected() = lh::Ref<RewardedAdsManager>(&manager);
+  const auto ask = [self = lh::Ref<RewardedAdsManager>(&manager)](const std::string& kind) {
+    if (self) self->showFor(kind);
+  };
+  truck::ControlsLinks::current().showRewardedVideo = ask;
+}
+
+void disconnectAskers(const RewardedAdsManager& manager) {
+  if (connected() && connected().get() != &manager) return;
+  connected() = {};
+  truck::ControlsLinks::current().showRewardedVideo = nullptr;
+}
+
+}  // namespace lh::ads

@@ -1,0 +1,215 @@
+// Rewarded videos in the real drive: every kind of request watched through, closed early and
+// failed; the reward goes to the feature that asked and to no other; a clip never takes money
+// and never leaves a dialog without something to press.
+#include "AdsRig.h"
+#include "ads/RewardKinds.h"
+#include "truck/controls/DashboardButtons.h"
+
+#include <functional>
+#include <vector>
+
+namespace adsrig {
+namespace {
+
+using lh::LocalAdService;
+using lh::state::Prefs;
+
+// One feature that asks for clips: how its offer is opened, the button that asks, and whether
+// its reward was given.
+struct Asker {
+  const char* kind;
+  std::function<void()> open;
+  const char* watch;
+  const char* notice;
+  std::vector<const char*> otherWays;  // the dialog's other buttons, which a clip never disables
+  std::function<bool()> rewarded;
+};
+
+void clickDashboard(const char* button) {
+  auto* dashboard = lh::find("UI/DashBoard")->getComponent<lh::truck::DashboardButtons>();
+  ASSERT_TRUE(dashboard);
+  dashboard->OnClick(button);
+}
+
+const std::vector<Asker>& askers() {
+  static const std::vector<Asker> all = {
+      {"GasService", [] { clickDashboard("FuelRunOut"); }, "UI/RepairGas/Bg/Watch",
+       "UI/RepairGas/Bg/Watch/Text", {"UI/RepairGas/Bg/Pay", "UI/RepairGas/Bg/Close"},
+       [] { return Prefs::Fuel() == 1; }},
+      {"RepairService", [] { clickDashboard("Wreck"); }, "UI/RepairGas/Bg/Watch",
+       "UI/RepairGas/Bg/Watch/Text", {"UI/RepairGas/Bg/Pay", "UI/RepairGas/Bg/Close"},
+       [] { return Prefs::TruckDamage() == 1; }},
+  };
+  return all;
+}
+
+enum class Outcome { Earned, ClosedEarly, NotShowable, LoadFailed, LoadFailsAfterAsking };
+
+const char* name(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::Earned: return "earned";
+    case Outcome::ClosedEarly: return "closed early";
+    case Outcome::NotShowable: return "not showable";
+    case Outcome::LoadFailed: return "load failed";
+    case Outcome::LoadFailsAfterAsking: return "load fails after asking";
+  }
+  return "?";
+}
+
+class RewardedVideo : public MainScene {
+ protected:
+  // Every feature's state low, the money known, an advert ready, the sponsor question answered.
+  void prepare() {
+    adService().failure(LocalAdService::Failure::None);
+    if (!advertReady()) {
+      manager()->RequestRewardedVideo();
+      frames(2);
+    }
+    ASSERT_TRUE(advertReady());
+    Prefs::Money(5000);
+    Prefs::MoneySpent(0);
+    Prefs::Fuel(0.2f);
+    Prefs::TruckDamage(0.3f);
+  }
+  // Which features got their reward, by kind.
+  static std::vector<std::string> rewardedKinds() {
+    std::vector<std::string> kinds;
+    for (const Asker& asker : askers())
+      if (asker.rewarded()) kinds.push_back(asker.kind);
+    return kinds;
+  }
+  void expectNoticeOn(const Asker& asker, const std::string& notice) {
+    EXPECT_EQ(textAt(asker.notice), notice);
+    const auto* watch = at<lh::Button>(asker.watch);
+    ASSERT_TRUE(watch);
+    EXPECT_FALSE(watch->interactable) << "a failed clip's button turns inert";
+  }
+  void play(const Asker& asker, Outcome outcome);
+};
+
+void RewardedVideo::play(const Asker& asker, Outcome outcome) {
+  asker.open();
+  ASSERT_TRUE(pressable(asker.watch)) << "the video is offered";
+  switch (outcome) {
+    case Outcome::Earned:
+      press(asker.watch);
+      ASSERT_TRUE(shown("SponsorClip/Panel"));
+      seconds(2);
+      EXPECT_TRUE(rewardedKinds().empty()) << "nothing before the clip ends";
+      seconds(3.2);
+      EXPECT_EQ(textAt("SponsorClip/Panel/Caption"), "Reward earned");
+      press("SponsorClip/Panel/Close");
+      break;
+    case Outcome::ClosedEarly:
+      press(asker.watch);
+      seconds(2.5);
+      press("SponsorClip/Panel/Close");
+      break;
+    case Outcome::NotShowable:
+      adService().failure(LocalAdService::Failure::Show);
+      press(asker.watch);
+      expectNoticeOn(asker, "Ad not loaded");
+      break;
+    case Outcome::LoadFailed:
+      adService().failure(LocalAdService::Failure::Load);
+      manager()->RequestRewardedVideo();
+      frames(2);
+      press(asker.watch);
+      expectNoticeOn(asker, "Video Error");
+      break;
+    case Outcome::LoadFailsAfterAsking:
+      press(asker.watch);
+      adService().failure(LocalAdService::Failure::Load);
+      seconds(1);
+      press("SponsorClip/Panel/Close");
+      frames(2);  // the next load fails and tells the feature that asked last
+      expectNoticeOn(asker, "Video Error");
+      break;
+  }
+  EXPECT_FALSE(shown("SponsorClip/Panel")) << "the clip is gone";
+}
+
+TEST_F(RewardedVideo, EachKindEarnedClosedEarlyOrFailed) {
+  answerConsent(true);
+  for (const Asker& asker : askers()) {
+    for (Outcome outcome : {Outcome::Earned, Outcome::ClosedEarly, Outcome::NotShowable,
+                            Outcome::LoadFailed, Outcome::LoadFailsAfterAsking}) {
+      SCOPED_TRACE(std::string(asker.kind) + ", " + name(outcome));
+      prepare();
+      play(asker, outcome);
+      EXPECT_EQ(Prefs::Money(), 5000) << "a clip never takes money";
+      EXPECT_EQ(Prefs::MoneySpent(), 0);
+      const bool earned = outcome == Outcome::Earned;
+      EXPECT_EQ(rewardedKinds(), earned ? std::vector<std::string>{asker.kind}
+                                        : std::vector<std::string>{});
+      EXPECT_EQ(manager()->type, asker.kind);
+      if (earned) {
+        EXPECT_FALSE(shown("UI/RepairGas")) << "the service was given";
+        frames(2);
+        EXPECT_TRUE(advertReady()) << "the next clip is loaded after the close";
+        continue;
+      }
+      for (const char* other : asker.otherWays)
+        EXPECT_TRUE(pressable(other)) << other << ": the dialog keeps a way out";
+      if (outcome == Outcome::ClosedEarly) {
+        EXPECT_TRUE(pressable(asker.watch)) << "closing early is no failure";
+        frames(2);
+        EXPECT_TRUE(advertReady());
+      }
+      press("UI/RepairGas/Bg/Close");
+    }
+  }
+}
+
+TEST_F(RewardedVideo, TheRewardGoesToTheFeatureThatAskedAndNoOther) {
+  answerConsent(true);
+  const Asker& first = askers()[0];
+  const Asker& second = askers()[1];
+  prepare();
+  // The first asks before any clip is loaded again: nothing happens for it.
+  first.open();
+  manager()->RequestRewardedVideo();  // drops the held clip, the new one comes next frame
+  press(first.watch);
+  EXPECT_FALSE(shown("SponsorClip/Panel"));
+  EXPECT_TRUE(pressable(first.watch)) << "asking before the load does nothing";
+  press("UI/RepairGas/Bg/Close");
+  frames(2);
+  // Then the second asks and watches: only the second is given its reward.
+  second.open();
+  press(second.watch);
+  seconds(5.2);
+  press("SponsorClip/Panel/Close");
+  EXPECT_EQ(rewardedKinds(), std::vector<std::string>{second.kind});
+  frames(2);
+  // And the first, asking in its turn, gets its own.
+  first.open();
+  press(first.watch);
+  seconds(5.2);
+  press("SponsorClip/Panel/Close");
+  EXPECT_EQ(rewardedKinds(), (std::vector<std::string>{first.kind, second.kind}));
+  EXPECT_EQ(Prefs::Money(), 5000);
+}
+
+TEST_F(RewardedVideo, UnknownKindsGetNothingAndTheTableNamesRealObjects) {
+  answerConsent(true);
+  prepare();
+  lh::GameObject* scene = find("UI");
+  ASSERT_TRUE(scene);
+  for (const Asker& asker : askers()) {
+    const lh::ads::RewardKind* kind = lh::ads::findRewardKind(asker.kind);
+    ASSERT_TRUE(kind) << asker.kind;
+    EXPECT_TRUE(find(kind->noticeText)) << kind->noticeText;
+    EXPECT_TRUE(at<lh::Button>(kind->noticeButton)) << kind->noticeButton;
+  }
+  for (const char* unknown : {"", "Fuel", "gasservice"}) {
+    SCOPED_TRACE(unknown);
+    EXPECT_FALSE(lh::ads::findRewardKind(unknown));
+    manager()->type = unknown;
+    manager()->RewardUser();
+    manager()->OnAdFailedToLoad();
+    EXPECT_TRUE(rewardedKinds().empty());
+  }
+}
+
+}  // namespace
+}  // namespace adsrig
