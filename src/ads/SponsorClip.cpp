@@ -15,8 +15,9 @@
 namespace lh::ads {
 namespace {
 
-constexpr float kTruckFrom = -1500;  // the truck drives across the card in one clip
-constexpr float kTruckTo = 1500;
+// The truck drives onto the card and slows to a stop beside the countdown's end.
+constexpr float kTruckFrom = -1500;
+constexpr float kTruckTo = 200;
 
 template <class T>
 T* part(lh::GameObject* panel, const char* path) {
@@ -68,6 +69,8 @@ void SponsorClip::play(lh::LocalAdService::ClipEvents events) {
 void SponsorClip::dress(const SponsorCard& card) {
   lh::GameObject* shown = panel();
   write(shown, "Card/Name", card.name);
+  write(shown, "Card/Truck/Trailer/Label", card.name);
+  if (auto* label = part<lh::Text>(shown, "Card/Truck/Trailer/Label")) label->color = card.sky;
   write(shown, "Card/Tagline", card.tagline);
   paint(shown, "Card", card.sky);
   paint(shown, "Card/Stripe", card.accent);
@@ -95,7 +98,8 @@ void SponsorClip::showProgress() {
     done->setActive(earned_);
   write(shown, "Caption", earned_ ? "Reward earned" : "Reward in " + std::to_string(left) + " s");
   if (auto* truck = part<lh::RectTransform>(shown, "Card/Truck"))
-    truck->anchoredPosition.x = kTruckFrom + (kTruckTo - kTruckFrom) * share;
+    truck->anchoredPosition.x =
+        kTruckFrom + (kTruckTo - kTruckFrom) * (1 - (1 - share) * (1 - share));
 }
 
 void SponsorClip::close() {

@@ -33,11 +33,17 @@ void clickDashboard(const char* button) {
 
 const std::vector<Asker>& askers() {
   static const std::vector<Asker> all = {
-      {"GasService", [] { clickDashboard("FuelRunOut"); }, "UI/RepairGas/Bg/Watch",
-       "UI/RepairGas/Bg/Watch/Text", {"UI/RepairGas/Bg/Pay", "UI/RepairGas/Bg/Close"},
+      {"GasService",
+       [] { clickDashboard("FuelRunOut"); },
+       "UI/RepairGas/Bg/Watch",
+       "UI/RepairGas/Bg/Watch/Text",
+       {"UI/RepairGas/Bg/Pay", "UI/RepairGas/Bg/Close"},
        [] { return Prefs::Fuel() == 1; }},
-      {"RepairService", [] { clickDashboard("Wreck"); }, "UI/RepairGas/Bg/Watch",
-       "UI/RepairGas/Bg/Watch/Text", {"UI/RepairGas/Bg/Pay", "UI/RepairGas/Bg/Close"},
+      {"RepairService",
+       [] { clickDashboard("Wreck"); },
+       "UI/RepairGas/Bg/Watch",
+       "UI/RepairGas/Bg/Watch/Text",
+       {"UI/RepairGas/Bg/Pay", "UI/RepairGas/Bg/Close"},
        [] { return Prefs::TruckDamage() == 1; }},
   };
   return all;
@@ -47,11 +53,16 @@ enum class Outcome { Earned, ClosedEarly, NotShowable, LoadFailed, LoadFailsAfte
 
 const char* name(Outcome outcome) {
   switch (outcome) {
-    case Outcome::Earned: return "earned";
-    case Outcome::ClosedEarly: return "closed early";
-    case Outcome::NotShowable: return "not showable";
-    case Outcome::LoadFailed: return "load failed";
-    case Outcome::LoadFailsAfterAsking: return "load fails after asking";
+    case Outcome::Earned:
+      return "earned";
+    case Outcome::ClosedEarly:
+      return "closed early";
+    case Outcome::NotShowable:
+      return "not showable";
+    case Outcome::LoadFailed:
+      return "load failed";
+    case Outcome::LoadFailsAfterAsking:
+      return "load fails after asking";
   }
   return "?";
 }
@@ -140,8 +151,8 @@ TEST_F(RewardedVideo, EachKindEarnedClosedEarlyOrFailed) {
       EXPECT_EQ(Prefs::Money(), 5000) << "a clip never takes money";
       EXPECT_EQ(Prefs::MoneySpent(), 0);
       const bool earned = outcome == Outcome::Earned;
-      EXPECT_EQ(rewardedKinds(), earned ? std::vector<std::string>{asker.kind}
-                                        : std::vector<std::string>{});
+      EXPECT_EQ(rewardedKinds(),
+                earned ? std::vector<std::string>{asker.kind} : std::vector<std::string>{});
       EXPECT_EQ(manager()->type, asker.kind);
       if (earned) {
         EXPECT_FALSE(shown("UI/RepairGas")) << "the service was given";

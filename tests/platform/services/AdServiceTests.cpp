@@ -28,12 +28,12 @@ class LocalAds : public ::testing::Test {
   std::shared_ptr<RewardedAd> load() {
     std::shared_ptr<RewardedAd> loaded;
     int answers = 0;
-    service.loadRewardedAd("", {}, [&](std::shared_ptr<RewardedAd> ad,
-                                       const std::optional<AdError>& failure) {
-      ++answers;
-      loaded = std::move(ad);
-      error = failure;
-    });
+    service.loadRewardedAd(
+        "", {}, [&](std::shared_ptr<RewardedAd> ad, const std::optional<AdError>& failure) {
+          ++answers;
+          loaded = std::move(ad);
+          error = failure;
+        });
     EXPECT_EQ(answers, 0) << "a load answers later, never from inside the call";
     frame();
     EXPECT_EQ(answers, 1) << "a load answers exactly once";
@@ -130,8 +130,8 @@ TEST_F(LocalAds, ProvokedFailuresAndAMissingPlayer) {
 }
 
 TEST_F(LocalAds, FailuresAreNamedAsScriptsWriteThem) {
-  for (auto failure :
-       {LocalAdService::Failure::None, LocalAdService::Failure::Load, LocalAdService::Failure::Show})
+  for (auto failure : {LocalAdService::Failure::None, LocalAdService::Failure::Load,
+                       LocalAdService::Failure::Show})
     EXPECT_EQ(failureNamed(failureName(failure)), failure);
   EXPECT_EQ(failureNamed("sometimes"), std::nullopt);
 }
