@@ -1,5 +1,7 @@
 #include "app/DriveValues.h"
 
+#include <glm/geometric.hpp>
+
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -9,6 +11,7 @@
 #include "platform/core/Scene.h"
 #include "platform/math/Scalar.h"
 #include "platform/vehicle/VehicleController.h"
+#include "state/Prefs.h"
 #include "truck/controls/ControlParts.h"
 
 namespace lh::app {
@@ -35,6 +38,24 @@ std::optional<std::string> truckValue(
   return read(*truck);
 }
 
+// Whether the held job's trailer stands within a metre of its pickup's trailer spot.
+std::optional<std::string> trailerAtSpawn() {
+  const Scene& scene = Engine::instance().scene();
+  const GameObject* trailer = scene.findWithTag("Trailer");
+  const GameObject* spot =
+      scene.find("Areas/SpawnPoints/" + state::Prefs::Job::From() + "/TrailerSpawn");
+  if (!trailer || !spot) return std::string("false");
+  const glm::vec3 apart = trailer->transform().position() - spot->transform().position();
+  return std::string(glm::length(apart) < 1.0f ? "true" : "false");
+}
+
+// Whether the held job's route is shown, on the minimap's layer, with pieces to draw.
+std::optional<std::string> routeOnMinimap() {
+  const GameObject* route = Engine::instance().scene().find("NavigationPath");
+  const bool drawn = route && route->activeInHierarchy() && route->childCount() > 0;
+  return std::string(drawn ? "true" : "false");
+}
+
 }  // namespace
 
 std::optional<std::string> driveValueText(const std::string& name) {
@@ -53,6 +74,8 @@ std::optional<std::string> driveValueText(const std::string& name) {
        }},
       {"SpeedNeedle", [] { return needleTurn("UI/DashBoard/RPM/Speedo/KmhNeedle"); }},
       {"RevNeedle", [] { return needleTurn("UI/DashBoard/RPM/Stretch/Centre/RpmNeedle"); }},
+      {"TrailerAtSpawn", trailerAtSpawn},
+      {"RouteOnMinimap", routeOnMinimap},
   };
   const auto it = values.find(name);
   return it == values.end() ? std::nullopt : it->second();

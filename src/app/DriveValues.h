@@ -8,8 +8,9 @@
 namespace lh::app {
 
 // "TruckSpeed" -> "54.2" (km/h), "TruckRevs", "TruckPosition" -> "(1.5, 0, 20)", "SpeedNeedle"
-// and "RevNeedle" -> the needle's turn in degrees; empty for another name or when the scene
-// has no such truck or needle.
+// and "RevNeedle" -> the needle's turn in degrees; "TrailerAtSpawn" and "RouteOnMinimap" -> "true"
+// or "false" for the held job's trailer at its pickup spot and its route shown; empty for another
+// name or when the scene has no such truck or needle.
 std::optional<std::string> driveValueText(const std::string& name);
 
 }  // namespace lh::app
