@@ -1,5 +1,6 @@
 #include "ads/RewardKinds.h"
 
+#include "jobs/JobList.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "truck/controls/DashboardButtons.h"
@@ -26,6 +27,12 @@ void repairService(lh::Scene& scene) {
     buttons->RepairService(true, 0);
 }
 
+// A refused offer may be taken once: the board shows its "take" panel.
+void getJob(lh::Scene& scene) {
+  if (auto* board = componentAt<jobs::JobList>(scene, "UI/SettingsPanel/Navigation"))
+    board->GetJobFromAd(false);
+}
+
 // The station dialog "UI/RepairGas" serves the stations and the roadside calls alike.
 constexpr const char* kStationText = "UI/RepairGas/Bg/Watch/Text";
 constexpr const char* kStationButton = "UI/RepairGas/Bg/Watch";
@@ -33,6 +40,8 @@ constexpr const char* kStationButton = "UI/RepairGas/Bg/Watch";
 constexpr std::array kKinds{
     RewardKind{"GasService", gasService, kStationText, kStationButton},
     RewardKind{"RepairService", repairService, kStationText, kStationButton},
+    RewardKind{"GetJob", getJob, "UI/SettingsPanel/Navigation/Jobs/Warn/NotOk/Ad/Text",
+               "UI/SettingsPanel/Navigation/Jobs/Warn/NotOk/Ad"},
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "ads/RewardedVideoAskers.h"
 
 #include "ads/RewardedAdsManager.h"
+#include "jobs/JobListLinks.h"
 #include "platform/core/Ref.h"
 #include "truck/controls/ControlsLinks.h"
 
@@ -20,12 +21,14 @@ void connectAskers(RewardedAdsManager& manager) {
     if (self) self->showFor(kind);
   };
   truck::ControlsLinks::current().showRewardedVideo = ask;
+  jobs::JobListLinks::current().showRewardedVideo = ask;
 }
 
 void disconnectAskers(const RewardedAdsManager& manager) {
   if (connected() && connected().get() != &manager) return;
   connected() = {};
   truck::ControlsLinks::current().showRewardedVideo = nullptr;
+  jobs::JobListLinks::current().showRewardedVideo = nullptr;
 }
 
 }  // namespace lh::ads

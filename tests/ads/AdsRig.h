@@ -58,6 +58,7 @@ class MainScene : public ::testing::Test {
     lh::ConsentService::install(nullptr);
   }
 
+ public:
   static void frames(int count) {
     for (int i = 0; i < count; ++i) {
       lh::Input::beginFrame();

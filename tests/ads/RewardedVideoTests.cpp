@@ -3,6 +3,8 @@
 // and never leaves a dialog without something to press.
 #include "AdsRig.h"
 #include "ads/RewardKinds.h"
+#include "jobs/JobList.h"
+#include "menus/OnSettingsEnable.h"
 #include "truck/controls/DashboardButtons.h"
 
 #include <functional>
@@ -14,16 +16,20 @@ namespace {
 using lh::LocalAdService;
 using lh::state::Prefs;
 
-// One feature that asks for clips: how its offer is opened, the button that asks, and whether
-// its reward was given.
+// One feature that asks for clips: how its offer is opened, the button that asks, the dialog's
+// other buttons (a clip never disables them), the one that leaves it, and its reward.
 struct Asker {
   const char* kind;
   std::function<void()> open;
   const char* watch;
   const char* notice;
-  std::vector<const char*> otherWays;  // the dialog's other buttons, which a clip never disables
+  std::vector<const char*> otherWays;
+  const char* leave;
+  const char* dialog;  // closed by the reward
   std::function<bool()> rewarded;
 };
+
+const std::string kBoard = "UI/SettingsPanel/Navigation/";
 
 void clickDashboard(const char* button) {
   auto* dashboard = lh::find("UI/DashBoard")->getComponent<lh::truck::DashboardButtons>();
@@ -31,20 +37,51 @@ void clickDashboard(const char* button) {
   dashboard->OnClick(button);
 }
 
+// The board's first offer, locked behind a level the player has not reached.
+void refuseLockedOffer() {
+  lh::menus::openMenu();
+  MainScene::frames(1);
+  lh::find(kBoard + "Panel/NoJob/Button")->getComponent<lh::Button>()->click();
+  MainScene::frames(1);
+  auto* board = lh::find(kBoard)->getComponent<lh::jobs::JobList>();
+  ASSERT_TRUE(board && !board->jobs.empty());
+  board->jobs[0].RequiredLevel = 9;
+  board->GetJob(board->jobs[0].JobID, false, false);
+}
+
 const std::vector<Asker>& askers() {
+  static const std::string boardWatch = kBoard + "Jobs/Warn/NotOk/Ad";
+  static const std::string boardNotice = boardWatch + "/Text";
+  static const std::string boardClose = kBoard + "Jobs/Warn/Close";
+  static const std::string boardWarn = kBoard + "Jobs/Warn";
   static const std::vector<Asker> all = {
       {"GasService",
        [] { clickDashboard("FuelRunOut"); },
        "UI/RepairGas/Bg/Watch",
        "UI/RepairGas/Bg/Watch/Text",
        {"UI/RepairGas/Bg/Pay", "UI/RepairGas/Bg/Close"},
+       "UI/RepairGas/Bg/Close",
+       "UI/RepairGas",
        [] { return Prefs::Fuel() == 1; }},
       {"RepairService",
        [] { clickDashboard("Wreck"); },
        "UI/RepairGas/Bg/Watch",
        "UI/RepairGas/Bg/Watch/Text",
        {"UI/RepairGas/Bg/Pay", "UI/RepairGas/Bg/Close"},
+       "UI/RepairGas/Bg/Close",
+       "UI/RepairGas",
        [] { return Prefs::TruckDamage() == 1; }},
+      {"GetJob",
+       refuseLockedOffer,
+       boardWatch.c_str(),
+       boardNotice.c_str(),
+       {boardClose.c_str()},
+       boardClose.c_str(),
+       boardWarn.c_str(),
+       [] {  // the "take" panel is up (the menu may have been closed since)
+         const lh::GameObject* take = lh::find(kBoard + "Jobs/JobFromAd");
+         return take && take->activeSelf();
+       }},
   };
   return all;
 }
@@ -81,6 +118,9 @@ class RewardedVideo : public MainScene {
     Prefs::MoneySpent(0);
     Prefs::Fuel(0.2f);
     Prefs::TruckDamage(0.3f);
+    if (lh::GameObject* taken = find(kBoard + "Jobs/JobFromAd")) taken->setActive(false);
+    lh::menus::closeMenu();
+    frames(1);
   }
   // Which features got their reward, by kind.
   static std::vector<std::string> rewardedKinds() {
@@ -155,7 +195,7 @@ TEST_F(RewardedVideo, EachKindEarnedClosedEarlyOrFailed) {
                 earned ? std::vector<std::string>{asker.kind} : std::vector<std::string>{});
       EXPECT_EQ(manager()->type, asker.kind);
       if (earned) {
-        EXPECT_FALSE(shown("UI/RepairGas")) << "the service was given";
+        EXPECT_FALSE(shown(asker.dialog)) << "the reward closes the offer";
         frames(2);
         EXPECT_TRUE(advertReady()) << "the next clip is loaded after the close";
         continue;
@@ -167,7 +207,7 @@ TEST_F(RewardedVideo, EachKindEarnedClosedEarlyOrFailed) {
         frames(2);
         EXPECT_TRUE(advertReady());
       }
-      press("UI/RepairGas/Bg/Close");
+      press(asker.leave);
     }
   }
 }
@@ -175,7 +215,7 @@ TEST_F(RewardedVideo, EachKindEarnedClosedEarlyOrFailed) {
 TEST_F(RewardedVideo, TheRewardGoesToTheFeatureThatAskedAndNoOther) {
   answerConsent(true);
   const Asker& first = askers()[0];
-  const Asker& second = askers()[1];
+  const Asker& second = askers()[2];
   prepare();
   // The first asks before any clip is loaded again: nothing happens for it.
   first.open();
@@ -183,7 +223,7 @@ TEST_F(RewardedVideo, TheRewardGoesToTheFeatureThatAskedAndNoOther) {
   press(first.watch);
   EXPECT_FALSE(shown("SponsorClip/Panel"));
   EXPECT_TRUE(pressable(first.watch)) << "asking before the load does nothing";
-  press("UI/RepairGas/Bg/Close");
+  press(first.leave);
   frames(2);
   // Then the second asks and watches: only the second is given its reward.
   second.open();
@@ -191,6 +231,7 @@ TEST_F(RewardedVideo, TheRewardGoesToTheFeatureThatAskedAndNoOther) {
   seconds(5.2);
   press("SponsorClip/Panel/Close");
   EXPECT_EQ(rewardedKinds(), std::vector<std::string>{second.kind});
+  lh::menus::closeMenu();
   frames(2);
   // And the first, asking in its turn, gets its own.
   first.open();
@@ -198,6 +239,7 @@ TEST_F(RewardedVideo, TheRewardGoesToTheFeatureThatAskedAndNoOther) {
   seconds(5.2);
   press("SponsorClip/Panel/Close");
   EXPECT_EQ(rewardedKinds(), (std::vector<std::string>{first.kind, second.kind}));
+  EXPECT_EQ(Prefs::TruckDamage(), 0.3f) << "a third feature got nothing";
   EXPECT_EQ(Prefs::Money(), 5000);
 }
 
