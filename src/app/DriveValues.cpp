@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 
+#include "drive/TrailerCoupling.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -56,6 +57,16 @@ std::optional<std::string> routeOnMinimap() {
   return std::string(drawn ? "true" : "false");
 }
 
+// How far the truck is from coupling the trailer tagged "Trailer" (see couplingOffsets).
+std::optional<std::string> couplingValue(bool angle) {
+  const GameObject* trailer = Engine::instance().scene().findWithTag("Trailer");
+  if (!trailer) return std::nullopt;
+  return truckValue([&](const VehicleController& t) {
+    const drive::CouplingOffsets offsets = drive::couplingOffsets(t.gameObject(), *trailer);
+    return number(angle ? offsets.angle : offsets.distance);
+  });
+}
+
 }  // namespace
 
 std::optional<std::string> driveValueText(const std::string& name) {
@@ -72,6 +83,8 @@ std::optional<std::string> driveValueText(const std::string& name) {
            return "(" + number(p.x) + ", " + number(p.y) + ", " + number(p.z) + ")";
          });
        }},
+      {"CouplingDistance", [] { return couplingValue(false); }},
+      {"CouplingAngle", [] { return couplingValue(true); }},
       {"SpeedNeedle", [] { return needleTurn("UI/DashBoard/RPM/Speedo/KmhNeedle"); }},
       {"RevNeedle", [] { return needleTurn("UI/DashBoard/RPM/Stretch/Centre/RpmNeedle"); }},
       {"TrailerAtSpawn", trailerAtSpawn},

@@ -109,10 +109,13 @@ const std::map<std::string, SavedValue>& table() {
       {"Xp", value<int>(state::Prefs::Xp, state::Prefs::Xp)},
       {"Money", value<float>(state::Prefs::Money, state::Prefs::Money)},
       {"MoneySpent", value<float>(state::Prefs::MoneySpent, state::Prefs::MoneySpent)},
+      {"MoneyEarnt", value<float>(state::Prefs::MoneyEarnt, state::Prefs::MoneyEarnt)},
       {"FirstRun", value<bool>(state::Prefs::FirstRun, state::Prefs::FirstRun)},
       {"CurrentTruck", value<std::string>(state::Prefs::CurrentTruck, state::Prefs::CurrentTruck)},
       {"LastPosition", value<glm::vec3>(state::Prefs::LastPosition, state::Prefs::LastPosition)},
       {"LastRotation", value<glm::quat>(state::Prefs::LastRotation, state::Prefs::LastRotation)},
+      {"LastTrailerRotation",
+       value<glm::quat>(state::Prefs::LastTrailerRotation, state::Prefs::LastTrailerRotation)},
       {"IsTrailerContacted",
        value<bool>(state::Prefs::IsTrailerContacted, state::Prefs::IsTrailerContacted)},
       {"Time", value<std::int64_t>(state::Prefs::Time, state::Prefs::Time)},
@@ -132,6 +135,7 @@ const std::map<std::string, SavedValue>& table() {
       {"JobTo", value<std::string>(state::Prefs::Job::To, state::Prefs::Job::To)},
       {"JobReward", value<float>(state::Prefs::Job::Reward, state::Prefs::Job::Reward)},
       {"JobKm", value<int>(state::Prefs::Job::Km, state::Prefs::Job::Km)},
+      {"JobTime", value<std::int64_t>(state::Prefs::Job::Time, state::Prefs::Job::Time)},
       {"AdFailure", adFailure()},
   };
   return values;

@@ -2,6 +2,7 @@
 
 #include "jobs/CheckSplat.h"
 #include "jobs/ConnectCollider.h"
+#include "jobs/DeliveryComponents.h"
 #include "jobs/JobList.h"
 #include "jobs/JobPointGuide.h"
 #include "jobs/OpenJobList.h"
@@ -51,6 +52,7 @@ void registerJobsComponents() {
       .field("lastJobID", &JobList::lastJobID);
   registry.add<JobPointGuide>("JobPointGuide")
       .field("arrivedWithin", &JobPointGuide::arrivedWithin);
+  registerDeliveryComponents();
 }
 
 }  // namespace lh::jobs

@@ -46,6 +46,7 @@ void addCityAreas(Build& build, lh::GameObject& areas) {
     zone.getComponent<WorldZone>()->jobs = city.destinations;
     lh::addRegisteredComponent(zone, "SetCity", {{"jobs", city.destinations}});
     lh::GameObject& area = zoneObject(deliver, city.name, city.deliverArea, level, "DeliverArea");
+    lh::addRegisteredComponent(area, "DeliverArea");
     lh::GameObject& park = area.addChild("ParkPoint");
     park.transform().setPosition({city.parkPoint.position.x, level, city.parkPoint.position.z});
     park.transform().setEulerAngles({0.0f, city.parkPoint.yaw, 0.0f});
