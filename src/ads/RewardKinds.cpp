@@ -1,5 +1,6 @@
 #include "ads/RewardKinds.h"
 
+#include "jobs/JobFunctions.h"
 #include "jobs/JobList.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -33,6 +34,11 @@ void getJob(lh::Scene& scene) {
     board->GetJobFromAd(false);
 }
 
+// The last payout's money once more, on the job-done panel.
+void doubleReward(lh::Scene& scene) {
+  if (auto* done = componentAt<jobs::JobFunctions>(scene, "UI/JobDone")) done->DoubleReward();
+}
+
 // The station dialog "UI/RepairGas" serves the stations and the roadside calls alike.
 constexpr const char* kStationText = "UI/RepairGas/Bg/Watch/Text";
 constexpr const char* kStationButton = "UI/RepairGas/Bg/Watch";
@@ -42,6 +48,7 @@ constexpr std::array kKinds{
     RewardKind{"RepairService", repairService, kStationText, kStationButton},
     RewardKind{"GetJob", getJob, "UI/SettingsPanel/Navigation/Jobs/Warn/NotOk/Ad/Text",
                "UI/SettingsPanel/Navigation/Jobs/Warn/NotOk/Ad"},
+    RewardKind{"Double", doubleReward, "UI/JobDone/Panel/Double/Text", "UI/JobDone/Panel/Double"},
 };
 
 }  // namespace

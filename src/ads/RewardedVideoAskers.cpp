@@ -1,6 +1,7 @@
 #include "ads/RewardedVideoAskers.h"
 
 #include "ads/RewardedAdsManager.h"
+#include "jobs/JobFunctionsLinks.h"
 #include "jobs/JobListLinks.h"
 #include "platform/core/Ref.h"
 #include "truck/controls/ControlsLinks.h"
@@ -22,6 +23,7 @@ void connectAskers(RewardedAdsManager& manager) {
   };
   truck::ControlsLinks::current().showRewardedVideo = ask;
   jobs::JobListLinks::current().showRewardedVideo = ask;
+  jobs::JobFunctionsLinks::current().showRewardedVideo = ask;
 }
 
 void disconnectAskers(const RewardedAdsManager& manager) {
@@ -29,6 +31,7 @@ void disconnectAskers(const RewardedAdsManager& manager) {
   connected() = {};
   truck::ControlsLinks::current().showRewardedVideo = nullptr;
   jobs::JobListLinks::current().showRewardedVideo = nullptr;
+  jobs::JobFunctionsLinks::current().showRewardedVideo = nullptr;
 }
 
 }  // namespace lh::ads

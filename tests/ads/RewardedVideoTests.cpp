@@ -3,8 +3,10 @@
 // and never leaves a dialog without something to press.
 #include "AdsRig.h"
 #include "ads/RewardKinds.h"
+#include "jobs/JobFunctions.h"
 #include "jobs/JobList.h"
 #include "menus/OnSettingsEnable.h"
+#include "platform/ui/Image.h"
 #include "truck/controls/DashboardButtons.h"
 
 #include <functional>
@@ -25,8 +27,9 @@ struct Asker {
   const char* notice;
   std::vector<const char*> otherWays;
   const char* leave;
-  const char* dialog;  // closed by the reward
+  const char* dialog;  // closed by the reward (none: it stays)
   std::function<bool()> rewarded;
+  std::function<float()> pays = [] { return 0.0f; };  // money the reward gives
 };
 
 const std::string kBoard = "UI/SettingsPanel/Navigation/";
@@ -47,6 +50,20 @@ void refuseLockedOffer() {
   ASSERT_TRUE(board && !board->jobs.empty());
   board->jobs[0].RequiredLevel = 9;
   board->GetJob(board->jobs[0].JobID, false, false);
+}
+
+lh::jobs::JobFunctions& jobDone() {
+  return *lh::find("UI/JobDone")->getComponent<lh::jobs::JobFunctions>();
+}
+
+// A job delivered by automatic parking: the job-done panel with its doubling offer.
+void deliverAJob() {
+  Prefs::Job::JobID(7);
+  Prefs::Job::From("Berlin");
+  Prefs::Job::To("Leipzig");
+  Prefs::Job::Km(190);
+  Prefs::Job::Reward(3000);
+  jobDone().AutoPark(true);
 }
 
 const std::vector<Asker>& askers() {
@@ -82,6 +99,15 @@ const std::vector<Asker>& askers() {
          const lh::GameObject* take = lh::find(kBoard + "Jobs/JobFromAd");
          return take && take->activeSelf();
        }},
+      {"Double",
+       deliverAJob,
+       "UI/JobDone/Panel/Double",
+       "UI/JobDone/Panel/Double/Text",
+       {"UI/JobDone/Panel/Continue"},
+       "UI/JobDone/Panel/Continue",
+       nullptr,
+       [] { return jobDone().doubled; },
+       [] { return jobDone().totalRew; }},
   };
   return all;
 }
@@ -118,7 +144,10 @@ class RewardedVideo : public MainScene {
     Prefs::MoneySpent(0);
     Prefs::Fuel(0.2f);
     Prefs::TruckDamage(0.3f);
+    // The gauge too: a delivery saves the drive, which writes the gauge's level back.
+    at<lh::UiImage>("UI/DashBoard/Fuel/Radial")->fillAmount = 0.2f;
     if (lh::GameObject* taken = find(kBoard + "Jobs/JobFromAd")) taken->setActive(false);
+    if (shown("UI/JobDone")) jobDone().Continue();
     lh::menus::closeMenu();
     frames(1);
   }
@@ -139,7 +168,6 @@ class RewardedVideo : public MainScene {
 };
 
 void RewardedVideo::play(const Asker& asker, Outcome outcome) {
-  asker.open();
   ASSERT_TRUE(pressable(asker.watch)) << "the video is offered";
   switch (outcome) {
     case Outcome::Earned:
@@ -187,15 +215,19 @@ TEST_F(RewardedVideo, EachKindEarnedClosedEarlyOrFailed) {
                             Outcome::LoadFailed, Outcome::LoadFailsAfterAsking}) {
       SCOPED_TRACE(std::string(asker.kind) + ", " + name(outcome));
       prepare();
+      asker.open();
+      const float money = Prefs::Money();
       play(asker, outcome);
-      EXPECT_EQ(Prefs::Money(), 5000) << "a clip never takes money";
-      EXPECT_EQ(Prefs::MoneySpent(), 0);
       const bool earned = outcome == Outcome::Earned;
+      EXPECT_EQ(Prefs::Money(), money + (earned ? asker.pays() : 0)) << "a clip never takes money";
+      EXPECT_EQ(Prefs::MoneySpent(), 0);
       EXPECT_EQ(rewardedKinds(),
                 earned ? std::vector<std::string>{asker.kind} : std::vector<std::string>{});
       EXPECT_EQ(manager()->type, asker.kind);
       if (earned) {
-        EXPECT_FALSE(shown(asker.dialog)) << "the reward closes the offer";
+        if (asker.dialog) {
+          EXPECT_FALSE(shown(asker.dialog)) << "the reward closes the offer";
+        }
         frames(2);
         EXPECT_TRUE(advertReady()) << "the next clip is loaded after the close";
         continue;
