@@ -6,6 +6,7 @@
 #include "jobs/JobList.h"
 #include "jobs/JobPointGuide.h"
 #include "jobs/OpenJobList.h"
+#include "jobs/RescueTruck.h"
 #include "jobs/SetCity.h"
 #include "jobs/SplatChange.h"
 #include "jobs/TunnelEnterExit.h"
@@ -41,6 +42,7 @@ void registerJobsComponents() {
   registry.add<ConnectCollider>("ConnectCollider")
       .field("connectTrailerButton", &ConnectCollider::connectTrailerButton);
   registry.add<TunnelEnterExit>("TunnelEnterExit");
+  registry.add<RescueTruck>("RescueTruck");
   registry.add<CheckSplat>("CheckSplat").field("grass", &CheckSplat::grass);
   registry.add<SplatChange>("SplatChange").field("materials", &SplatChange::materials);
   registry.add<JobList>("JobList")

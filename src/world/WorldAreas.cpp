@@ -88,10 +88,12 @@ void addRoadZones(Build& build, lh::GameObject& areas) {
   lh::GameObject& stations = child(areas, "Stations");
   for (const World::Station& station : build.world.stations()) {
     const float level = build.ground.roadLevel(station.pose.position.x, station.pose.position.z);
-    WorldZone& data = *zoneObject(stations, station.name, station.zone, level, "Station")
-                           .getComponent<WorldZone>();
+    lh::GameObject& zone = zoneObject(stations, station.name, station.zone, level, "Station");
+    WorldZone& data = *zone.getComponent<WorldZone>();
     data.Type = station.Type;
     data.price = station.price;
+    lh::addRegisteredComponent(zone, "RepairAndGas",
+                               {{"Type", station.Type}, {"price", station.price}});
   }
 }
 
