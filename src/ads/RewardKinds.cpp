@@ -2,9 +2,11 @@
 
 #include "jobs/JobFunctions.h"
 #include "jobs/JobList.h"
+#include "jobs/RescueTruck.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "truck/controls/DashboardButtons.h"
+#include "truck/stations/RepairAndGas.h"
 
 #include <array>
 
@@ -15,6 +17,27 @@ template <class T>
 T* componentAt(lh::Scene& scene, const char* path) {
   lh::GameObject* object = scene.find(path);
   return object ? object->getComponent<T>() : nullptr;
+}
+
+// Towed for free by road assistance.
+void rescue(lh::Scene& scene) {
+  if (auto* assistance = componentAt<jobs::RescueTruck>(scene, "UI/RescueMenu"))
+    assistance->Rescue(true);
+}
+
+// The station the truck stands in that sells this service: the one whose offer was taken.
+truck::RepairAndGas* visitedStation(lh::Scene& scene, bool repair) {
+  for (truck::RepairAndGas* station : scene.findObjectsOfType<truck::RepairAndGas>())
+    if (station->hasEntered && (station->Type == "Repair") == repair) return station;
+  return nullptr;
+}
+
+void stationRepair(lh::Scene& scene) {
+  if (truck::RepairAndGas* station = visitedStation(scene, true)) station->Repair(true);
+}
+
+void stationGas(lh::Scene& scene) {
+  if (truck::RepairAndGas* station = visitedStation(scene, false)) station->Gas(true);
 }
 
 // The rewarded services come free: no price is charged and the fee is waived.
@@ -44,6 +67,9 @@ constexpr const char* kStationText = "UI/RepairGas/Bg/Watch/Text";
 constexpr const char* kStationButton = "UI/RepairGas/Bg/Watch";
 
 constexpr std::array kKinds{
+    RewardKind{"Rescue", rescue, "UI/RescueMenu/Window/Video/Text", "UI/RescueMenu/Window/Video"},
+    RewardKind{"Repair", stationRepair, kStationText, kStationButton},
+    RewardKind{"Gas", stationGas, kStationText, kStationButton},
     RewardKind{"GasService", gasService, kStationText, kStationButton},
     RewardKind{"RepairService", repairService, kStationText, kStationButton},
     RewardKind{"GetJob", getJob, "UI/SettingsPanel/Navigation/Jobs/Warn/NotOk/Ad/Text",

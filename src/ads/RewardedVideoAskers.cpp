@@ -3,8 +3,10 @@
 #include "ads/RewardedAdsManager.h"
 #include "jobs/JobFunctionsLinks.h"
 #include "jobs/JobListLinks.h"
+#include "jobs/RescueTruckLinks.h"
 #include "platform/core/Ref.h"
 #include "truck/controls/ControlsLinks.h"
+#include "truck/stations/RepairAndGasLinks.h"
 
 namespace lh::ads {
 namespace {
@@ -24,6 +26,8 @@ void connectAskers(RewardedAdsManager& manager) {
   truck::ControlsLinks::current().showRewardedVideo = ask;
   jobs::JobListLinks::current().showRewardedVideo = ask;
   jobs::JobFunctionsLinks::current().showRewardedVideo = ask;
+  jobs::RescueTruckLinks::current().showRewardedVideo = ask;
+  truck::RepairAndGasLinks::current().showRewardedVideo = ask;
 }
 
 void disconnectAskers(const RewardedAdsManager& manager) {
@@ -32,6 +36,8 @@ void disconnectAskers(const RewardedAdsManager& manager) {
   truck::ControlsLinks::current().showRewardedVideo = nullptr;
   jobs::JobListLinks::current().showRewardedVideo = nullptr;
   jobs::JobFunctionsLinks::current().showRewardedVideo = nullptr;
+  jobs::RescueTruckLinks::current().showRewardedVideo = nullptr;
+  truck::RepairAndGasLinks::current().showRewardedVideo = nullptr;
 }
 
 }  // namespace lh::ads

@@ -5,11 +5,18 @@
 #include "ads/RewardKinds.h"
 #include "jobs/JobFunctions.h"
 #include "jobs/JobList.h"
+#include "jobs/RescueTruck.h"
 #include "menus/OnSettingsEnable.h"
+#include "platform/physics/Collider.h"
 #include "platform/ui/Image.h"
+#include "platform/vehicle/VehicleController.h"
+#include "truck/controls/ControlParts.h"
 #include "truck/controls/DashboardButtons.h"
+#include "truck/stations/RepairAndGas.h"
 
 #include <functional>
+#include <optional>
+#include <stdexcept>
 #include <vector>
 
 namespace adsrig {
@@ -66,28 +73,82 @@ void deliverAJob() {
   jobDone().AutoPark(true);
 }
 
+// Station rewards leave a note on the dashboard, the roadside ones do not: that tells apart
+// who restored the condition or the tank.
+bool noteShown(const char* gauge) {
+  const lh::GameObject* note = lh::find(std::string("UI/DashBoard/") + gauge + "/Message");
+  return note && note->activeSelf();
+}
+
+lh::Collider& truckCollider() {
+  return *lh::Engine::instance().scene().findWithTag("PlayerTraffic")->getComponent<lh::Collider>();
+}
+
+lh::truck::RepairAndGas& firstStation() {
+  return *lh::find("Areas/Stations")->children().front()->getComponent<lh::truck::RepairAndGas>();
+}
+
+// The truck pulls into the first station, made to sell this service.
+void visitStation(const char* type) {
+  lh::truck::RepairAndGas& station = firstStation();
+  station.Type = type;
+  station.onTriggerEnter(truckCollider());
+}
+
+lh::GameObject& drivenTruck() {
+  return lh::truck::findPlayerVehicle(lh::Engine::instance().scene())->gameObject();
+}
+
+// Where the Rescue case leaves the truck: off the road, far from the city's spawn point.
+std::optional<glm::vec3> stranded;
+
+glm::vec3 berlinSpawn() {
+  return lh::find("Areas/SpawnPoints/Berlin/TruckSpawn")->transform().position();
+}
+
+void strandAndCallAssistance() {
+  stranded = berlinSpawn() + glm::vec3(120, 0, 80);
+  drivenTruck().transform().setPosition(*stranded);
+  lh::find("UI/RescueMenu")->getComponent<lh::jobs::RescueTruck>()->ShowUI();
+}
+
+// Towed away from where it was stranded.
+bool towed() {
+  if (!stranded) return false;
+  const glm::vec3 apart = drivenTruck().transform().position() - *stranded;
+  return glm::length(glm::vec2(apart.x, apart.z)) > 50;
+}
+
+// A feature that offers its clip on the shared service dialog "UI/RepairGas".
+Asker serviceDialog(const char* kind, std::function<void()> open, std::function<bool()> rewarded) {
+  return {kind,
+          std::move(open),
+          "UI/RepairGas/Bg/Watch",
+          "UI/RepairGas/Bg/Watch/Text",
+          {"UI/RepairGas/Bg/Pay", "UI/RepairGas/Bg/Close"},
+          "UI/RepairGas/Bg/Close",
+          "UI/RepairGas",
+          std::move(rewarded)};
+}
+
 const std::vector<Asker>& askers() {
   static const std::string boardWatch = kBoard + "Jobs/Warn/NotOk/Ad";
   static const std::string boardNotice = boardWatch + "/Text";
   static const std::string boardClose = kBoard + "Jobs/Warn/Close";
   static const std::string boardWarn = kBoard + "Jobs/Warn";
   static const std::vector<Asker> all = {
-      {"GasService",
-       [] { clickDashboard("FuelRunOut"); },
-       "UI/RepairGas/Bg/Watch",
-       "UI/RepairGas/Bg/Watch/Text",
-       {"UI/RepairGas/Bg/Pay", "UI/RepairGas/Bg/Close"},
-       "UI/RepairGas/Bg/Close",
-       "UI/RepairGas",
-       [] { return Prefs::Fuel() == 1; }},
-      {"RepairService",
-       [] { clickDashboard("Wreck"); },
-       "UI/RepairGas/Bg/Watch",
-       "UI/RepairGas/Bg/Watch/Text",
-       {"UI/RepairGas/Bg/Pay", "UI/RepairGas/Bg/Close"},
-       "UI/RepairGas/Bg/Close",
-       "UI/RepairGas",
-       [] { return Prefs::TruckDamage() == 1; }},
+      serviceDialog(
+          "GasService", [] { clickDashboard("FuelRunOut"); },
+          [] { return Prefs::Fuel() == 1 && !noteShown("Fuel"); }),
+      serviceDialog(
+          "RepairService", [] { clickDashboard("Wreck"); },
+          [] { return Prefs::TruckDamage() == 1 && !noteShown("TruckDamage"); }),
+      serviceDialog(
+          "Gas", [] { visitStation("Gas"); },
+          [] { return Prefs::Fuel() == 1 && noteShown("Fuel"); }),
+      serviceDialog(
+          "Repair", [] { visitStation("Repair"); },
+          [] { return Prefs::TruckDamage() == 1 && noteShown("TruckDamage"); }),
       {"GetJob",
        refuseLockedOffer,
        boardWatch.c_str(),
@@ -108,8 +169,22 @@ const std::vector<Asker>& askers() {
        nullptr,
        [] { return jobDone().doubled; },
        [] { return jobDone().totalRew; }},
+      {"Rescue",
+       strandAndCallAssistance,
+       "UI/RescueMenu/Window/Video",
+       "UI/RescueMenu/Window/Video/Text",
+       {"UI/RescueMenu/Window/Yes", "UI/RescueMenu/Window/Close"},
+       "UI/RescueMenu/Window/Close",
+       "UI/RescueMenu/Window",
+       towed},
   };
   return all;
+}
+
+const Asker& askerOf(std::string_view kind) {
+  for (const Asker& asker : askers())
+    if (asker.kind == kind) return asker;
+  throw std::invalid_argument(std::string(kind));
 }
 
 enum class Outcome { Earned, ClosedEarly, NotShowable, LoadFailed, LoadFailsAfterAsking };
@@ -148,6 +223,12 @@ class RewardedVideo : public MainScene {
     at<lh::UiImage>("UI/DashBoard/Fuel/Radial")->fillAmount = 0.2f;
     if (lh::GameObject* taken = find(kBoard + "Jobs/JobFromAd")) taken->setActive(false);
     if (shown("UI/JobDone")) jobDone().Continue();
+    for (const char* gauge : {"Fuel", "TruckDamage"})
+      find(std::string("UI/DashBoard/") + gauge + "/Message")->setActive(false);
+    firstStation().onTriggerExit(truckCollider());  // the visit ends, the next opens an offer
+    if (stranded) drivenTruck().transform().setPosition(berlinSpawn());
+    stranded.reset();
+    if (shown("UI/RescueMenu/Window")) press("UI/RescueMenu/Window/Close");
     lh::menus::closeMenu();
     frames(1);
   }
@@ -246,8 +327,8 @@ TEST_F(RewardedVideo, EachKindEarnedClosedEarlyOrFailed) {
 
 TEST_F(RewardedVideo, TheRewardGoesToTheFeatureThatAskedAndNoOther) {
   answerConsent(true);
-  const Asker& first = askers()[0];
-  const Asker& second = askers()[2];
+  const Asker& first = askerOf("GasService");
+  const Asker& second = askerOf("GetJob");
   prepare();
   // The first asks before any clip is loaded again: nothing happens for it.
   first.open();
