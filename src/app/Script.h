@@ -11,7 +11,9 @@
 //   pinch PATH PIXELS SECONDS
 //                       two fingers 200 pixels apart on the object spread by PIXELS (a
 //                       negative number brings them together)
-//   scroll NOTCHES      turns the mouse wheel (positive: away from the player)
+//   scroll NOTCHES [PATH]
+//                       turns the mouse wheel (positive: away from the player), with the mouse
+//                       over the object at PATH when one is given
 //   screenshot FILE     write the current picture as PNG
 //   print NAME          write a saved value ("Money", "LastPosition", ...) or a value of the
 //                       drive ("TruckSpeed", "SpeedNeedle": see DriveValues.h) as "NAME = value"

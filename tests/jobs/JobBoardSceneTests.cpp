@@ -23,6 +23,7 @@
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -74,11 +75,9 @@ class JobBoardScene : public ::testing::Test {
     platform.reset();
     lh::resources::releaseUnused();
   }
+  // The platform's event system begins each frame's input, queued input included.
   static void frames(int count, double dt = 1.0 / 60) {
-    for (int i = 0; i < count; ++i) {
-      lh::Input::beginFrame();
-      lh::Engine::instance().frame(dt);
-    }
+    for (int i = 0; i < count; ++i) lh::Engine::instance().frame(dt);
   }
   static lh::GameObject* find(const std::string& path) { return lh::find(path); }
   static bool shown(const std::string& path) {
@@ -505,6 +504,39 @@ TEST_F(JobBoardScene, WithoutAJobTheArrowAndTheMinimapLeadToTheNearestJobPoint) 
               lh::Engine::instance().scene().findWithTag("Trailer"))
         << "with a job the arrow shows the trailer";
   }
+}
+
+}  // namespace
+
+}  // namespace lh::jobs
+
+namespace lh::jobs {
+
+namespace {
+
+TEST_F(JobBoardScene, TheMouseWheelScrollsTheRowsAndLeavesTheMapAlone) {
+  openList();
+  frames(2);  // laid out as drawn
+  auto* rows = at<lh::RectTransform>(kRows);
+  auto* view = at<lh::RectTransform>(kBoard + "Jobs/ScrollView/Viewport");
+  const auto* orbit = at<menus::OrbitMap>(kBoard + "Nav/RawImage");
+  ASSERT_TRUE(rows && view && view->laidOut());
+  const float zoom = orbit->distance;
+  const glm::vec2 over(view->localToScreen() * glm::vec4(view->rect().center(), 0, 1));
+  ASSERT_TRUE(view->containsScreenPoint(over));
+  ASSERT_EQ(at<lh::ScrollRect>(kBoard + "Jobs/ScrollView")->content.get(), rows);
+  lh::Input::queue([over] { lh::Input::mouseMove(over); });
+  lh::Input::queue([] { lh::Input::scroll(-2); });
+  frames(1);
+  EXPECT_FLOAT_EQ(rows->anchoredPosition.y, 160.0f) << "two notches towards the player";
+  EXPECT_FLOAT_EQ(orbit->distance, zoom);
+  lh::Input::queue([] { lh::Input::scroll(-100); });
+  frames(1);
+  const float bottom = rows->anchoredPosition.y;
+  EXPECT_LT(bottom, 8 * 170.0f) << "the rows stop at their end";
+  lh::Input::queue([] { lh::Input::scroll(100); });
+  frames(1);
+  EXPECT_FLOAT_EQ(rows->anchoredPosition.y, 0.0f) << "and at their top";
 }
 
 }  // namespace

@@ -172,19 +172,19 @@ Json tutorialResource() {
   // Page 1's greeting is replaced by "Welcome " and the player's name on the first start.
   Json start = uiEntry("Start", stretch());
   start["components"] = Json::array({image({0, 0, 0, 0.55f})});
-  start["children"] =
-      Json::array({page(1, "Welcome",
-                        "Your first truck is waiting in the yard.\r\nDrive to a job point, pick a "
-                        "cargo and haul it across Europe.",
-                        true, false),
-                   page(2, "Driving",
-                        "Gas and brake are on the right, steering on the left.\r\nPress the key to "
-                        "start the engine, the camera button to look around.",
-                        false, false),
-                   page(3, "Jobs",
-                        "Back up to the trailer and press couple.\r\nFollow the route and park in "
-                        "the marked bay to be paid.",
-                        false, true)});
+  start["children"] = Json::array(
+      {page(1, "Welcome",
+            "Your first truck is waiting in the yard.\r\nThe arrow and the minimap show "
+            "the way to the nearest job point: drive onto it and pick a cargo.",
+            true, false),
+       page(2, "Driving",
+            "Gas and brake are on the right, steering on the left.\r\nPress the key to "
+            "start the engine, the camera button to look around.",
+            false, false),
+       page(3, "Jobs",
+            "Then the arrow points at your trailer: back up to it and press couple.\r\n"
+            "Follow the route and park in the marked bay to be paid.",
+            false, true)});
   Json root = uiEntry("Tutorial", stretch());
   root["about"] =
       "Turning the pages (Next, Close) needs a tutorial component, which does not exist yet.";
