@@ -78,6 +78,8 @@ void JobFunctions::bindButtons() {
 }
 
 void JobFunctions::AutoPark(bool isAutoPark) {
+  // A job is paid once: a second press in the frame of the payout finds it done.
+  if (Prefs::Job::JobID() == 0) return;
   if (lh::GameObject* object = gameObject().find("Panel/Top/Logo/Ring"))
     ring = object->getComponent<lh::UiImage>();
   if (ring) ring->fillAmount = float(Prefs::Xp()) / float(Prefs::XpToLevelUp());

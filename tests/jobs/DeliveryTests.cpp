@@ -166,6 +166,9 @@ TEST_F(Delivery, AutomaticParkingPaysNoParkBonus) {
   EXPECT_EQ(textAt("UI/JobDone/Panel/Content/ParkXP"), "-");
   EXPECT_EQ(textAt("UI/JobDone/Panel/Content/Total"), KoraTools::MoneyStr(3000));
   EXPECT_EQ(Prefs::Job::JobID(), 0);
+  panel().AutoPark(true);
+  EXPECT_FLOAT_EQ(Prefs::Money(), money + 3000) << "a job is paid once";
+  EXPECT_EQ(Prefs::CompetedJobs(), 1);
 }
 
 TEST_F(Delivery, TheRingCountsUpLevelByLevelToTheNewExperience) {

@@ -135,6 +135,12 @@ TEST_F(Hitching, CouplingShowsTheRouteLightsTheTrailerAsTheTruckAndTellsTheCamer
   truck::CameraMouseOrbit* orbit = truck::orbitView();
   ASSERT_NE(orbit, nullptr);
   EXPECT_EQ(orbit->trailer.get(), trailer()) << "the orbit view pulls back by the trailer";
+
+  // Off its landing legs the trailer keeps its weight and settles level on the fifth wheel.
+  frames(60);
+  EXPECT_LT(std::abs(lh::math::toEuler(trailer()->transform().rotation()).x), 2.0f);
+  EXPECT_LT(glm::length(trailer()->getComponent<lh::Rigidbody>()->velocity()), 0.5f);
+  EXPECT_FLOAT_EQ(state::Prefs::TrailerDamage(), 1) << "coupling harms no cargo";
 }
 
 }  // namespace

@@ -100,12 +100,15 @@ Json parkSpotResource() {
   marks.push_back(boxAt({1.6f, 0.01f, 0.35f}, {-0.5f, 0, 4.0f}, yellow, {0, 45, 0}));
   marks.push_back(boxAt({1.6f, 0.01f, 0.35f}, {0.5f, 0, 4.0f}, yellow, {0, -45, 0}));
   Entry root("ParkSpot");
-  root.about("The ParkSpot component goes on this object, next to its trigger.");
+  root.about(
+      "The parking bay at the job's destination: the trailer backs in, its rear to the stop bar "
+      "(this object faces the way out), and ParkSpot measures how well it stands.");
   Json trigger = componentOf("BoxCollider");
   trigger["isTrigger"] = true;
   trigger["center"] = vec({0, 2.0f, 0});
   trigger["size"] = vec({4.4f, 4.0f, 17.0f});
   root.component(trigger);
+  root.component(componentOf("ParkSpot"));
   root.child(Entry("Markings").at({0, 0.03f, 0}).mesh(group(marks), {"ParkSpotPaint"}, false));
   return root.json();
 }
