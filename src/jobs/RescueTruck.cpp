@@ -114,10 +114,13 @@ void RescueTruck::Rescue(bool isRewarded) {
   }
   lh::GameObject* trailer = truck::coupledTrailer(*scene);
   lh::GameObject* route = scene->find("NavigationPath");
-  if (trailer && route && nearestRoutePlace(*route, truck->transform().position())) {
-    rescueOntoRoute(*truck, *trailer);
-  } else {
-    rescueToCity(*truck, trailer);
+  const std::optional<RescuePlace> onRoute =
+      trailer && route ? nearestRoutePlace(*route, truck->transform().position()) : std::nullopt;
+  if (onRoute) {
+    rescueOntoRoute(*truck, *trailer, *onRoute);
+  } else if (!rescueToCity(*truck, trailer)) {
+    HideUI();  // nowhere to go: nothing is done and nothing charged
+    return;
   }
   // A rig put down with cruise control engaged would drive off on its own.
   if (lh::GameObject* dashboard = scene->find("UI/DashBoard")) {
@@ -137,32 +140,31 @@ void RescueTruck::Rescue(bool isRewarded) {
   HideUI();
 }
 
-void RescueTruck::rescueOntoRoute(lh::GameObject& truck, lh::GameObject& trailer) {
-  lh::Scene& scene = *gameObject().scene();
-  lh::GameObject& route = *scene.find("NavigationPath");
-  const RescuePlace place = *nearestRoutePlace(route, truck.transform().position());
-  loadGroundAround(scene, place.position);
+void RescueTruck::rescueOntoRoute(lh::GameObject& truck, lh::GameObject& trailer,
+                                  const RescuePlace& place) {
+  loadGroundAround(*gameObject().scene(), place.position);
   clearTraffic(place.position, kClearance);
   moveTruck(truck, place);
   drive::hitchTrailer(truck, trailer, place.rotation);
   clearTraffic(trailer.transform().position(), kClearance);
 }
 
-void RescueTruck::rescueToCity(lh::GameObject& truck, lh::GameObject* trailer) {
+bool RescueTruck::rescueToCity(lh::GameObject& truck, lh::GameObject* trailer) {
   lh::Scene& scene = *gameObject().scene();
   lh::GameObject* group = nearestSpawnGroup(scene, truck.transform().position());
   if (!group) {
     lh::log::warning("road assistance: no city spawn point to take the truck to");
-    return;
+    return false;
   }
   const lh::GameObject& spawn = *group->find("TruckSpawn");
   const RescuePlace place{spawn.transform().position(), spawn.transform().rotation()};
   loadGroundAround(scene, place.position);
   clearTraffic(place.position, kClearance);
   moveTruck(truck, place);
-  if (!trailer) return;
+  if (!trailer) return true;
   drive::hitchTrailer(truck, *trailer, place.rotation);
   clearTraffic(trailer->transform().position(), kClearance);
+  return true;
 }
 
 }  // namespace lh::jobs

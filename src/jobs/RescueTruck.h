@@ -7,6 +7,7 @@
 // The holder "UI/RescueMenu" stays shown so that this component is awake from the start: it
 // binds the dashboard's "Tow Button" and the free rescue of the dashboard's speed check. The
 // dialog is its child "Window", shown from ShowUI to HideUI with the game frozen.
+#include "jobs/RescuePlaces.h"
 #include "platform/core/Component.h"
 
 #include <string>
@@ -28,7 +29,8 @@ class RescueTruck : public lh::Component {
   // Shows a rewarded video of kind "Rescue"; its reward calls Rescue(true).
   void Video();
   // Moves the rig, charges the fee unless isRewarded (money may go below zero: nobody is left
-  // stranded by the balance), saves the drive and closes the dialog.
+  // stranded by the balance), saves the drive and closes the dialog. With no place to go (no
+  // city spawn point) nothing moves and nothing is charged.
   void Rescue(bool isRewarded);
 
   void awake() override;
@@ -36,8 +38,9 @@ class RescueTruck : public lh::Component {
  private:
   void bindButtons();
   std::string placeName() const;
-  void rescueOntoRoute(lh::GameObject& truck, lh::GameObject& trailer);
-  void rescueToCity(lh::GameObject& truck, lh::GameObject* trailer);
+  void rescueOntoRoute(lh::GameObject& truck, lh::GameObject& trailer, const RescuePlace& place);
+  // False when there is no city to go to.
+  bool rescueToCity(lh::GameObject& truck, lh::GameObject* trailer);
 };
 
 }  // namespace lh::jobs

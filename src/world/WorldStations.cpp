@@ -26,7 +26,7 @@ const glm::vec4 kDoor = rgb(60, 62, 66);
 
 constexpr float kLayByLength = 90.0f;
 constexpr float kSignAhead = 55.0f;  // metres before the station's middle, along the traffic
-constexpr float kSignHeight = 10.0f;
+constexpr float kSignHeight = 11.0f;
 
 // A station's own frame: x away from the road, y up, z along the traffic of its carriageway.
 struct StationFrame {
@@ -60,40 +60,44 @@ StationFrame frameOf(const Build& build, const World::Station& station) {
           glm::degrees(std::atan2(traffic.x, traffic.z))};
 }
 
-// A white pump, its display and its hose, on the sign's face at height y (z: the face).
-void pumpPictogram(const StationFrame& f, lh::MeshData& mesh, float y, float z) {
-  f.tilted(mesh, {-0.25f, y, z}, {1.2f, 1.7f}, 0, kWhite);
-  f.tilted(mesh, {-0.25f, y + 0.35f, z - 0.02f}, {0.8f, 0.45f}, 0, kFuelRed);
-  f.tilted(mesh, {0.55f, y + 0.1f, z}, {0.16f, 1.3f}, 0, kWhite);
-  f.tilted(mesh, {0.45f, y + 0.8f, z}, {0.4f, 0.16f}, 0, kWhite);
+// A white pump, its display and its hose, `size` metres tall, centred at height y on the face z.
+void pumpPictogram(const StationFrame& f, lh::MeshData& mesh, float y, float z, float size) {
+  const float k = size / 1.7f;
+  f.tilted(mesh, {-0.25f * k, y, z}, glm::vec2(1.2f, 1.7f) * k, 0, kWhite);
+  f.tilted(mesh, {-0.25f * k, y + 0.35f * k, z - 0.02f}, glm::vec2(0.8f, 0.45f) * k, 0, kFuelRed);
+  f.tilted(mesh, {0.55f * k, y + 0.1f * k, z}, glm::vec2(0.16f, 1.3f) * k, 0, kWhite);
+  f.tilted(mesh, {0.45f * k, y + 0.8f * k, z}, glm::vec2(0.4f, 0.16f) * k, 0, kWhite);
 }
 
-// A white spanner across the sign's face: a handle and an open jaw at each end.
-void spannerPictogram(const StationFrame& f, lh::MeshData& mesh, float y, float z) {
-  f.tilted(mesh, {0, y, z}, {0.32f, 2.0f}, -45, kWhite);
+// A white spanner across the face, `size` metres corner to corner: a handle and an open jaw at
+// each end.
+void spannerPictogram(const StationFrame& f, lh::MeshData& mesh, float y, float z, float size) {
+  const float k = size / 2.2f;
+  f.tilted(mesh, {0, y, z}, glm::vec2(0.32f, 2.0f) * k, -45, kWhite);
   for (const float end : {-1.0f, 1.0f}) {
     const glm::vec2 tip = glm::vec2(end * 0.78f, end * 0.78f);
     for (const float jaw : {-1.0f, 1.0f}) {
       const glm::vec2 across = glm::vec2(jaw * 0.22f, -jaw * 0.22f);
-      const glm::vec2 at = tip + across + glm::vec2(end * 0.12f, end * 0.12f);
-      f.tilted(mesh, {at.x, y + at.y, z}, {0.2f, 0.55f}, -45, kWhite);
+      const glm::vec2 at = (tip + across + glm::vec2(end * 0.12f, end * 0.12f)) * k;
+      f.tilted(mesh, {at.x, y + at.y, z}, glm::vec2(0.2f, 0.55f) * k, -45, kWhite);
     }
   }
 }
 
-// The sign before the station: a pole and a board facing the drivers coming up to it.
+// The sign before the station: a pole and a board facing the drivers coming up to it, large
+// enough to read its pictogram from 150 m.
 void addSign(const StationFrame& f, lh::MeshData& mesh, bool repair) {
   const float z = -kSignAhead;
-  f.block(mesh, {6.0f, 0, z}, {0.5f, kSignHeight, 0.5f}, kPole);
-  const float boardY = kSignHeight + 1.6f;
-  f.tilted(mesh, {6.0f, boardY, z}, {4.2f, 3.4f}, 0, repair ? kRepairBlue : kFuelRed);
-  f.tilted(mesh, {6.0f, boardY, z + 0.03f}, {4.5f, 3.7f}, 0, kWhite);  // the frame, behind
+  f.block(mesh, {6.0f, 0, z}, {0.6f, kSignHeight, 0.6f}, kPole);
+  const float boardY = kSignHeight + 2.4f;
+  f.tilted(mesh, {6.0f, boardY, z}, {6.0f, 5.0f}, 0, repair ? kRepairBlue : kFuelRed);
+  f.tilted(mesh, {6.0f, boardY, z + 0.03f}, {6.4f, 5.4f}, 0, kWhite);  // the frame, behind
   const float face = z - 0.1f;
   const StationFrame board{f.point(6.0f, 0, 0), f.yaw};
   if (repair) {
-    spannerPictogram(board, mesh, boardY, face);
+    spannerPictogram(board, mesh, boardY, face, 3.8f);
   } else {
-    pumpPictogram(board, mesh, boardY, face);
+    pumpPictogram(board, mesh, boardY, face, 3.6f);
   }
 }
 
