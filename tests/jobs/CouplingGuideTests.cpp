@@ -17,9 +17,12 @@ TEST(CouplingGuideText, EachFigureTurnsGreenOnceItIsGoodEnoughToCouple) {
     const char* text;
   };
   const Case cases[] = {
-      {12.34f, 3, "<color=#FFFFFF>King pin 12.3 m</color>\r\n<color=#4CFF4C>Angle 3\xC2\xB0</color>"},
-      {1.5f, -42, "<color=#4CFF4C>King pin 1.5 m</color>\r\n<color=#FFFFFF>Angle 42\xC2\xB0</color>"},
-      {0.2f, 29.6f, "<color=#4CFF4C>King pin 0.2 m</color>\r\n<color=#4CFF4C>Angle 30\xC2\xB0</color>"},
+      {12.34f, 3,
+       "<color=#FFFFFF>King pin 12.3 m</color>\r\n<color=#4CFF4C>Angle 3\xC2\xB0</color>"},
+      {1.5f, -42,
+       "<color=#4CFF4C>King pin 1.5 m</color>\r\n<color=#FFFFFF>Angle 42\xC2\xB0</color>"},
+      {0.2f, 29.6f,
+       "<color=#4CFF4C>King pin 0.2 m</color>\r\n<color=#4CFF4C>Angle 30\xC2\xB0</color>"},
   };
   for (const Case& c : cases) EXPECT_EQ(CouplingGuide::guideText(c.distance, c.angle), c.text);
 }
@@ -46,8 +49,7 @@ TEST_F(CouplingHelp, ShowsNearTheWaitingTrailerAndGoesOnceCoupled) {
   EXPECT_FALSE(find("UI/CouplingGuide/Panel")->activeSelf()) << "far from the trailer";
 
   // Back under the king pin and coupled: nothing left to guide.
-  rig.transform().setPositionAndRotation(
-      spot, trailer()->transform().rotation());
+  rig.transform().setPositionAndRotation(spot, trailer()->transform().rotation());
   const glm::vec3 gap = connectPoint(*trailer()) - connectPoint(rig);
   rig.transform().setPosition(spot + glm::vec3(gap.x, 0, gap.z));
   at<truck::DashboardButtons>("UI/DashBoard")->OnClick("ConnectTrailer");
