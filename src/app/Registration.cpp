@@ -1,5 +1,6 @@
 #include "app/Registration.h"
 
+#include "ads/AdsComponents.h"
 #include "drive/DriveComponents.h"
 #include "garage/GarageComponents.h"
 #include "jobs/JobsComponents.h"
@@ -42,6 +43,7 @@ void registerAllComponents() {
   garage::registerGarageComponents();
   jobs::registerJobsComponents();
   weather::registerWeatherComponents(registry);
+  ads::registerAdsComponents(registry);
 }
 
 }  // namespace lh::app

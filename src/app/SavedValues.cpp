@@ -1,6 +1,7 @@
 #include "app/SavedValues.h"
 
 #include "platform/math/Angles.h"
+#include "platform/services/LocalAdService.h"
 #include "state/Prefs.h"
 
 #include <cmath>
@@ -86,6 +87,22 @@ SavedValue value(T (*get)(), void (*set)(Written)) {
           }};
 }
 
+// The local advert service's provoked failure ("none", "load", "show"): a value of the run,
+// never saved, so a session can make clips fail without a profile remembering it.
+SavedValue adFailure() {
+  return {[] {
+            const LocalAdService* service = localAdService();
+            return std::string(
+                failureName(service ? service->failure() : LocalAdService::Failure::None));
+          },
+          [](const std::string& written) {
+            LocalAdService* service = localAdService();
+            const auto failure = failureNamed(written);
+            if (service && failure) service->failure(*failure);
+            return service && failure;
+          }};
+}
+
 const std::map<std::string, SavedValue>& table() {
   static const std::map<std::string, SavedValue> values = {
       {"Player", value<std::string>(state::Prefs::Player, state::Prefs::Player)},
@@ -134,6 +151,7 @@ const std::map<std::string, SavedValue>& table() {
       {"JobReward", value<float>(state::Prefs::Job::Reward, state::Prefs::Job::Reward)},
       {"JobKm", value<int>(state::Prefs::Job::Km, state::Prefs::Job::Km)},
       {"JobTime", value<std::int64_t>(state::Prefs::Job::Time, state::Prefs::Job::Time)},
+      {"AdFailure", adFailure()},
   };
   return values;
 }

@@ -19,7 +19,8 @@
 //                       drive ("TruckSpeed", "SpeedNeedle": see DriveValues.h) as "NAME = value"
 //   set NAME VALUE      write a saved value, given as print shows it ("set Fuel 0.05",
 //                       "set Bought.Daf true",
-//                       "set LastPosition (10, 0, 20)")
+//                       "set LastPosition (10, 0, 20)"); "set AdFailure load" (or "show",
+//                       "none") makes the sponsor clips fail for the rest of the run
 //   field PATH COMPONENT NAME VALUE
 //                       write a registered field of a component in the scene, VALUE as in the
 //                       scene files ("field Assets/Weather WeatherKora rainMinute 0")

@@ -2,9 +2,9 @@
 
 #include "jobs/CheckSplat.h"
 #include "jobs/ConnectCollider.h"
+#include "jobs/DeliveryComponents.h"
 #include "jobs/JobList.h"
 #include "jobs/JobPointGuide.h"
-#include "jobs/DeliveryComponents.h"
 #include "jobs/OpenJobList.h"
 #include "jobs/RescueTruck.h"
 #include "jobs/SetCity.h"

@@ -1,9 +1,7 @@
 #include "platform/services/ConsentService.h"
 
-#include "platform/core/Engine.h"
+#include "platform/services/NextFrame.h"
 #include "platform/store/PreferenceStore.h"
-
-#include <vector>
 
 namespace lh {
 namespace {
@@ -15,30 +13,7 @@ std::unique_ptr<ConsentService>& installed() {
   return service;
 }
 
-// Work handed to the next frame, run at its start by an engine system made on first use.
-class NextFrame final : public EngineSystem {
- public:
-  static NextFrame& instance() {
-    static NextFrame queue;
-    // Joined again on each use: tests reset the engine's systems between cases.
-    Engine::instance().addSystem(queue);
-    return queue;
-  }
-  void add(std::function<void()> work) { pending_.push_back(std::move(work)); }
-  void beginFrame() override {
-    std::vector<std::function<void()>> due = std::move(pending_);
-    pending_.clear();
-    for (const auto& work : due) work();
-  }
-  void sceneUnloading(Scene&) override { pending_.clear(); }
-
- private:
-  std::vector<std::function<void()>> pending_;
-};
-
 }  // namespace
-
-void runNextFrame(std::function<void()> work) { NextFrame::instance().add(std::move(work)); }
 
 ConsentService& ConsentService::current() {
   if (!installed()) installed() = std::make_unique<LocalConsentService>();
@@ -70,16 +45,28 @@ void LocalConsentService::loadAndShowConsentFormIfRequired(ConsentCallback dismi
     runNextFrame([dismissed = std::move(dismissed)] { dismissed(std::nullopt); });
     return;
   }
+  ask(std::move(dismissed));
+}
+
+void LocalConsentService::showPrivacyOptionsForm(ConsentCallback dismissed) {
+  if (!presenter_) {
+    runNextFrame([dismissed = std::move(dismissed)] {
+      dismissed(ConsentError{"there is no consent dialog to ask with"});
+    });
+    return;
+  }
+  ask(std::move(dismissed));
+}
+
+void LocalConsentService::ask(ConsentCallback dismissed) {
   presenter_([dismissed = std::move(dismissed)](bool granted) {
     PreferenceStore::current().setInt(consentKey, granted ? 1 : 2);
     dismissed(std::nullopt);
   });
 }
 
-bool LocalConsentService::canRequestAds() const {
-  // Our sponsor clips are not personalised, so a "no" still allows them, as a "no" to
-  // personalisation does with the usual SDKs; only an open question holds them back.
-  return status() != Status::Unknown;
-}
+// A "no thanks" means no clips at all: the player said no to adverts, not only to being
+// profiled.
+bool LocalConsentService::canRequestAds() const { return status() == Status::Granted; }
 
 }  // namespace lh

@@ -4,6 +4,7 @@
 //   1. requestConsentInfoUpdate(parameters, done)  learns whether a form is required
 //   2. loadAndShowConsentFormIfRequired(dismissed) shows it when it is, answers otherwise
 //   3. canRequestAds()                             whether adverts may be asked for
+//   4. showPrivacyOptionsForm(dismissed)            asks again, so the player can change the answer
 // Answers arrive through the callbacks, never from inside the call (as SDK answers do).
 #include <functional>
 #include <memory>
@@ -33,12 +34,13 @@ class ConsentService {
   virtual void requestConsentInfoUpdate(const ConsentRequestParameters& parameters,
                                         ConsentCallback done) = 0;
   virtual void loadAndShowConsentFormIfRequired(ConsentCallback dismissed) = 0;
+  virtual void showPrivacyOptionsForm(ConsentCallback dismissed) = 0;
   virtual bool canRequestAds() const = 0;
 };
 
 // Asks with a dialog of the game's own (set by the game through `presenter`), and keeps the
-// answer under the store key "consent". Without a presenter the question stays open and no
-// adverts are requested. Our clips are not personalised, so any answer allows them.
+// answer under the store key "consent". Only a yes allows adverts; without a presenter the
+// question stays open and no adverts are requested.
 class LocalConsentService final : public ConsentService {
  public:
   enum class Status { Unknown, Granted, Denied };
@@ -55,13 +57,14 @@ class LocalConsentService final : public ConsentService {
   void requestConsentInfoUpdate(const ConsentRequestParameters& parameters,
                                 ConsentCallback done) override;
   void loadAndShowConsentFormIfRequired(ConsentCallback dismissed) override;
+  // Asks again whatever was answered; without a presenter it answers with an error.
+  void showPrivacyOptionsForm(ConsentCallback dismissed) override;
   bool canRequestAds() const override;
 
  private:
+  void ask(ConsentCallback dismissed);
+
   Presenter presenter_;
 };
-
-// Runs `work` on the next frame (the callbacks of services answer later, never re-entrantly).
-void runNextFrame(std::function<void()> work);
 
 }  // namespace lh
