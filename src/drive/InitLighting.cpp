@@ -1,6 +1,7 @@
 // Lighting and picture quality: the reflection cube map rendered once, the reflection intensity,
-// cab glow, night exposure, sun light and bloom following the sky every second, the post
-// effects chosen in the settings, and a lower rendering resolution on request.
+// cab glow, street lamps and windows at night, night exposure, sun light and bloom following the
+// sky every second, the post effects chosen in the settings, and a lower rendering resolution on
+// request.
 #include "drive/DrivingScene.h"
 #include "drive/Init.h"
 #include "drive/InitLinks.h"
@@ -42,6 +43,22 @@ void setEmission(lh::MaterialHandle material, glm::vec4 color) {
     desc->setColor("_EmisColor", color);
 }
 
+// Street lamps and windows come on as dusk falls and go out at dawn: lamp heads and the city's
+// lit rooms glow, and the pools the lamps throw on the road fade in. `night` 0 by day, 1 at night.
+void lightTheNight(float night) {
+  lh::Renderer* r = renderer();
+  if (!r) return;
+  if (lh::MaterialDesc* glass = r->material(lh::materialNamed("StreetLampGlass")))
+    glass->setColor("_EmisColor", glm::vec4(glm::vec3(2.5f * night), 1.0f));
+  if (lh::MaterialDesc* windows = r->material(lh::materialNamed("BuildingWindows")))
+    windows->setColor("_EmisColor", glm::vec4(glm::vec3(3.0f * night), 1.0f));
+  if (lh::MaterialDesc* pool = r->material(lh::materialNamed("StreetLampPool"))) {
+    glm::vec4 color = pool->color("_Color", glm::vec4(1.0f));
+    color.a = 0.5f * night;
+    pool->setColor("_Color", color);
+  }
+}
+
 }  // namespace
 
 void Init::RenderCubeMap() {
@@ -73,6 +90,7 @@ void Init::UpdateReflectionIntensity() {
   if (!sky) return;
   const float day = sky->dayFactor();
   if (lh::Renderer* r = renderer()) r->settings().reflectionIntensity = std::max(day, 0.25f);
+  lightTheNight(1.0f - std::clamp((day - 0.15f) / 0.45f, 0.0f, 1.0f));
   if (isInterior) {
     const glm::vec4 glow = sky->fogColor() + glm::vec4(0.1f, 0.1f, 0.1f, 1.0f);
     setEmission(interior, glow);

@@ -20,6 +20,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Scene.h"
 #include "world/World.h"
+#include "world/WorldGround.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -35,7 +36,8 @@ class ComponentRegistry;
 namespace lh::world {
 
 struct WorldBuildOptions {
-  // The city whose truck spawn is the object tagged "SpawnPoint".
+  // The city a first drive starts from: the object tagged "SpawnPoint" stands in the slow lane
+  // of the road out of its hub that its yard's street leads onto.
   std::string startCity = "Berlin";
   // Trees tried per square kilometre of countryside (most land in forests).
   int treesPerSquareKm = 900;
@@ -84,12 +86,15 @@ class WorldBuilder : public lh::Component {
   bool built() const { return built_; }
   // The world it built, or nullptr.
   const World* world() const { return world_ ? &*world_ : nullptr; }
+  // The ground of that world (road levels), or nullptr.
+  const WorldGround* ground() const { return ground_ ? &*ground_ : nullptr; }
   // The running scene's builder, or nullptr.
   static WorldBuilder* current();
 
  private:
   bool built_ = false;
   std::optional<World> world_;
+  std::optional<WorldGround> ground_;
 };
 
 void to_json(nlohmann::json& json, const World::Destination& entry);
