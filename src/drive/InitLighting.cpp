@@ -15,6 +15,7 @@
 #include "state/Prefs.h"
 #include "state/PrefsKeys.h"
 #include "truck/controls/SteeringWheel.h"
+#include "world/WorldBuilder.h"
 
 #include <algorithm>
 #include <utility>
@@ -41,22 +42,6 @@ void setEmission(lh::MaterialHandle material, glm::vec4 color) {
   lh::Renderer* r = renderer();
   if (lh::MaterialDesc* desc = r && material ? r->material(material) : nullptr)
     desc->setColor("_EmisColor", color);
-}
-
-// Street lamps and windows come on as dusk falls and go out at dawn: lamp heads and the city's
-// lit rooms glow, and the pools the lamps throw on the road fade in. `night` 0 by day, 1 at night.
-void lightTheNight(float night) {
-  lh::Renderer* r = renderer();
-  if (!r) return;
-  if (lh::MaterialDesc* glass = r->material(lh::materialNamed("StreetLampGlass")))
-    glass->setColor("_EmisColor", glm::vec4(glm::vec3(2.5f * night), 1.0f));
-  if (lh::MaterialDesc* windows = r->material(lh::materialNamed("BuildingWindows")))
-    windows->setColor("_EmisColor", glm::vec4(glm::vec3(3.0f * night), 1.0f));
-  if (lh::MaterialDesc* pool = r->material(lh::materialNamed("StreetLampPool"))) {
-    glm::vec4 color = pool->color("_Color", glm::vec4(1.0f));
-    color.a = 0.5f * night;
-    pool->setColor("_Color", color);
-  }
 }
 
 }  // namespace
@@ -90,7 +75,9 @@ void Init::UpdateReflectionIntensity() {
   if (!sky) return;
   const float day = sky->dayFactor();
   if (lh::Renderer* r = renderer()) r->settings().reflectionIntensity = std::max(day, 0.25f);
-  lightTheNight(1.0f - std::clamp((day - 0.15f) / 0.45f, 0.0f, 1.0f));
+  // Street lamps and lit windows come on as dusk falls and go out at dawn.
+  if (const world::WorldBuilder* world = world::WorldBuilder::current())
+    world->lightTheNight(1.0f - std::clamp((day - 0.15f) / 0.45f, 0.0f, 1.0f));
   if (isInterior) {
     const glm::vec4 glow = sky->fogColor() + glm::vec4(0.1f, 0.1f, 0.1f, 1.0f);
     setEmission(interior, glow);

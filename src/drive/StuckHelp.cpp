@@ -115,7 +115,8 @@ void StuckHelp::offer() {
   setShownAt(&gameObject(), "Panel", true);
   setShownAt(&gameObject(), "Panel/Rescue", rescue);
   // Alone, the reset stands in the middle; beside the rescue, where the content puts it.
-  if (lh::RectTransform* rect = resetRect()) rect->anchoredPosition.x = rescue ? resetBeside_ : 0.0f;
+  if (lh::RectTransform* rect = resetRect())
+    rect->anchoredPosition.x = rescue ? resetBeside_ : 0.0f;
 }
 
 void StuckHelp::withdraw() {

@@ -33,9 +33,7 @@ World::Pose laneAt(const WorldGround& ground, const lh::Spline& curve, float dis
   return {position, yawOf(direction)};
 }
 
-float angleBetween(float a, float b) {
-  return std::abs(std::remainder(a - b, 360.0f));
-}
+float angleBetween(float a, float b) { return std::abs(std::remainder(a - b, 360.0f)); }
 
 }  // namespace
 
@@ -46,7 +44,7 @@ std::optional<World::Pose> cityExitPose(const World& world, const WorldGround& g
     if (road.from != city.name && road.to != city.name) continue;
     const lh::Spline& curve = world.spline(road);
     const bool leavesAtStart = road.from == city.name;
-    const float distance = leavesAtStart ? kLanePoseReach : curve.length() - kLanePoseReach;
+    const float distance = leavesAtStart ? kCityExitReach : curve.length() - kCityExitReach;
     const World::Pose pose = laneAt(ground, curve, distance, leavesAtStart);
     if (!best || angleBetween(pose.yaw, yaw) < angleBetween(best->yaw, yaw)) best = pose;
   }
@@ -71,11 +69,12 @@ std::optional<World::Pose> nearestLanePose(const World& world, const WorldGround
   const float across = glm::dot(place - closest.position, glm::cross(glm::vec3(0, 1, 0), along));
   // Right of the curve's direction drives along it (right-hand traffic); on the reservation
   // itself the truck's own heading decides.
-  const bool alongCurve = std::abs(across) > kReservationHalf ? across > 0.0f
-                                                              : glm::dot(forward, along) >= 0.0f;
+  const bool alongCurve =
+      std::abs(across) > kReservationHalf ? across > 0.0f : glm::dot(forward, along) >= 0.0f;
   const float length = curve.length();
-  const float distance = std::clamp(closest.relative * length, std::min(kLanePoseReach, 0.5f * length),
-                                    std::max(length - kLanePoseReach, 0.5f * length));
+  const float distance =
+      std::clamp(closest.relative * length, std::min(kLanePoseReach, 0.5f * length),
+                 std::max(length - kLanePoseReach, 0.5f * length));
   return laneAt(ground, curve, distance, alongCurve);
 }
 

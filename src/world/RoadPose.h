@@ -13,8 +13,13 @@ namespace lh::world {
 // barriers, so a truck put there has a straight carriageway ahead and no kerb beside it.
 inline constexpr float kLanePoseReach = kJunctionReach + 30.0f;
 
+// Where a first drive starts on the way out of a city: still on the hub's paved disc and inside
+// the city's zone (the game knows which city the truck is in), the barriers a few metres ahead.
+inline constexpr float kCityExitReach = 25.0f;
+
 // The way out of `city` along the road that leaves its hub nearest to `yaw` (degrees), in the
-// slow lane heading away from the city. None when no road meets the city.
+// slow lane heading away from the city, kCityExitReach from the hub. None when no road meets the
+// city.
 std::optional<World::Pose> cityExitPose(const World& world, const WorldGround& ground,
                                         const World::City& city, float yaw);
 

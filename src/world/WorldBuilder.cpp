@@ -191,6 +191,9 @@ WorldBuildResult buildWorld(lh::Scene& scene, const World& world,
   addAreas(build);
   addMenuMap(build);
   addNavigationTemplate(build);
+  result.night = {build.materials[static_cast<std::size_t>(Part::LampGlass)],
+                  build.materials[static_cast<std::size_t>(Part::LampPools)],
+                  build.materials[static_cast<std::size_t>(Part::Windows)]};
   return result;
 }
 
@@ -222,7 +225,7 @@ void WorldBuilder::awake() {
     throw lh::ContentError(file, "", "the world cannot be built:\n" + load.message());
   WorldBuildOptions options;
   options.startCity = startCity;
-  buildWorld(*gameObject().scene(), *load.world, options);
+  night_ = buildWorld(*gameObject().scene(), *load.world, options).night;
   built_ = true;
   world_ = std::move(load.world);
   ground_.emplace(*world_);
@@ -231,6 +234,21 @@ void WorldBuilder::awake() {
     if (auto* traffic = holder->getComponent<TrafficSystem>()) {
       traffic->setNetwork(trafficLanes(*world_, *ground_));
     }
+  }
+}
+
+void WorldBuilder::lightTheNight(float night) const {
+  lh::RenderSystem* system = lh::RenderSystem::current();
+  if (!system) return;
+  lh::Renderer& renderer = system->renderer();
+  if (lh::MaterialDesc* glass = renderer.material(night_.lampGlass))
+    glass->setColor("_EmisColor", glm::vec4(glm::vec3(2.5f * night), 1.0f));
+  if (lh::MaterialDesc* windows = renderer.material(night_.windows))
+    windows->setColor("_EmisColor", glm::vec4(glm::vec3(3.0f * night), 1.0f));
+  if (lh::MaterialDesc* pools = renderer.material(night_.lampPools)) {
+    glm::vec4 color = pools->color("_Color", glm::vec4(1.0f));
+    color.a = 0.5f * night;
+    pools->setColor("_Color", color);
   }
 }
 

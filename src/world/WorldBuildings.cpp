@@ -21,9 +21,8 @@ const std::array<glm::vec4, 12> kFacades = {
     rgb(222, 208, 182), rgb(200, 188, 170), rgb(236, 228, 212), rgb(160, 84, 64),
     rgb(178, 104, 78),  rgb(196, 200, 204), rgb(150, 158, 166), rgb(230, 206, 150),
     rgb(196, 170, 196), rgb(168, 190, 170), rgb(120, 132, 148), rgb(216, 160, 120)};
-const std::array<glm::vec4, 6> kShopSigns = {rgb(200, 40, 36),  rgb(30, 110, 180),
-                                             rgb(40, 140, 70),  rgb(230, 170, 30),
-                                             rgb(120, 60, 140), rgb(40, 40, 44)};
+const std::array<glm::vec4, 6> kShopSigns = {rgb(200, 40, 36),  rgb(30, 110, 180), rgb(40, 140, 70),
+                                             rgb(230, 170, 30), rgb(120, 60, 140), rgb(40, 40, 44)};
 const glm::vec4 kShopGlass = rgb(46, 58, 70);
 const glm::vec4 kRoof = rgb(88, 86, 84);
 const glm::vec4 kTiles = rgb(150, 70, 52);
@@ -43,8 +42,8 @@ struct Frame {
   float yaw;
   void block(lh::MeshData& mesh, glm::vec3 at, glm::vec3 size, const glm::vec4& color) const {
     static const lh::MeshData unit = lh::buildBox({});
-    const glm::mat4 local = glm::scale(
-        glm::translate(glm::mat4(1.0f), at + glm::vec3(0, 0.5f * size.y, 0)), size);
+    const glm::mat4 local =
+        glm::scale(glm::translate(glm::mat4(1.0f), at + glm::vec3(0, 0.5f * size.y, 0)), size);
     appendTinted(mesh, unit, place * local, color);
   }
 };
@@ -71,25 +70,32 @@ void addWindows(RegionMeshes& meshes, const Frame& f, const Mass& m, const glm::
   const float top = massHeight(m) - kGroundFloor;
   const int acrossX = std::max(1, int(m.size.x / kBay));
   const int acrossZ = std::max(1, int(m.size.y / kBay));
-  for (int i = 0; i <= acrossX; ++i) {
+  // Between the corners only: a pilaster box at an end would cover that whole side.
+  for (int i = 1; i < acrossX; ++i) {
     const float x = -0.5f * m.size.x + m.size.x * float(i) / float(acrossX);
     f.block(meshes[Part::Buildings], c + glm::vec3(x, kGroundFloor, 0),
             {0.6f, top, m.size.y + 0.3f}, facade);
   }
-  for (int i = 0; i <= acrossZ; ++i) {
+  for (int i = 1; i < acrossZ; ++i) {
     const float z = -0.5f * m.size.y + m.size.y * float(i) / float(acrossZ);
     f.block(meshes[Part::Buildings], c + glm::vec3(0, kGroundFloor, z),
             {m.size.x + 0.3f, top, 0.6f}, facade);
+  }
+  for (const float x : {-0.5f, 0.5f}) {
+    for (const float z : {-0.5f, 0.5f}) {
+      f.block(meshes[Part::Buildings], c + glm::vec3(x * m.size.x, kGroundFloor, z * m.size.y),
+              {0.9f, top, 0.9f}, facade);
+    }
   }
 }
 
 void addShopFront(RegionMeshes& meshes, const Frame& f, const Mass& m, std::mt19937& random) {
   const glm::vec3 c(m.centre.x, 0, m.centre.y);
-  f.block(meshes[Part::Windows], c + glm::vec3(0, 0.5f, 0), {m.size.x + 0.15f, 2.8f, m.size.y + 0.15f},
-          kShopGlass);
+  f.block(meshes[Part::Windows], c + glm::vec3(0, 0.5f, 0),
+          {m.size.x + 0.15f, 2.8f, m.size.y + 0.15f}, kShopGlass);
   std::uniform_int_distribution<std::size_t> sign(0, kShopSigns.size() - 1);
-  f.block(meshes[Part::Buildings], c + glm::vec3(0, 3.35f, 0), {m.size.x + 0.5f, 0.7f, m.size.y + 0.5f},
-          kShopSigns[sign(random)]);
+  f.block(meshes[Part::Buildings], c + glm::vec3(0, 3.35f, 0),
+          {m.size.x + 0.5f, 0.7f, m.size.y + 0.5f}, kShopSigns[sign(random)]);
 }
 
 void addFlatRoof(RegionMeshes& meshes, const Frame& f, const Mass& m, const glm::vec4& facade,
@@ -97,10 +103,10 @@ void addFlatRoof(RegionMeshes& meshes, const Frame& f, const Mass& m, const glm:
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
   const float top = massHeight(m);
   const glm::vec3 c(m.centre.x, 0, m.centre.y);
-  f.block(meshes[Part::Buildings], c + glm::vec3(0, top, 0), {m.size.x + 0.4f, 0.8f, m.size.y + 0.4f},
-          facade * glm::vec4(0.85f, 0.85f, 0.85f, 1.0f));
-  f.block(meshes[Part::Buildings], c + glm::vec3(0, top, 0), {m.size.x - 1.0f, 0.9f, m.size.y - 1.0f},
-          kRoof);
+  f.block(meshes[Part::Buildings], c + glm::vec3(0, top, 0),
+          {m.size.x + 0.4f, 0.8f, m.size.y + 0.4f}, facade * glm::vec4(0.85f, 0.85f, 0.85f, 1.0f));
+  f.block(meshes[Part::Buildings], c + glm::vec3(0, top, 0),
+          {m.size.x - 1.0f, 0.9f, m.size.y - 1.0f}, kRoof);
   // Plant room or stair housing, off centre.
   const glm::vec3 plant(0.25f * m.size.x * (unit(random) - 0.5f), top + 0.9f,
                         0.25f * m.size.y * (unit(random) - 0.5f));

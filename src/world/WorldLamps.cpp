@@ -42,19 +42,17 @@ void addPool(lh::MeshData& pools, const glm::vec3& centre, float radius) {
 
 }  // namespace
 
-void addStreetLamp(RegionMeshes& meshes, const glm::vec3& base, float yaw,
-                   const StreetLamp& lamp) {
+void addStreetLamp(RegionMeshes& meshes, const glm::vec3& base, float yaw, const StreetLamp& lamp) {
   const glm::mat4 place = placement(base, yaw);
   const glm::vec3 across = glm::vec3(place * glm::vec4(1, 0, 0, 0));
-  appendTinted(meshes[Part::Lamps],
-               lh::buildCylinder({0.13f, lamp.height, 6, false, lh::Axis::Y}),
+  appendTinted(meshes[Part::Lamps], lh::buildCylinder({0.13f, lamp.height, 6, false, lh::Axis::Y}),
                place * placement({0, 0.5f * lamp.height, 0}, 0), kLampGrey);
   addBlock(meshes[Part::LampPosts], base, {0.3f, lamp.height, 0.3f}, yaw, kLampGrey);
   for (const float side : {1.0f, -1.0f}) {
     if (side < 0.0f && !lamp.bothSides) break;
     const glm::vec3 head = base + across * (side * lamp.reach);
-    addBlock(meshes[Part::Lamps], base + across * (side * 0.5f * lamp.reach) +
-                                      glm::vec3(0, lamp.height - 0.2f, 0),
+    addBlock(meshes[Part::Lamps],
+             base + across * (side * 0.5f * lamp.reach) + glm::vec3(0, lamp.height - 0.2f, 0),
              {lamp.reach, 0.12f, 0.14f}, yaw, kLampGrey);
     addBlock(meshes[Part::LampGlass], head + glm::vec3(0, lamp.height - 0.45f, 0),
              {0.7f, 0.25f, 0.35f}, yaw, kLampGlass);

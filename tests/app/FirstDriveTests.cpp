@@ -26,8 +26,8 @@
 #include "state/Prefs.h"
 #include "state/PrefsKeys.h"
 #include "truck/cameras/DrivingCameras.h"
-#include "truck/controls/SteeringWheel.h"
 #include "truck/controls/DashboardButtons.h"
+#include "truck/controls/SteeringWheel.h"
 #include "world/RoadPose.h"
 #include "world/WorldBuilder.h"
 #include "world/WorldLayers.h"
@@ -76,7 +76,8 @@ class FirstDrive : public ::testing::Test {
     scenes::load("Main");
     play(1.0f);
     // The sponsor-clip question of a first start comes before the engine.
-    if (GameObject* decline = find("UI/Consent/Panel/Decline"); decline && decline->activeInHierarchy())
+    if (GameObject* decline = find("UI/Consent/Panel/Decline");
+        decline && decline->activeInHierarchy())
       decline->getComponent<Button>()->onClick.invoke();
     play(1.0f);
     VehicleController* truck = driven();
@@ -106,26 +107,41 @@ class FirstDrive : public ::testing::Test {
     const float heading = glm::degrees(std::atan2(t.forward().x, t.forward().z));
     return {glm::length(apart), std::abs(std::remainder(heading - lane->yaw, 360.0f))};
   }
-  static float condition() { return find("UI/DashBoard/TruckDamage/Radial")->getComponent<UiImage>()->fillAmount; }
+  static float condition() {
+    return find("UI/DashBoard/TruckDamage/Radial")->getComponent<UiImage>()->fillAmount;
+  }
   static void putTruck(VehicleController& truck, glm::vec3 position, float yaw) {
     truck.transform().setPositionAndRotation(position, math::fromEuler(0, yaw, 0));
     if (auto* body = truck.gameObject().getComponent<Rigidbody>()) body->velocity(glm::vec3(0));
   }
   // Nose against the central reservation's barrier, across the carriageway.
   static void noseIntoTheBarrier(VehicleController& truck) {
+    // In the slow lane some way on, past the hub's disc, where the barrier runs.
     const Transform& t = truck.transform();
-    const glm::vec3 right = glm::cross(glm::vec3(0, 1, 0), t.forward());
+    const auto lane = world::nearestLanePose(theWorld(), theGround(),
+                                             t.position() + t.forward() * 60.0f, t.forward());
+    const glm::vec3 along = math::rotateByYaw(glm::vec3(0, 0, 1), lane->yaw);
+    const glm::vec3 right = glm::cross(glm::vec3(0, 1, 0), along);
     const float yaw = glm::degrees(std::atan2(-right.x, -right.z));
-    putTruck(truck, t.position() - right * 2.0f + glm::vec3(0, 0.3f, 0), yaw);
+    putTruck(truck, lane->position - right * 2.0f + glm::vec3(0, 0.8f, 0), yaw);
   }
   std::unique_ptr<Platform> platform;
 };
 
 TEST_F(FirstDrive, TheFirstStartStandsInTheSlowLaneAndGasAloneDrivesAlongTheRoad) {
   VehicleController& truck = startDriving();
-  const auto [apart, turned] = offLane(truck);
-  EXPECT_LT(apart, 1.0f) << "in the slow lane";
-  EXPECT_LT(turned, 5.0f) << "facing along the carriageway";
+  // The world's own tests measure that pose against the roads; here the game puts the truck there.
+  const world::World::City& berlin = *theWorld().city("Berlin");
+  const auto exit = world::cityExitPose(theWorld(), theGround(), berlin, berlin.heading + 180.0f);
+  ASSERT_TRUE(exit);
+  const Transform& t = truck.transform();
+  EXPECT_LT(glm::distance(glm::vec2(t.position().x, t.position().z),
+                          glm::vec2(exit->position.x, exit->position.z)),
+            1.0f)
+      << "in the slow lane of the way out";
+  const float heading = glm::degrees(std::atan2(t.forward().x, t.forward().z));
+  EXPECT_LT(std::abs(std::remainder(heading - exit->yaw, 360.0f)), 5.0f) << "facing along it";
+  EXPECT_EQ(state::Prefs::CurrentCity(), "Berlin") << "still in the city's zone";
   const glm::vec3 start = truck.transform().position();
   // The road bends beyond: without steering, this is as far as gas alone should go.
   key("W", true);
@@ -189,13 +205,16 @@ TEST_F(FirstDrive, ALampPostIsSolidAndRunningIntoItIsACrash) {
   const glm::quat turn = math::fromEuler(0, berlin.heading, 0);
   const glm::vec3 lamp = berlin.position + turn * glm::vec3(-79.0f, 0, 20.0f);
   const float level = theGround().roadLevel(lamp.x, lamp.z) + 0.6f;
-  putTruck(truck, {lamp.x + (turn * glm::vec3(25, 0, 0)).x, level, lamp.z + (turn * glm::vec3(25, 0, 0)).z},
-           berlin.heading - 90.0f);
+  putTruck(
+      truck,
+      {lamp.x + (turn * glm::vec3(25, 0, 0)).x, level, lamp.z + (turn * glm::vec3(25, 0, 0)).z},
+      berlin.heading - 90.0f);
   play(0.5f);
   key("W", true);
   play(10.0f);
   const glm::vec3 at = truck.transform().position();
-  EXPECT_GT(glm::length(glm::vec2(at.x - lamp.x, at.z - lamp.z)), 2.0f) << "it did not pass through";
+  EXPECT_GT(glm::length(glm::vec2(at.x - lamp.x, at.z - lamp.z)), 2.0f)
+      << "it did not pass through";
   EXPECT_LT(condition(), 1.0f) << "the hit cost condition";
 }
 
@@ -227,7 +246,8 @@ TEST_F(FirstDrive, TheOneTimeHintFitsTheDriveAndLeavesTheRoadClear) {
   play(warn.getComponent<drive::WarningPanel>()->showSeconds);
   EXPECT_FALSE(warn.activeSelf()) << "gone after a few seconds";
   const auto corners = warn.getComponent<RectTransform>()->screenCorners();
-  EXPECT_GT(corners[0].y, 0.55f * float(platform->drawableSize().y)) << "above the middle of the view";
+  EXPECT_GT(corners[0].y, 0.55f * float(platform->drawableSize().y))
+      << "above the middle of the view";
 }
 
 TEST_F(FirstDrive, HeadlightsAreAsThePlayerLeftThemAfterARestart) {

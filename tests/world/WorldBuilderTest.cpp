@@ -84,11 +84,37 @@ TEST_F(BuiltWorld, EveryCityHasItsRegionZonesSpawnPointsAndTable) {
   }
   // Road assistance walks "Areas/SpawnPoints": it must hold the cities and nothing else.
   EXPECT_EQ(find("Areas/SpawnPoints")->childCount(), europe().cities().size());
+}
+
+TEST_F(BuiltWorld, AFirstDriveStartsInTheSlowLaneOfARoadOutOfTheStartCity) {
   lh::GameObject* start = lh::Engine::instance().scene().findWithTag("SpawnPoint");
   ASSERT_NE(start, nullptr);
-  EXPECT_LT(glm::distance(start->transform().position(),
-                          find("Areas/SpawnPoints/Berlin/TruckSpawn")->transform().position()),
-            0.01f);
+  const glm::vec3 at = start->transform().position();
+  const glm::vec3 heading = start->transform().forward();
+  const World::City& berlin = *europe().city("Berlin");
+  EXPECT_LT(glm::distance(glm::vec2(at.x, at.z), glm::vec2(berlin.position.x, berlin.position.z)),
+            100.0f)
+      << "just outside the hub";
+  const lh::Spline* road = nullptr;
+  lh::SplineNearest nearest;
+  nearest.separation = 1e9f;
+  for (const World::Road& candidate : europe().roads()) {
+    const lh::SplineNearest here = europe().spline(candidate).nearest(at);
+    if (here.separation < nearest.separation) {
+      nearest = here;
+      road = &europe().spline(candidate);
+    }
+  }
+  ASSERT_NE(road, nullptr);
+  glm::vec3 along = road->tangentAt(nearest.relative);
+  along.y = 0.0f;
+  along = glm::normalize(along);
+  const glm::vec3 offset = at - nearest.position;
+  EXPECT_GT(std::abs(glm::dot(heading, along)), 0.996f) << "facing along the road";
+  const glm::vec3 right = glm::cross(glm::vec3(0, 1, 0), heading);
+  EXPECT_NEAR(glm::dot(glm::vec3(offset.x, 0, offset.z), right), kDrivingLane, 0.3f)
+      << "the centre line on its left: the slow lane of right-hand traffic";
+  EXPECT_GT(at.y - WorldGround(europe()).roadLevel(at.x, at.z), 0.0f) << "above the road";
 }
 
 TEST_F(BuiltWorld, LoadZonesNameTheirRegionsAndEveryRegionHasGround) {
