@@ -244,7 +244,7 @@ void WorldBuilder::lightTheNight(float night) const {
   if (lh::MaterialDesc* glass = renderer.material(night_.lampGlass))
     glass->setColor("_EmisColor", glm::vec4(glm::vec3(2.5f * night), 1.0f));
   if (lh::MaterialDesc* windows = renderer.material(night_.windows))
-    windows->setColor("_EmisColor", glm::vec4(glm::vec3(3.0f * night), 1.0f));
+    windows->setColor("_EmisColor", glm::vec4(glm::vec3(2.4f * night), 1.0f));
   if (lh::MaterialDesc* pools = renderer.material(night_.lampPools)) {
     glm::vec4 color = pools->color("_Color", glm::vec4(1.0f));
     color.a = 0.5f * night;

@@ -15,7 +15,7 @@ namespace {
 
 constexpr float kGroundFloor = 4.2f;  // shop fronts are taller than the storeys above
 constexpr float kStorey = 3.2f;
-constexpr float kBay = 3.4f;  // window bays between pilasters
+constexpr float kBay = 4.8f;  // window bays between pilasters (two windows each)
 
 const std::array<glm::vec4, 12> kFacades = {
     rgb(222, 208, 182), rgb(200, 188, 170), rgb(236, 228, 212), rgb(160, 84, 64),
@@ -33,7 +33,7 @@ glm::vec4 windowTint(std::mt19937& random) {
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
   const float lit = unit(random);
   if (lit < 0.45f) return glm::mix(rgb(150, 128, 84), rgb(176, 150, 96), unit(random));
-  return glm::mix(rgb(34, 42, 54), rgb(52, 62, 76), unit(random));
+  return glm::mix(rgb(22, 28, 36), rgb(38, 46, 58), unit(random));
 }
 
 // A box in the building's frame: `centre` of its bottom face, turned with the building.
