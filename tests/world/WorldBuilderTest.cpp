@@ -95,20 +95,23 @@ TEST_F(BuiltWorld, AFirstDriveStartsInTheSlowLaneOfARoadOutOfTheStartCity) {
   EXPECT_LT(glm::distance(glm::vec2(at.x, at.z), glm::vec2(berlin.position.x, berlin.position.z)),
             100.0f)
       << "just outside the hub";
+  // On the hub's disc several roads meet: the truck stands on the one it faces along.
   const lh::Spline* road = nullptr;
   lh::SplineNearest nearest;
-  nearest.separation = 1e9f;
+  glm::vec3 along(0.0f);
   for (const World::Road& candidate : europe().roads()) {
+    if (candidate.from != "Berlin" && candidate.to != "Berlin") continue;
     const lh::SplineNearest here = europe().spline(candidate).nearest(at);
-    if (here.separation < nearest.separation) {
-      nearest = here;
+    glm::vec3 tangent = europe().spline(candidate).tangentAt(here.relative);
+    tangent.y = 0.0f;
+    tangent = glm::normalize(tangent);
+    if (!road || std::abs(glm::dot(heading, tangent)) > std::abs(glm::dot(heading, along))) {
       road = &europe().spline(candidate);
+      nearest = here;
+      along = tangent;
     }
   }
   ASSERT_NE(road, nullptr);
-  glm::vec3 along = road->tangentAt(nearest.relative);
-  along.y = 0.0f;
-  along = glm::normalize(along);
   const glm::vec3 offset = at - nearest.position;
   EXPECT_GT(std::abs(glm::dot(heading, along)), 0.996f) << "facing along the road";
   const glm::vec3 right = glm::cross(glm::vec3(0, 1, 0), heading);
