@@ -3,6 +3,7 @@
 #include "drive/ConsentDialog.h"
 #include "drive/Init.h"
 #include "drive/NavigationCamera.h"
+#include "drive/StuckHelp.h"
 #include "drive/TutorialPages.h"
 #include "drive/WarningPanel.h"
 #include "platform/core/ComponentRegistry.h"
@@ -15,8 +16,12 @@ void registerDriveComponents(lh::ComponentRegistry& registry) {
       .field("RememberPosition", &Init::RememberPosition)
       .field("t", &Init::t)
       .field("shortWait", &Init::shortWait);
-  registry.add<WarningPanel>("WarningPanel");
+  registry.add<WarningPanel>("WarningPanel").field("showSeconds", &WarningPanel::showSeconds);
   registry.add<ConsentDialog>("ConsentDialog");
+  registry.add<StuckHelp>("StuckHelp")
+      .field("stuckSeconds", &StuckHelp::stuckSeconds)
+      .field("standingSpeed", &StuckHelp::standingSpeed)
+      .field("movedSpeed", &StuckHelp::movedSpeed);
   registry.add<TutorialPages>("TutorialPages").field("page", &TutorialPages::page);
   registry.add<NavigationCamera>("NavigationCamera")
       .field("distance", &NavigationCamera::distance)

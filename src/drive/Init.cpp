@@ -103,6 +103,7 @@ void Init::awake() {
   KMLeft = componentAt<lh::Text>("UI/DashBoard/Nav/Text/KmLeft");
   KMLeftInside = componentAt<lh::Text>("UI/DashBoard/InCam/KmLeft");
   NavPercImage = componentAt<lh::UiImage>("UI/DashBoard/NavPercentage");
+  showKmPill();
   if (sky) sky->recompute();
   UpdateReflectionIntensity();
 }

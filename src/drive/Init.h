@@ -104,6 +104,8 @@ class Init : public lh::Component {
   void onApplicationQuit() override;
 
  private:
+  // Shows the kilometres-left pill only while it has kilometres to show.
+  void showKmPill();
   void greetFirstRun();
   // A saved truck that no longer exists (a renamed or removed model) becomes the default one.
   void fallBackFromUnknownTruck();

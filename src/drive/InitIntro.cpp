@@ -83,7 +83,8 @@ void Init::SetStartAnim() {
   if (GameObject* head = truck->find("Chassis/Head"))
     transform().lookAt(head->transform().position());
 
-  setAnchoredPosition("UI/Controls", {0, -450});
+  // Far enough down that the tallest control (the arrows over the wheel) is out of sight too.
+  setAnchoredPosition("UI/Controls", {0, -650});
   setAnchoredPosition("UI/DashBoard/BottomBg", {0, -350});
   setAnchoredY("UI/DashBoard/Nav", -350);
   setAnchoredY("UI/DashBoard/RPM", -350);

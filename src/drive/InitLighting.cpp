@@ -1,6 +1,7 @@
 // Lighting and picture quality: the reflection cube map rendered once, the reflection intensity,
-// cab glow, night exposure, sun light and bloom following the sky every second, the post
-// effects chosen in the settings, and a lower rendering resolution on request.
+// cab glow, street lamps and windows at night, night exposure, sun light and bloom following the
+// sky every second, the post effects chosen in the settings, and a lower rendering resolution on
+// request.
 #include "drive/DrivingScene.h"
 #include "drive/Init.h"
 #include "drive/InitLinks.h"
@@ -14,6 +15,7 @@
 #include "state/Prefs.h"
 #include "state/PrefsKeys.h"
 #include "truck/controls/SteeringWheel.h"
+#include "world/WorldBuilder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -79,6 +81,9 @@ void Init::UpdateReflectionIntensity() {
   const float day = sky->dayFactor();
   if (lh::Renderer* r = renderer()) r->settings().reflectionIntensity = std::max(day, 0.25f);
   if (cubeMapDay_ >= 0 && std::abs(day - cubeMapDay_) >= reflectionRenderStep) RenderCubeMap();
+  // Street lamps and lit windows come on as dusk falls and go out at dawn.
+  if (const world::WorldBuilder* world = world::WorldBuilder::current())
+    world->lightTheNight(1.0f - std::clamp((day - 0.15f) / 0.45f, 0.0f, 1.0f));
   if (isInterior) {
     const glm::vec4 glow = sky->fogColor() + glm::vec4(0.1f, 0.1f, 0.1f, 1.0f);
     setEmission(interior, glow);

@@ -164,6 +164,7 @@ void Init::measureProgress() {
   const int kilometres = int(std::floor(_percTotatlKm - _navYuzde * _percTotatlKm / 100));
   lh::Text* label = isInside ? KMLeftInside.get() : KMLeft.get();
   if (label) label->text = std::to_string(kilometres) + " KM";
+  showKmPill();
   if (NavPercImage) NavPercImage->fillAmount = _navYuzde / 100;
 }
 
@@ -174,6 +175,7 @@ void Init::FinishJob() {
   savedPercentage.clear();
   if (KMLeft) KMLeft->text.clear();
   if (KMLeftInside) KMLeftInside->text.clear();
+  showKmPill();
   _navPercFinishedLength = _navYuzde = _percTotatlKm = _navPercTotalLength = 0;
   stopRoutine("progressRoutine");
   if (NavPercImage) NavPercImage->gameObject().setActive(false);
@@ -202,6 +204,12 @@ lh::Routine Init::flipArrowsLater(lh::Ref<GameObject> generator) {
       arrow->transform().setLocalEulerAngles({0, 0, z - 180});
     }
   }
+}
+
+void Init::showKmPill() {
+  // The pill behind the kilometres left: an empty one would float over the truck's tail lamps.
+  auto* pill = componentAt<lh::UiImage>("UI/DashBoard/Nav");
+  if (pill) pill->enabled(KMLeft && !KMLeft->text.empty());
 }
 
 }  // namespace lh::drive

@@ -106,6 +106,8 @@ inline constexpr PlainFloatKey SteerX{"steerx"};
 inline constexpr PlainFloatKey SteerY{"steery"};
 // 1 once the one-time warning panel after the first start animation has been shown.
 inline constexpr PlainIntKey WarningShown{"IeWrn"};
+// The headlights as the player left them: 0 off, 1 dipped, 2 main beam.
+inline constexpr PlainIntKey Headlights{"headlights"};
 
 // Collisions counted for the collision achievements, and 1 once each was reported.
 inline constexpr PlainIntKey CollisionCount{"asdasakazaasdasdk3tim"};

@@ -2,6 +2,7 @@
 // "Areas". Each zone is a box trigger with a WorldZone telling what it is.
 #include "platform/core/ComponentRegistry.h"
 #include "world/LoadMap.h"
+#include "world/RoadPose.h"
 #include "world/WorldBuilding.h"
 
 #include <glm/geometric.hpp>
@@ -106,8 +107,14 @@ void addAreas(Build& build) {
   addRoadZones(build, areas);
   const World::City* start = build.world.city(build.options.startCity);
   if (!start) start = &build.world.cities().front();
-  const float level = build.ground.roadLevel(start->position.x, start->position.z) + kRoadLift;
-  spawn(areas, "StartPoint", start->truckSpawn, level).tag("SpawnPoint");
+  // A first drive starts on the road out of the city, where the yard's street leads, so gas
+  // alone drives along the carriageway instead of across it into the central reservation.
+  const std::optional<World::Pose> onRoad =
+      cityExitPose(build.world, build.ground, *start, start->heading + 180.0f);
+  const World::Pose pose = onRoad ? *onRoad : start->truckSpawn;
+  const float level = onRoad ? onRoad->position.y
+                             : build.ground.roadLevel(pose.position.x, pose.position.z) + kRoadLift;
+  spawn(areas, "StartPoint", pose, level).tag("SpawnPoint");
 }
 
 }  // namespace detail

@@ -81,16 +81,22 @@ void emitRegion(Build& build, lh::GameObject& region, RegionMeshes& meshes) {
       {Part::Ground, "Ground", layers::Terrain, true},
       {Part::Roads, "Roads", layers::Road, true},
       {Part::Barriers, "Barriers", layers::Props, true},
-      {Part::Lamps, "Lamps", layers::Props, false},
+      // Lamp posts are solid: a truck that runs into one has crashed.
+      {Part::Lamps, "Lamps", layers::Props, true},
+      {Part::LampGlass, "LampGlass", layers::Props, false},
+      {Part::LampPools, "LampPools", layers::Props, false},
       {Part::Trees, "Trees", layers::Tree, false},
       {Part::Grass, "Grass", layers::Tree, false},
       {Part::Buildings, "Buildings", layers::Buildings, true},
+      {Part::Windows, "Windows", layers::Buildings, false},
       {Part::Structures, "Structures", layers::World, true},
   };
   for (const Style& style : styles) {
     lh::MeshData& mesh = meshes[style.part];
     if (mesh.empty() && style.part != Part::Ground) continue;
-    const lh::MeshData* solid = style.part == Part::Roads ? &meshes[Part::RoadSurface] : nullptr;
+    const lh::MeshData* solid = style.part == Part::Roads   ? &meshes[Part::RoadSurface]
+                                : style.part == Part::Lamps ? &meshes[Part::LampPosts]
+                                                            : nullptr;
     meshObject(build, region, style.name, style.layer, style.part, std::move(mesh), style.collider,
                solid);
   }
@@ -134,6 +140,10 @@ void makeMaterials(Build& build) {
   }
   // The road surface is a named material of its own: the weather makes it wet and glossy.
   build.materials[static_cast<std::size_t>(Part::Roads)] = lh::materialNamed("Road");
+  // The driving scene lights these two at dusk and puts them out at dawn.
+  build.materials[static_cast<std::size_t>(Part::LampGlass)] = lh::materialNamed("StreetLampGlass");
+  build.materials[static_cast<std::size_t>(Part::LampPools)] = lh::materialNamed("StreetLampPool");
+  build.materials[static_cast<std::size_t>(Part::Windows)] = lh::materialNamed("BuildingWindows");
 }
 
 void emitCountryside(Build& build, lh::GameObject& map) {
@@ -185,6 +195,9 @@ WorldBuildResult buildWorld(lh::Scene& scene, const World& world,
   addAreas(build);
   addMenuMap(build);
   addNavigationTemplate(build);
+  result.night = {build.materials[static_cast<std::size_t>(Part::LampGlass)],
+                  build.materials[static_cast<std::size_t>(Part::LampPools)],
+                  build.materials[static_cast<std::size_t>(Part::Windows)]};
   return result;
 }
 
@@ -216,14 +229,30 @@ void WorldBuilder::awake() {
     throw lh::ContentError(file, "", "the world cannot be built:\n" + load.message());
   WorldBuildOptions options;
   options.startCity = startCity;
-  buildWorld(*gameObject().scene(), *load.world, options);
+  night_ = buildWorld(*gameObject().scene(), *load.world, options).night;
   built_ = true;
   world_ = std::move(load.world);
+  ground_.emplace(*world_);
   // The traffic drives the roads just built ("TrafficCarsContainer" is optional scene content).
   if (GameObject* holder = gameObject().scene()->find("TrafficCarsContainer")) {
     if (auto* traffic = holder->getComponent<TrafficSystem>()) {
-      traffic->setNetwork(trafficLanes(*world_, WorldGround(*world_)));
+      traffic->setNetwork(trafficLanes(*world_, *ground_));
     }
+  }
+}
+
+void WorldBuilder::lightTheNight(float night) const {
+  lh::RenderSystem* system = lh::RenderSystem::current();
+  if (!system) return;
+  lh::Renderer& renderer = system->renderer();
+  if (lh::MaterialDesc* glass = renderer.material(night_.lampGlass))
+    glass->setColor("_EmisColor", glm::vec4(glm::vec3(2.5f * night), 1.0f));
+  if (lh::MaterialDesc* windows = renderer.material(night_.windows))
+    windows->setColor("_EmisColor", glm::vec4(glm::vec3(2.4f * night), 1.0f));
+  if (lh::MaterialDesc* pools = renderer.material(night_.lampPools)) {
+    glm::vec4 color = pools->color("_Color", glm::vec4(1.0f));
+    color.a = 0.5f * night;
+    pools->setColor("_Color", color);
   }
 }
 

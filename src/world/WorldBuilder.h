@@ -20,7 +20,9 @@
 // handful of draw calls per region.
 #include "platform/core/Component.h"
 #include "platform/core/Scene.h"
+#include "platform/render/RenderTypes.h"
 #include "world/World.h"
+#include "world/WorldGround.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -36,7 +38,8 @@ class ComponentRegistry;
 namespace lh::world {
 
 struct WorldBuildOptions {
-  // The city whose truck spawn is the object tagged "SpawnPoint".
+  // The city a first drive starts from: the object tagged "SpawnPoint" stands in the slow lane
+  // of the road out of its hub that its yard's street leads onto.
   std::string startCity = "Berlin";
   // Trees tried per square kilometre of countryside (most land in forests).
   int treesPerSquareKm = 900;
@@ -50,6 +53,10 @@ struct WorldBuildResult {
   std::vector<lh::GameObject*> regions;  // every region object, city regions included
   std::size_t meshes = 0;                // mesh renderers made
   std::int64_t triangles = 0;            // in those meshes
+  // The materials that light up at night (null handles without a renderer).
+  struct NightMaterials {
+    lh::MaterialHandle lampGlass, lampPools, windows;
+  } night;
 };
 
 // Builds the whole world into `scene`, finding or making the top-level objects "Map", "Areas",
@@ -85,12 +92,19 @@ class WorldBuilder : public lh::Component {
   bool built() const { return built_; }
   // The world it built, or nullptr.
   const World* world() const { return world_ ? &*world_ : nullptr; }
+  // The ground of that world (road levels), or nullptr.
+  const WorldGround* ground() const { return ground_ ? &*ground_ : nullptr; }
   // The running scene's builder, or nullptr.
   static WorldBuilder* current();
+  // Lights the street lamps, the pools they throw on the road and the cities' lit windows by
+  // `night`: 0 by day (all out), 1 at night.
+  void lightTheNight(float night) const;
 
  private:
   bool built_ = false;
   std::optional<World> world_;
+  std::optional<WorldGround> ground_;
+  WorldBuildResult::NightMaterials night_;
 };
 
 void to_json(nlohmann::json& json, const World::Destination& entry);

@@ -31,10 +31,14 @@ enum class Part {
   Roads,
   RoadSurface,
   Barriers,
-  Lamps,
+  Lamps,      // street lamp poles and arms
+  LampPosts,  // never drawn: the poles as boxes, the lamps' collider
+  LampGlass,  // the lamp heads, glowing at night ("StreetLampGlass")
+  LampPools,  // the light each lamp throws on the road at night ("StreetLampPool")
   Trees,
   Grass,
   Buildings,
+  Windows,  // window glass and shop fronts, lit at night ("BuildingWindows")
   Structures,
   Count
 };
@@ -89,6 +93,15 @@ glm::mat4 placement(const glm::vec3& position, float yaw, const glm::vec3& scale
 // Sets every vertex colour of a mesh.
 void paint(lh::MeshData& mesh, const glm::vec4& color);
 glm::vec4 rgb(int r, int g, int b);
+
+// A street lamp: a pole of `height` metres with an arm reaching `reach` along its x axis (and
+// another the other way when `bothSides`), each ending in a glass head over a pool of light.
+struct StreetLamp {
+  float height = 10.0f;
+  float reach = 2.3f;
+  bool bothSides = true;
+};
+void addStreetLamp(RegionMeshes& meshes, const glm::vec3& base, float yaw, const StreetLamp& lamp);
 
 // ---- scene helpers ----
 

@@ -5,6 +5,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Layers.h"
 #include "world/WorldBuilding.h"
+#include "world/WorldBuildings.h"
 #include "world/WorldLayers.h"
 
 #include <glm/geometric.hpp>
@@ -31,10 +32,6 @@ struct CityFrame {
     return glm::vec3(hub.x, level, hub.z) + turn * glm::vec3(x, 0, z);
   }
 };
-
-const glm::vec4 kPalette[] = {rgb(214, 196, 170), rgb(190, 176, 160), rgb(226, 218, 200),
-                              rgb(168, 120, 96),  rgb(200, 206, 210), rgb(150, 160, 170),
-                              rgb(232, 224, 210), rgb(186, 150, 120)};
 
 void addYard(const CityFrame& f, const World::City& city, RegionMeshes& meshes) {
   const glm::vec3 centre = f.at(0, 0.5f * (kYardNear + kYardFar));
@@ -66,7 +63,7 @@ void addBlocks(Build& build, const CityFrame& f, RegionMeshes& meshes, std::uint
   for (float gz = -140.0f; gz <= 420.0f; gz += 46.0f) {
     for (float gx = -300.0f; gx <= 300.0f; gx += 46.0f) {
       const float width = 18.0f + 14.0f * unit(random), depth = 18.0f + 14.0f * unit(random);
-      const float skip = unit(random), colour = unit(random), tall = unit(random);
+      const float skip = unit(random), look = unit(random), tall = unit(random);
       const glm::vec2 local(gx + 6.0f * (unit(random) - 0.5f), gz + 6.0f * (unit(random) - 0.5f));
       if (std::abs(local.x) < kYardHalfWidth + 35.0f && local.y > -40.0f &&
           local.y < kYardFar + 25.0f)
@@ -76,32 +73,23 @@ void addBlocks(Build& build, const CityFrame& f, RegionMeshes& meshes, std::uint
       if (build.ground.distanceToRoad(base.x, base.z) < 0.75f * std::max(width, depth) + 10.0f)
         continue;
       const float closeness = 1.0f - glm::length(local - glm::vec2(0, 100)) / 400.0f;
-      const int floors = 2 + int((3.0f + 9.0f * closeness) * tall);
-      const float height = 3.5f * float(floors) + 1.0f;
-      lh::MeshData& mesh = meshes[Part::Buildings];
-      const glm::vec3 ground = base - glm::vec3(0, 0.5f, 0);
-      addBlock(mesh, ground, {width, height + 0.5f, depth}, f.heading,
-               kPalette[int(colour * 7.99f)]);
-      for (int floor = 0; floor < floors; ++floor) {
-        addBlock(mesh, base + glm::vec3(0, 1.6f + 3.5f * float(floor), 0),
-                 {width + 0.3f, 1.3f, depth + 0.3f}, f.heading, rgb(52, 64, 82));
-      }
-      addBlock(mesh, base + glm::vec3(0, height, 0), {width - 2.0f, 1.2f, depth - 2.0f}, f.heading,
-               rgb(88, 86, 84));
+      // The look has a generator of its own, so the plots stay where they are whatever it draws.
+      std::mt19937 looks(static_cast<std::uint32_t>(look * 4.0e9f));
+      // Taller towards the centre, with the odd tower among the blocks.
+      const float landmark = unit(looks) < 0.06f ? 8.0f : 0.0f;
+      const int floors = 2 + int((3.0f + 9.0f * closeness) * tall + landmark * closeness);
+      addCityBuilding(meshes, base, f.heading, {width, depth}, floors, looks);
     }
   }
 }
 
 void addLamps(const CityFrame& f, RegionMeshes& meshes) {
-  const lh::MeshData pole = lh::buildCylinder({0.12f, 8.0f, 6, false, lh::Axis::Y});
+  const StreetLamp lamp{8.0f, 1.6f, false};
   for (const float side : {-1.0f, 1.0f}) {
     for (float z = kYardNear + 10.0f; z < kYardFar; z += 36.0f) {
-      const glm::vec3 base = f.at(side * (kYardHalfWidth - 1.0f), z);
-      appendTinted(meshes[Part::Lamps], pole, placement(base + glm::vec3(0, 4, 0), 0),
-                   rgb(120, 124, 128));
-      addBlock(meshes[Part::Lamps],
-               base + glm::vec3(0, 7.9f, 0) + f.turn * glm::vec3(-side * 0.8f, 0, 0),
-               {1.8f, 0.25f, 0.4f}, f.heading, rgb(250, 238, 200));
+      // The arm reaches in over the yard.
+      addStreetLamp(meshes, f.at(side * (kYardHalfWidth - 1.0f), z),
+                    f.heading + (side > 0.0f ? 180.0f : 0.0f), lamp);
     }
   }
 }

@@ -107,20 +107,6 @@ void addStripQuads(lh::MeshData& target, const std::vector<RoadSample>& samples,
   target.colors.resize(target.positions.size(), kMarking);
 }
 
-lh::MeshData lampModel() {
-  lh::MeshData lamp;
-  const glm::vec4 grey = rgb(120, 124, 128);
-  appendTinted(lamp, lh::buildCylinder({0.13f, 10.0f, 6, false, lh::Axis::Y}),
-               placement({0, 5, 0}, 0), grey);
-  for (const float side : {-1.0f, 1.0f}) {
-    addBlock(lamp, {side * 1.2f, 9.8f, 0}, {2.4f, 0.12f, 0.14f}, 0, grey);
-    addBlock(lamp, {side * 2.3f, 9.55f, 0}, {0.7f, 0.25f, 0.35f}, 0, rgb(250, 238, 200));
-  }
-  return lamp;
-}
-
-}  // namespace
-
 bool nearCity(const Build& build, const glm::vec3& place, float distance) {
   return std::any_of(
       build.world.cities().begin(), build.world.cities().end(), [&](const World::City& city) {
@@ -129,9 +115,7 @@ bool nearCity(const Build& build, const glm::vec3& place, float distance) {
       });
 }
 
-namespace {
-
-void addRoad(Build& build, const World::Road& road, const lh::MeshData& lamp) {
+void addRoad(Build& build, const World::Road& road) {
   const std::vector<RoadSample> samples = sampleRoad(build, road, 6.0f);
   const float length = samples.back().along;
   auto away = [&](std::size_t i) {
@@ -194,8 +178,7 @@ void addRoad(Build& build, const World::Road& road, const lh::MeshData& lamp) {
     const glm::vec3 r = samples[i].right;
     // The model's arms lie along its x axis: turn them across the road.
     const float yaw = glm::degrees(std::atan2(-r.z, r.x));
-    lh::appendMesh(build.regions.at(samples[i].centre)[Part::Lamps], lamp,
-                   placement(samples[i].centre, yaw));
+    addStreetLamp(build.regions.at(samples[i].centre), samples[i].centre, yaw, StreetLamp{});
   }
 }
 
@@ -223,8 +206,7 @@ void addTerrain(Build& build) {
 }
 
 void addRoads(Build& build) {
-  const lh::MeshData lamp = lampModel();
-  for (const World::Road& road : build.world.roads()) addRoad(build, road, lamp);
+  for (const World::Road& road : build.world.roads()) addRoad(build, road);
 }
 
 void addJunctions(Build& build) {

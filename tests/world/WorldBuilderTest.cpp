@@ -84,11 +84,40 @@ TEST_F(BuiltWorld, EveryCityHasItsRegionZonesSpawnPointsAndTable) {
   }
   // Road assistance walks "Areas/SpawnPoints": it must hold the cities and nothing else.
   EXPECT_EQ(find("Areas/SpawnPoints")->childCount(), europe().cities().size());
+}
+
+TEST_F(BuiltWorld, AFirstDriveStartsInTheSlowLaneOfARoadOutOfTheStartCity) {
   lh::GameObject* start = lh::Engine::instance().scene().findWithTag("SpawnPoint");
   ASSERT_NE(start, nullptr);
-  EXPECT_LT(glm::distance(start->transform().position(),
-                          find("Areas/SpawnPoints/Berlin/TruckSpawn")->transform().position()),
-            0.01f);
+  const glm::vec3 at = start->transform().position();
+  const glm::vec3 heading = start->transform().forward();
+  const World::City& berlin = *europe().city("Berlin");
+  EXPECT_LT(glm::distance(glm::vec2(at.x, at.z), glm::vec2(berlin.position.x, berlin.position.z)),
+            100.0f)
+      << "just outside the hub";
+  // On the hub's disc several roads meet: the truck stands on the one it faces along.
+  const lh::Spline* road = nullptr;
+  lh::SplineNearest nearest;
+  glm::vec3 along(0.0f);
+  for (const World::Road& candidate : europe().roads()) {
+    if (candidate.from != "Berlin" && candidate.to != "Berlin") continue;
+    const lh::SplineNearest here = europe().spline(candidate).nearest(at);
+    glm::vec3 tangent = europe().spline(candidate).tangentAt(here.relative);
+    tangent.y = 0.0f;
+    tangent = glm::normalize(tangent);
+    if (!road || std::abs(glm::dot(heading, tangent)) > std::abs(glm::dot(heading, along))) {
+      road = &europe().spline(candidate);
+      nearest = here;
+      along = tangent;
+    }
+  }
+  ASSERT_NE(road, nullptr);
+  const glm::vec3 offset = at - nearest.position;
+  EXPECT_GT(std::abs(glm::dot(heading, along)), 0.996f) << "facing along the road";
+  const glm::vec3 right = glm::cross(glm::vec3(0, 1, 0), heading);
+  EXPECT_NEAR(glm::dot(glm::vec3(offset.x, 0, offset.z), right), kDrivingLane, 0.3f)
+      << "the centre line on its left: the slow lane of right-hand traffic";
+  EXPECT_GT(at.y - WorldGround(europe()).roadLevel(at.x, at.z), 0.0f) << "above the road";
 }
 
 TEST_F(BuiltWorld, LoadZonesNameTheirRegionsAndEveryRegionHasGround) {

@@ -20,7 +20,8 @@ const glm::vec3 nightZenith{0.02f, 0.03f, 0.08f}, dayZenith{0.30f, 0.53f, 0.88f}
 const glm::vec3 nightHorizon{0.06f, 0.08f, 0.14f}, dayHorizon{0.76f, 0.85f, 0.95f};
 const glm::vec3 sunsetHorizon{0.95f, 0.52f, 0.28f};
 const glm::vec3 cloudGrey{0.70f, 0.72f, 0.76f};
-const glm::vec3 nightAmbient{0.05f, 0.06f, 0.10f}, dayAmbient{0.46f, 0.50f, 0.58f};
+// A moonlit night: dark, but the verges, barriers and buildings beside the road still read.
+const glm::vec3 nightAmbient{0.16f, 0.18f, 0.26f}, dayAmbient{0.46f, 0.50f, 0.58f};
 
 glm::vec3 mix(glm::vec3 a, glm::vec3 b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
 

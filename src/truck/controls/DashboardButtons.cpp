@@ -55,6 +55,7 @@ lh::UiImage* imageAt(const lh::Scene& scene, const char* path) {
 void DashboardButtons::start() {
   findButtonsElsewhere();
   SetButtons();
+  restoreHeadlights();
 }
 
 // The hazard and wiper buttons sit in the panel of extra buttons, a separate part of the UI

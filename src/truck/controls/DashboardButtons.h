@@ -80,6 +80,9 @@ class DashboardButtons : public lh::Component {
   static Action actionFor(const std::string& button);
 
   void playClick();
+  // One step of the headlight cycle: off, dipped, main beam, off.
+  void cycleHeadlights();
+  int headlightStage() const;
   void leftIndicatorClick();
   void rightIndicatorClick();
   void hazardClick();
@@ -93,6 +96,8 @@ class DashboardButtons : public lh::Component {
   lh::UiImage* ccImage() const;
   bool underPlayerControl() const;
   void headlight();
+  // Turns the headlights to the stage the player last chose (kept across restarts).
+  void restoreHeadlights();
   void gearDown();
   void gearUp();
   void driveOrReverse();

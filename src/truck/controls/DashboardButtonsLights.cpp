@@ -7,8 +7,11 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/vehicle/VehicleController.h"
+#include "state/PrefsKeys.h"
 #include "truck/controls/ControlParts.h"
 #include "truck/controls/DashboardButtons.h"
+
+#include <algorithm>
 
 namespace lh::truck {
 
@@ -46,6 +49,24 @@ lh::GameObject* topAccessoryLight(lh::GameObject* truck) {
 void DashboardButtons::headlight() {
   playClick();
   if (!underPlayerControl()) return;
+  cycleHeadlights();
+  state::PlainKeys::Headlights.set(headlightStage());
+}
+
+int DashboardButtons::headlightStage() const {
+  if (!carController || !carController->lowBeamHeadLightsOn) return 0;
+  return carController->highBeamHeadLightsOn ? 2 : 1;
+}
+
+void DashboardButtons::restoreHeadlights() {
+  // Only from off: the cycle runs off, dipped, main beam, off.
+  if (!carController || headlightStage() != 0) return;
+  const int saved = std::clamp(state::PlainKeys::Headlights.get(), 0, 2);
+  for (int stage = 0; stage < saved; ++stage) cycleHeadlights();
+}
+
+void DashboardButtons::cycleHeadlights() {
+  if (!carController) return;
   lh::VehicleController& vehicle = *carController;
   lh::GameObject* lights = truck()->find("Chassis/Lights");
   lh::GameObject* trailerObject = coupledTrailer(*gameObject().scene());

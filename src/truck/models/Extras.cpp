@@ -149,8 +149,10 @@ Json uiEntry(const std::string& name, Json layout) {
 }
 
 Json page(int number, const std::string& title, const std::string& body, bool shown, bool last) {
+  // Opaque: a dialog that opens under the guide (the sponsor-clip question) must not show
+  // through its pages.
   Json shadow = uiEntry("Shadow", rect({0, 0}, {1100, 620}));
-  shadow["components"] = Json::array({image({0.05f, 0.07f, 0.1f, 0.92f})});
+  shadow["components"] = Json::array({image({0.05f, 0.07f, 0.1f, 1.0f})});
   Json welcome = uiEntry(number == 1 ? "Welcome" : "Title", rect({0, 230}, {1000, 90}));
   welcome["components"] = Json::array({text(title, 60, "MiddleCenter", {1.0f, 0.85f, 0.2f, 1})});
   Json bodyText = uiEntry("Text", rect({0, 10}, {980, 330}));
@@ -177,7 +179,7 @@ Json tutorialResource() {
   start["components"] = Json::array({image({0, 0, 0, 0.55f})});
   start["children"] = Json::array(
       {page(1, "Welcome",
-            "Your first truck is waiting in the yard.\r\nThe arrow and the minimap show "
+            "Your first truck is ready on the road out of town.\r\nThe arrow and the minimap show "
             "the way to the nearest job point: drive onto it and pick a cargo.",
             true, false),
        page(2, "Driving",
