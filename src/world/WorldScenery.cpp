@@ -107,6 +107,8 @@ void addStripQuads(lh::MeshData& target, const std::vector<RoadSample>& samples,
   target.colors.resize(target.positions.size(), kMarking);
 }
 
+}  // namespace
+
 bool nearCity(const Build& build, const glm::vec3& place, float distance) {
   return std::any_of(
       build.world.cities().begin(), build.world.cities().end(), [&](const World::City& city) {
@@ -114,6 +116,8 @@ bool nearCity(const Build& build, const glm::vec3& place, float distance) {
                distance;
       });
 }
+
+namespace {
 
 void addRoad(Build& build, const World::Road& road) {
   const std::vector<RoadSample> samples = sampleRoad(build, road, 6.0f);
