@@ -12,6 +12,7 @@
 //                       two fingers 200 pixels apart on the object spread by PIXELS (a
 //                       negative number brings them together)
 //   scroll NOTCHES      turns the mouse wheel (positive: away from the player)
+//   type TEXT           types the text into the focused input field, as a keyboard would
 //   screenshot FILE     write the current picture as PNG
 //   print NAME          write a saved value ("Money", "LastPosition", ...) or a value of the
 //                       drive ("TruckSpeed", "SpeedNeedle": see DriveValues.h) as "NAME = value"
@@ -90,6 +91,7 @@ class Script {
     Drag,
     Pinch,
     Scroll,
+    Type,
     Screenshot,
     Print,
     Set,

@@ -1,6 +1,7 @@
 #include "jobs/JobsComponents.h"
 
 #include "jobs/CheckSplat.h"
+#include "jobs/CompanyStats.h"
 #include "jobs/ConnectCollider.h"
 #include "jobs/OpenJobList.h"
 #include "jobs/SetCity.h"
@@ -21,6 +22,7 @@ void registerJobsComponents() {
       .field("connectTrailerButton", &ConnectCollider::connectTrailerButton);
   registry.add<TunnelEnterExit>("TunnelEnterExit");
   registry.add<CheckSplat>("CheckSplat").field("grass", &CheckSplat::grass);
+  registry.add<CompanyStats>("CompanyStats");
   registry.add<SplatChange>("SplatChange").field("materials", &SplatChange::materials);
 }
 
