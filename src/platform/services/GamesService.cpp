@@ -149,6 +149,7 @@ void LocalGamesService::switchProfile(const std::string& profileName) {
   for (const nlohmann::json& profile : profiles) {
     if (profile.is_object() && profile.value("name", "") == profileName) {
       PreferenceStore::current().setString(profileKey, profile.value("id", ""));
+      signedIn_ = true;
       return;
     }
   }
@@ -157,6 +158,7 @@ void LocalGamesService::switchProfile(const std::string& profileName) {
   PreferenceStore::Transaction together;
   writeDocument(profilesKey, profiles);
   PreferenceStore::current().setString(profileKey, id);
+  signedIn_ = true;
 }
 
 void LocalGamesService::setUserName(const std::string& userName) {
@@ -172,17 +174,18 @@ void LocalGamesService::setUserName(const std::string& userName) {
 void LocalGamesService::authenticate(std::function<void(bool, const std::string&)> done) {
   // The first sign-in on this device makes its profile, named later by the player.
   if (PreferenceStore::current().getString(profileKey).empty()) switchProfile("");
+  signedIn_ = true;
   runNextFrame([userName = localUser().userName, done = std::move(done)] {
     if (done) done(true, userName);
   });
 }
 
 bool LocalGamesService::isSignedIn() const {
-  return !PreferenceStore::current().getString(profileKey).empty();
+  return signedIn_ && !PreferenceStore::current().getString(profileKey).empty();
 }
 
 GamesUser LocalGamesService::localUser() const {
-  const std::string id = PreferenceStore::current().getString(profileKey);
+  const std::string id = isSignedIn() ? PreferenceStore::current().getString(profileKey) : "";
   if (id.empty()) return {};
   for (const nlohmann::json& profile : readDocument(profilesKey)) {
     if (profile.is_object() && profile.value("id", "") == id)

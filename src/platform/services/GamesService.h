@@ -75,16 +75,17 @@ class GamesService {
 };
 
 // The service of this device: local profiles kept in the saved state. A profile is made on the
-// first sign-in and keeps its id; its name follows the game's player name (setUserName). The
-// boards keep every local profile's best score and when it was reached; the screens are the
-// game's own, shown through the presenters the game sets.
+// first sign-in and keeps its id; its name follows the game's player name (setUserName). A run
+// starts signed out, as with an online service, and authenticate signs in at once. The boards
+// keep every local profile's best score and when it was reached; the screens are the game's
+// own, shown through the presenters the game sets.
 class LocalGamesService final : public GamesService {
  public:
   using Screen = std::function<void()>;
   void achievementsScreen(Screen show) { achievementsScreen_ = std::move(show); }
   void leaderboardScreen(Screen show) { leaderboardScreen_ = std::move(show); }
 
-  // Makes another local profile the signed-in one (made when new). Names are shown as given.
+  // Signs in as another local profile (made when new). Names are shown as given.
   void switchProfile(const std::string& profileName);
   void setUserName(const std::string& userName);
   // Seconds since 1970 used for the weekly boards (tests set a fixed clock); null: the system's.
@@ -111,6 +112,7 @@ class LocalGamesService final : public GamesService {
   Screen achievementsScreen_;
   Screen leaderboardScreen_;
   std::function<std::int64_t()> now_;
+  bool signedIn_ = false;
 };
 
 }  // namespace lh

@@ -19,8 +19,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The whole rating ends within a second: the CPU part takes 0.3 s, the render part (its
+// first, uncounted picture included) what is left up to 0.85 s, which leaves the last
+// picture and its read-back room.
 constexpr double cpuSeconds = 0.3;
-constexpr double gpuSeconds = 0.6;
+constexpr double ratingSeconds = 0.85;
 // Passes of the CPU workload a second and pictures a second that score 10: a fast desktop
 // core, and the render test's picture drawn at 120 frames a second. Phones of a few years
 // ago reach about half of each.
@@ -61,7 +64,9 @@ PerformanceRater::Rating PerformanceRater::Rate() {
     return rating_;
   }
   rating_.cpu = rateCpu(cpuSeconds);
-  if (!rateGpu(gpuSeconds, rating_.gpu)) {
+  if (!rateGpu(start + std::chrono::duration_cast<Clock::duration>(
+                           std::chrono::duration<double>(ratingSeconds)),
+               rating_.gpu)) {
     log::info("no GPU to rate here: the render part takes the CPU part's score");
     rating_.gpu = rating_.cpu;
   }
@@ -87,7 +92,7 @@ float PerformanceRater::rateCpu(double seconds) const {
   return scoreOf(passes / secondsSince(start), referencePasses);
 }
 
-bool PerformanceRater::rateGpu(double seconds, float& score) {
+bool PerformanceRater::rateGpu(std::chrono::steady_clock::time_point deadline, float& score) {
   RenderSystem* system = RenderSystem::current();
   Camera* camera = gameObject().getComponent<Camera>();
   if (!system || system->renderer().isHeadless() || !camera) return false;
@@ -106,7 +111,7 @@ bool PerformanceRater::rateGpu(double seconds, float& score) {
   renderer.readTexture(picture, readBack);
   const Clock::time_point start = Clock::now();
   int pictures = 0;
-  while (pictures < maxPictures && secondsSince(start) < seconds) {
+  while (pictures < maxPictures && Clock::now() < deadline) {
     camera->render();
     // Reading back waits for the GPU, so its work is inside the measured time.
     if (++pictures % 4 == 0) renderer.readTexture(picture, readBack);

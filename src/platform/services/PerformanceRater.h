@@ -6,6 +6,8 @@
 // to measure (headless runs) the render part is given the CPU part's score, and the log says so.
 #include "platform/core/Component.h"
 
+#include <chrono>
+
 namespace lh {
 
 class PerformanceRater : public Component {
@@ -26,7 +28,7 @@ class PerformanceRater : public Component {
 
  private:
   float rateCpu(double seconds) const;
-  bool rateGpu(double seconds, float& score);
+  bool rateGpu(std::chrono::steady_clock::time_point deadline, float& score);
   Rating rating_;
   bool rated_ = false;
 };
