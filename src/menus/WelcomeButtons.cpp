@@ -92,7 +92,8 @@ void WelcomeButtons::openSocial(const char* appLink, const char* webLink) {
 bool WelcomeButtons::checkPackageAppIsPresent(const std::string&) const { return false; }
 
 lh::Routine WelcomeButtons::loadAsync(std::string levelName) {
-  lh::scenes::AsyncLoad load = lh::scenes::loadAsync(levelName);
+  // One top-level entry a frame: the driving scene has a handful, each a real step of the bar.
+  lh::scenes::AsyncLoad load = lh::scenes::loadAsync(levelName, 1);
   auto* slider = drive::componentAt<lh::Slider>("UI/LoadScreen/Panel/Slider");
   const std::string label = "UI/LoadScreen/Panel/Slider/Fill Area/Fill/Text";
   while (!load.isDone()) {
