@@ -21,6 +21,10 @@ namespace lh::menus {
 namespace {
 
 constexpr int kRows = 7;
+// The player's own row: the row picture in the board's green. Our pictures are plain shapes
+// that take their colour from the tint, so an opaque white tint would leave the white texts
+// of the row on white.
+const glm::vec4 kOwnRow{0.13f, 0.62f, 0.22f, 1.0f};
 constexpr const char* kUsers = "UI/LeaderBoard/Users";
 
 void setRowText(lh::GameObject& row, const char* path, const std::string& text) {
@@ -53,7 +57,7 @@ std::string nameOf(const std::vector<lh::GamesUser>& users, const std::string& i
 void markOwnRow(lh::GameObject& row, const lh::Sprite& selected, std::int64_t value) {
   if (auto* background = row.getComponent<lh::UiImage>()) {
     if (!selected.empty()) background->sprite = selected;
-    background->color = glm::vec4(1);
+    background->color = kOwnRow;
   }
   setRowText(row, "Distance",
              "Distance Driven : <color=#ffffff>" + state::KoraTools::NumberStr(float(value)) +

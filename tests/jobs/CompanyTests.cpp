@@ -3,6 +3,7 @@
 #include "jobs/CompanyAchievements.h"
 #include "jobs/CompanyStats.h"
 #include "jobs/SocialKora.h"
+#include "menus/AchievementCatalogue.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Locale.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/Text.h"
 #include "state/Prefs.h"
 #include "state/ServicesConfig.h"
+#include "truck/damage/AccidentAchievements.h"
 
 #include <gtest/gtest.h>
 
@@ -149,6 +151,15 @@ TEST_F(Company, SignedOutNothingIsReportedAndNothingStored) {
   EXPECT_TRUE(service->reported.empty());
   EXPECT_TRUE(service->scores.empty());
   for (const CompanyAchievement& a : kCompanyAchievements) EXPECT_EQ(a.reported.get(), 0) << a.name;
+}
+
+TEST(AchievementScreen, EveryReportedAchievementHasItsCardOnce) {
+  std::set<std::string> cards;
+  for (const menus::AchievementEntry& entry : menus::kAchievementCatalogue)
+    EXPECT_TRUE(cards.insert(entry.id).second) << entry.id << " twice";
+  for (const CompanyAchievement& a : kCompanyAchievements) EXPECT_EQ(cards.count(a.name), 1u) << a.name;
+  for (const truck::AccidentAchievement& a : truck::kAccidentAchievements)
+    EXPECT_EQ(cards.count(a.otherId), 1u) << a.otherId;
 }
 
 class CompanyPage : public Company {
