@@ -53,7 +53,7 @@ struct Run {
   double welcomeReady = 0;  // ms from asking for the scene to its first frame
   double rating = 0;        // ms the device rating took inside it
   float score = 0;
-  double playToDrive = 0;   // ms from the click to the drive's first frame
+  double playToDrive = 0;  // ms from the click to the drive's first frame
   int loadingFrames = 0;
 };
 
@@ -118,10 +118,10 @@ int main(int argc, char** argv) {
   std::vector<double> ready, rating, play;
   for (int i = 0; i < runs; ++i) {
     const Run run = runOnce(*platform, folder);
-    std::printf("run %d: welcome ready %.1f ms (rating %.0f ms, score %.1f), play to drive "
-                "%.1f ms over %d loading frames\n",
-                i + 1, run.welcomeReady, run.rating, run.score, run.playToDrive,
-                run.loadingFrames);
+    std::printf(
+        "run %d: welcome ready %.1f ms (rating %.0f ms, score %.1f), play to drive "
+        "%.1f ms over %d loading frames\n",
+        i + 1, run.welcomeReady, run.rating, run.score, run.playToDrive, run.loadingFrames);
     ready.push_back(run.welcomeReady);
     rating.push_back(run.rating);
     play.push_back(run.playToDrive);

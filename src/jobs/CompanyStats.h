@@ -14,8 +14,8 @@ class CompanyStats : public lh::Component {
   static constexpr std::array<const char*, 7> kTrucks = {"Renault", "Daf",      "Iveco", "Volvo",
                                                          "Ford",    "Mercedes", "Scania"};
   static constexpr std::array<const char*, 12> kTrailers = {
-      "CurtainSide", "Container", "FoodTank", "CementTank",     "Refrigerated ", "Woods",
-      "FlatBed",     "CarTransporter", "OpenTop", "Gooseneck", "Tipper",        "Overweight"};
+      "CurtainSide", "Container",      "FoodTank", "CementTank", "Refrigerated ", "Woods",
+      "FlatBed",     "CarTransporter", "OpenTop",  "Gooseneck",  "Tipper",        "Overweight"};
 
   void onEnable() override;
   // Writes every value of the page from the saved state.

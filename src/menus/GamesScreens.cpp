@@ -137,16 +137,16 @@ void GamesScreens::loadBoard(const char* column, const char* board) {
   lh::LeaderboardQuery query;
   query.leaderboardId = state::ServicesConfig::leaderboardId(board);
   query.rowCount = 7;
-  lh::GamesService::current().loadScores(query, [self = lh::Ref<GamesScreens>(this),
-                                                 column](const lh::LeaderboardPage& page) {
-    if (!self) return;
-    std::vector<std::string> ids;
-    for (const lh::LeaderboardScore& score : page.scores) ids.push_back(score.userId);
-    lh::GamesService::current().loadUsers(
-        ids, [self, column, page](const std::vector<lh::GamesUser>& users) {
-          if (self) self->fillBoard(column, page, users);
-        });
-  });
+  lh::GamesService::current().loadScores(
+      query, [self = lh::Ref<GamesScreens>(this), column](const lh::LeaderboardPage& page) {
+        if (!self) return;
+        std::vector<std::string> ids;
+        for (const lh::LeaderboardScore& score : page.scores) ids.push_back(score.userId);
+        lh::GamesService::current().loadUsers(
+            ids, [self, column, page](const std::vector<lh::GamesUser>& users) {
+              if (self) self->fillBoard(column, page, users);
+            });
+      });
 }
 
 void GamesScreens::fillBoard(const char* column, const lh::LeaderboardPage& page,

@@ -101,7 +101,8 @@ void MoveRoad::moveCar(float dt) {
       isTrafficRunning = false;
       return;
     }
-    car.setLocalPosition(car.localPosition() + car.localRotation() * glm::vec3(0, 0, kCarSpeed * dt));
+    car.setLocalPosition(car.localPosition() +
+                         car.localRotation() * glm::vec3(0, 0, kCarSpeed * dt));
     return;
   }
   if (trafficSpawned.empty() || lh::Random::range(0, 1000) != 7) return;

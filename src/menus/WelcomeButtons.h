@@ -1,13 +1,12 @@
 #pragma once
 // One button of the welcome screen; `Button` names what it does ("Play", "EnterName",
-// "Achievements", "LeaderBoard", "Vote", "NeverVote", "Later", "CloseQuality", "Facebook", "Instagram",
-// "YouTube", "Privacy"). The Button on the same object calls OnClick.
+// "Achievements", "LeaderBoard", "Vote", "NeverVote", "Later", "CloseQuality", "Facebook",
+// "Instagram", "YouTube", "Privacy"). The Button on the same object calls OnClick.
 #include "platform/core/Component.h"
 
 #include <string>
 
 namespace lh::menus {
-
 
 class WelcomeButtons : public lh::Component {
  public:

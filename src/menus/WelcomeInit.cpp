@@ -48,7 +48,7 @@ struct StartingPaint {
   const char* colour;
 };
 constexpr StartingPaint kStartingPaints[] = {
-    {"Renault", "Yellow"}, {"Daf", "Orange"},     {"Iveco", "Red"},  {"Volvo", "Red"},
+    {"Renault", "Yellow"}, {"Daf", "Orange"},    {"Iveco", "Red"},   {"Volvo", "Red"},
     {"Ford", "Green"},     {"Mercedes", "Grey"}, {"Scania", "Blue"},
 };
 

@@ -120,11 +120,12 @@ void WelcomeInit::SetLeaderList(const std::vector<std::string>& userIds,
                                 const std::vector<lh::LeaderboardScore>& scores,
                                 const std::string& userId) {
   const std::uint64_t request = leaderboardRequest_;
-  lh::GamesService::current().loadUsers(
-      userIds, [self = lh::Ref<WelcomeInit>(this), request, scores,
-                userId](const std::vector<lh::GamesUser>& users) {
-        if (self && request == self->leaderboardRequest_) self->showRows(scores, users, userId);
-      });
+  lh::GamesService::current().loadUsers(userIds,
+                                        [self = lh::Ref<WelcomeInit>(this), request, scores,
+                                         userId](const std::vector<lh::GamesUser>& users) {
+                                          if (self && request == self->leaderboardRequest_)
+                                            self->showRows(scores, users, userId);
+                                        });
   drive::setShown("UI/LeaderBoard/Loading", false);
 }
 

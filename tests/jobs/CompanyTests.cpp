@@ -45,7 +45,8 @@ class RecordingService final : public lh::GamesService {
     reported.push_back(id);
     if (done) done(succeed);
   }
-  void loadScores(const lh::LeaderboardQuery&, std::function<void(const lh::LeaderboardPage&)>) override {}
+  void loadScores(const lh::LeaderboardQuery&,
+                  std::function<void(const lh::LeaderboardPage&)>) override {}
   void loadUsers(const std::vector<std::string>&,
                  std::function<void(const std::vector<lh::GamesUser>&)>) override {}
   void loadAchievements(std::function<void(const std::vector<lh::AchievementState>&)>) override {}
@@ -157,7 +158,8 @@ TEST(AchievementScreen, EveryReportedAchievementHasItsCardOnce) {
   std::set<std::string> cards;
   for (const menus::AchievementEntry& entry : menus::kAchievementCatalogue)
     EXPECT_TRUE(cards.insert(entry.id).second) << entry.id << " twice";
-  for (const CompanyAchievement& a : kCompanyAchievements) EXPECT_EQ(cards.count(a.name), 1u) << a.name;
+  for (const CompanyAchievement& a : kCompanyAchievements)
+    EXPECT_EQ(cards.count(a.name), 1u) << a.name;
   for (const truck::AccidentAchievement& a : truck::kAccidentAchievements)
     EXPECT_EQ(cards.count(a.otherId), 1u) << a.otherId;
 }
@@ -182,10 +184,15 @@ class CompanyPage : public Company {
   std::string shown(const std::string& path) {
     return page->find(path)->getComponent<lh::Text>()->text;
   }
-  static constexpr const char* kValues[] = {
-      "Content/Name", "Content/Vals/TrucksVal", "Content/Vals/TrailersVal",
-      "Content/Vals/JobsVal", "Content/Vals/MoneyEarnedVal", "Content/Vals/MoneySpentVal",
-      "Content/Vals/DistanceDrivenVal", "Content/Xp", "Content/Lvl"};
+  static constexpr const char* kValues[] = {"Content/Name",
+                                            "Content/Vals/TrucksVal",
+                                            "Content/Vals/TrailersVal",
+                                            "Content/Vals/JobsVal",
+                                            "Content/Vals/MoneyEarnedVal",
+                                            "Content/Vals/MoneySpentVal",
+                                            "Content/Vals/DistanceDrivenVal",
+                                            "Content/Xp",
+                                            "Content/Lvl"};
   lh::GameObject* page = nullptr;
 };
 
@@ -203,7 +210,8 @@ TEST_F(CompanyPage, ShowsTheStatisticsAfterOneAndAfterSeveralDeliveries) {
   Prefs::MoneySpent(1250);
   Prefs::Xp(300);
   int done = 0;
-  for (const Case c : {Case{1, "1", "€ 12.500", "1.240 KM"}, Case{4, "4", "€ 50.000", "4.960 KM"}}) {
+  for (const Case c :
+       {Case{1, "1", "€ 12.500", "1.240 KM"}, Case{4, "4", "€ 50.000", "4.960 KM"}}) {
     SCOPED_TRACE(c.deliveries);
     for (; done < c.deliveries; ++done) deliver(1240, 12500, 2);
     page->addComponent<CompanyStats>();  // shown: fills itself

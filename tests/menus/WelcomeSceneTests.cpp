@@ -126,14 +126,26 @@ class WelcomeScene : public ::testing::Test {
 };
 
 TEST_F(WelcomeScene, EveryObjectTheScreenLooksUpIsThere) {
-  for (const char* path :
-       {"Bg/RenderCam", "UI/Backdrop", "UI/Header/Profile/Name", "UI/Header/Profile/LvlVal",
-        "UI/Header/Profile/Image/Mask/Img", "UI/LeaderBoard/Users/User", "UI/LeaderBoard/Loading",
-        "UI/LeaderBoard/Error", "UI/LeaderBoard/Show/Me", "UI/LeaderBoard/Show/Top",
-        "UI/EnterName/Bg/InputField/Text", "UI/Quality/Bg/Low/Green", "UI/Quality/Bg/Medium/Green",
-        "UI/Quality/Bg/High/Green", "UI/Quality/Bg/Text", "UI/Vote", "UI/Signing",
-        "UI/LoadScreen/Panel/Slider/Fill Area/Fill/Text", "UI/GamesScreens/Achievements",
-        "UI/GamesScreens/Leaderboards"})
+  for (const char* path : {"Bg/RenderCam",
+                           "UI/Backdrop",
+                           "UI/Header/Profile/Name",
+                           "UI/Header/Profile/LvlVal",
+                           "UI/Header/Profile/Image/Mask/Img",
+                           "UI/LeaderBoard/Users/User",
+                           "UI/LeaderBoard/Loading",
+                           "UI/LeaderBoard/Error",
+                           "UI/LeaderBoard/Show/Me",
+                           "UI/LeaderBoard/Show/Top",
+                           "UI/EnterName/Bg/InputField/Text",
+                           "UI/Quality/Bg/Low/Green",
+                           "UI/Quality/Bg/Medium/Green",
+                           "UI/Quality/Bg/High/Green",
+                           "UI/Quality/Bg/Text",
+                           "UI/Vote",
+                           "UI/Signing",
+                           "UI/LoadScreen/Panel/Slider/Fill Area/Fill/Text",
+                           "UI/GamesScreens/Achievements",
+                           "UI/GamesScreens/Leaderboards"})
     EXPECT_NE(lh::find(path), nullptr) << path;
   EXPECT_NE(at<WelcomeInit>("Bg/RenderCam"), nullptr);
   EXPECT_NE(at<lh::PostEffects>("Bg/RenderCam"), nullptr);
@@ -199,7 +211,7 @@ TEST_F(WelcomeScene, TheScoreChoosesThePreset) {
     const char* mark;
   };
   const Case cases[] = {
-      {0, "Low", "Off", false, "Low"},         {12, "Low", "Off", false, "Low"},
+      {0, "Low", "Off", false, "Low"},          {12, "Low", "Off", false, "Low"},
       {12.5f, "Medium", "Off", true, "Medium"}, {15, "Medium", "Off", true, "Medium"},
       {15.5f, "Medium", "Off", true, "Medium"}, {16, "High", "On", true, "High"},
       {20, "High", "On", true, "High"},
@@ -223,9 +235,10 @@ TEST_F(WelcomeScene, TheScoreChoosesThePreset) {
     for (const char* mark : {"Low", "Medium", "High"})
       EXPECT_EQ(shown(std::string("UI/Quality/Bg/") + mark + "/Green"), mark == std::string(c.mark))
           << mark;
-    EXPECT_NE(text("UI/Quality/Bg/Text").find(std::string(c.quality) == "Low"      ? "low"
-                                              : std::string(c.quality) == "High" ? "high"
-                                                                                 : "medium"),
+    EXPECT_NE(text("UI/Quality/Bg/Text")
+                  .find(std::string(c.quality) == "Low"    ? "low"
+                        : std::string(c.quality) == "High" ? "high"
+                                                           : "medium"),
               std::string::npos);
   }
 }
@@ -268,7 +281,7 @@ TEST_F(WelcomeScene, TheFirstStartRecordsTheScreenAndEveryTrucksStartingPaint) {
   EXPECT_EQ(keys::ScreenWidth.get(), 1280);
   EXPECT_EQ(keys::ScreenHeight.get(), 720);
   const std::pair<const char*, const char*> paints[] = {
-      {"Renault", "Yellow"}, {"Daf", "Orange"},     {"Iveco", "Red"},  {"Volvo", "Red"},
+      {"Renault", "Yellow"}, {"Daf", "Orange"},    {"Iveco", "Red"},  {"Volvo", "Red"},
       {"Ford", "Green"},     {"Mercedes", "Grey"}, {"Scania", "Blue"}};
   for (const auto& [truck, colour] : paints) {
     Prefs::CurrentTruck(truck);

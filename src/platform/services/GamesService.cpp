@@ -112,8 +112,8 @@ std::vector<LeaderboardScore> ranked(const std::vector<Standing>& board, bool we
 }
 
 // The rows of a page: from the top, or a window with the player in its middle.
-std::vector<LeaderboardScore> page(const std::vector<LeaderboardScore>& all,
-                                   LeaderboardStart start, int rowCount, const std::string& me) {
+std::vector<LeaderboardScore> page(const std::vector<LeaderboardScore>& all, LeaderboardStart start,
+                                   int rowCount, const std::string& me) {
   const auto count = std::size_t(std::max(rowCount, 0));
   std::size_t first = 0;
   if (start == LeaderboardStart::PlayerCentered) {
@@ -200,8 +200,8 @@ void LocalGamesService::reportScore(std::int64_t score, const std::string& leade
   const bool accepted = !me.empty() && !leaderboardId.empty();
   if (accepted) {
     std::vector<Standing> board = readBoard(leaderboardId);
-    auto mine = std::find_if(board.begin(), board.end(),
-                             [&me](const Standing& s) { return s.id == me; });
+    auto mine =
+        std::find_if(board.begin(), board.end(), [&me](const Standing& s) { return s.id == me; });
     if (mine == board.end()) mine = board.insert(board.end(), Standing{me});
     record(*mine, score, now());
     writeBoard(leaderboardId, board);

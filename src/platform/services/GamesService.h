@@ -59,7 +59,8 @@ class GamesService {
   static GamesService& current();
   static void install(std::unique_ptr<GamesService> service);
 
-  virtual void authenticate(std::function<void(bool success, const std::string& userName)> done) = 0;
+  virtual void authenticate(
+      std::function<void(bool success, const std::string& userName)> done) = 0;
   virtual bool isSignedIn() const = 0;
   // The signed-in user (empty id when signed out).
   virtual GamesUser localUser() const = 0;

@@ -125,7 +125,8 @@ bool PerformanceRater::rateGpu(std::chrono::steady_clock::time_point deadline, f
 }
 
 void registerServicesComponents(ComponentRegistry& registry) {
-  registry.add<PerformanceRater>("PerformanceRater").field("fixedScore", &PerformanceRater::fixedScore);
+  registry.add<PerformanceRater>("PerformanceRater")
+      .field("fixedScore", &PerformanceRater::fixedScore);
 }
 
 }  // namespace lh

@@ -13,9 +13,9 @@ namespace lh {
 class PerformanceRater : public Component {
  public:
   struct Rating {
-    float cpu = 0;    // 0..10
-    float gpu = 0;    // 0..10
-    float total = 0;  // cpu + gpu
+    float cpu = 0;       // 0..10
+    float gpu = 0;       // 0..10
+    float total = 0;     // cpu + gpu
     double seconds = 0;  // how long the rating took
   };
 

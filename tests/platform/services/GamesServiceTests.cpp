@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace lh {
@@ -39,7 +39,8 @@ class LocalGames : public ::testing::Test {
     const std::vector<GamesUser> known = users(page);
     for (const LeaderboardScore& score : page.scores) {
       for (const GamesUser& user : known) {
-        if (user.id == score.userId) shown.push_back(user.userName + ":" + std::to_string(score.rank));
+        if (user.id == score.userId)
+          shown.push_back(user.userName + ":" + std::to_string(score.rank));
       }
     }
     return shown;
@@ -105,7 +106,8 @@ TEST_F(LocalGames, BoardsOrderBestFirstAndTiesByWhoGotThereFirst) {
       {"a tie ranks both alike, earlier first",
        {{"A", 500, 5}, {"B", 500, 1}, {"C", 100, 2}},
        {"B:1", "A:1", "C:3"}},
-      {"a lower score later keeps the best", {{"A", 800, 1}, {"B", 700, 2}, {"A", 100, 3}},
+      {"a lower score later keeps the best",
+       {{"A", 800, 1}, {"B", 700, 2}, {"A", 100, 3}},
        {"A:1", "B:2"}},
       {"reaching a tie again later keeps the first time",
        {{"A", 400, 1}, {"B", 400, 2}, {"A", 400, 9}},
@@ -133,23 +135,21 @@ TEST_F(LocalGames, PagesHoldAtMostTheRowsAskedAndCentreOnThePlayer) {
         {"distance", LeaderboardStart::PlayerCentered, LeaderboardTimeSpan::AllTime, 7});
     ASSERT_EQ(page.scores.size(), 7u);
     EXPECT_EQ(page.scores.front().rank, c.firstRank);
-    EXPECT_TRUE(std::any_of(page.scores.begin(), page.scores.end(),
-                            [&](const LeaderboardScore& s) {
-                              return s.userId == service.localUser().id;
-                            }));
+    EXPECT_TRUE(std::any_of(page.scores.begin(), page.scores.end(), [&](const LeaderboardScore& s) {
+      return s.userId == service.localUser().id;
+    }));
   }
 }
 
 TEST_F(LocalGames, TheWeeklyBoardHoldsOnlyThisWeeksScores) {
-  report("Old", 9000, 0);         // Monday of the first week
-  report("New", 200, 8 * day);    // Tuesday of the next
+  report("Old", 9000, 0);       // Monday of the first week
+  report("New", 200, 8 * day);  // Tuesday of the next
   now = monday + 9 * day;
   const LeaderboardPage week = top(7, LeaderboardTimeSpan::Week);
   EXPECT_EQ(names(week), (std::vector<std::string>{"New:1"}));
   EXPECT_EQ(names(top()), (std::vector<std::string>{"Old:1", "New:2"}));
   report("Old", 9100, 10 * day);
-  EXPECT_EQ(names(top(7, LeaderboardTimeSpan::Week)),
-            (std::vector<std::string>{"Old:1", "New:2"}));
+  EXPECT_EQ(names(top(7, LeaderboardTimeSpan::Week)), (std::vector<std::string>{"Old:1", "New:2"}));
 }
 
 TEST_F(LocalGames, AchievementProgressIsKeptPerProfileAndNeverGoesBack) {
