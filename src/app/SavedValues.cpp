@@ -92,6 +92,7 @@ const std::map<std::string, SavedValue>& table() {
       {"Xp", value<int>(state::Prefs::Xp, state::Prefs::Xp)},
       {"Money", value<float>(state::Prefs::Money, state::Prefs::Money)},
       {"MoneySpent", value<float>(state::Prefs::MoneySpent, state::Prefs::MoneySpent)},
+      {"MoneyEarnt", value<float>(state::Prefs::MoneyEarnt, state::Prefs::MoneyEarnt)},
       {"FirstRun", value<bool>(state::Prefs::FirstRun, state::Prefs::FirstRun)},
       {"CurrentTruck", value<std::string>(state::Prefs::CurrentTruck, state::Prefs::CurrentTruck)},
       {"LastPosition", value<glm::vec3>(state::Prefs::LastPosition, state::Prefs::LastPosition)},
