@@ -89,8 +89,6 @@ void WelcomeButtons::openSocial(const char* appLink, const char* webLink) {
   openLink(webLink);
 }
 
-bool WelcomeButtons::checkPackageAppIsPresent(const std::string&) const { return false; }
-
 lh::Routine WelcomeButtons::loadAsync(std::string levelName) {
   // One top-level entry a frame: the driving scene has a handful, each a real step of the bar.
   lh::scenes::AsyncLoad load = lh::scenes::loadAsync(levelName, 1);

@@ -13,9 +13,6 @@ class WelcomeButtons : public lh::Component {
   std::string Button;
 
   void OnClick();
-  // Whether an app is installed, by its Android package name. Only the Android bridge can
-  // tell; everywhere else no app is known, and the web links are used.
-  bool checkPackageAppIsPresent(const std::string& package) const;
   // Loads a scene behind the loading bar "UI/LoadScreen/Panel/Slider".
   lh::Routine loadAsync(std::string levelName);
 
