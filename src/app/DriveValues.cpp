@@ -1,15 +1,23 @@
 #include "app/DriveValues.h"
 
-#include <cstdio>
-#include <functional>
-#include <map>
-
+#include "drive/Init.h"
+#include "drive/TrailerCoupling.h"
+#include "jobs/RescuePlaces.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/math/Scalar.h"
+#include "platform/splines/SplineComponents.h"
 #include "platform/vehicle/VehicleController.h"
+#include "state/Prefs.h"
 #include "truck/controls/ControlParts.h"
+
+#include <glm/geometric.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <map>
 
 namespace lh::app {
 
@@ -35,6 +43,76 @@ std::optional<std::string> truckValue(
   return read(*truck);
 }
 
+// Whether the held job's trailer stands within a metre of its pickup's trailer spot.
+std::optional<std::string> trailerAtSpawn() {
+  const Scene& scene = Engine::instance().scene();
+  const GameObject* trailer = scene.findWithTag("Trailer");
+  const GameObject* spot =
+      scene.find("Areas/SpawnPoints/" + state::Prefs::Job::From() + "/TrailerSpawn");
+  if (!trailer || !spot) return std::string("false");
+  const glm::vec3 apart = trailer->transform().position() - spot->transform().position();
+  return std::string(glm::length(apart) < 1.0f ? "true" : "false");
+}
+
+// Whether the held job's route is shown, on the minimap's layer, with pieces to draw.
+std::optional<std::string> routeOnMinimap() {
+  const GameObject* route = Engine::instance().scene().find("NavigationPath");
+  const bool drawn = route && route->activeInHierarchy() && route->childCount() > 0;
+  return std::string(drawn ? "true" : "false");
+}
+
+// How far the truck is from coupling the trailer tagged "Trailer" (see couplingOffsets).
+std::optional<std::string> couplingValue(bool angle) {
+  const GameObject* trailer = Engine::instance().scene().findWithTag("Trailer");
+  if (!trailer) return std::nullopt;
+  return truckValue([&](const VehicleController& t) {
+    const drive::CouplingOffsets offsets = drive::couplingOffsets(t.gameObject(), *trailer);
+    return number(angle ? offsets.angle : offsets.distance);
+  });
+}
+
+// Metres between the truck's fifth wheel and the coupled trailer's king pin: about 0 while the
+// rig is hitched.
+std::optional<std::string> hitchGap() {
+  const Scene& scene = Engine::instance().scene();
+  const VehicleController* truck = truck::findPlayerVehicle(scene);
+  const GameObject* trailer = truck::coupledTrailer(scene);
+  const GameObject* fifthWheel = truck ? truck->gameObject().find("Static/ConnectPoint") : nullptr;
+  const GameObject* kingPin = trailer ? trailer->find("Static/ConnectPoint") : nullptr;
+  if (!fifthWheel || !kingPin) return std::nullopt;
+  return number(glm::distance(fifthWheel->transform().position(), kingPin->transform().position()));
+}
+
+// The truck against the held job's route: "off" unless it is on the route's carriageway
+// (within 6 m of the nearest piece's line, measured across the ground) heading within 30 degrees
+// of the way the piece is driven; there "driving" from 10 km/h, else "standing". The driven
+// truck is the driving scene's, also while a traffic driver has it.
+std::optional<std::string> onRoute() {
+  const Scene& scene = Engine::instance().scene();
+  const drive::Init* init = drive::Init::current();
+  const VehicleController* truck = init ? init->vehicle() : nullptr;
+  const GameObject* route = scene.find("NavigationPath");
+  if (!truck || !route) return std::nullopt;
+  const glm::vec3 at = truck->gameObject().transform().position();
+  const glm::vec3 heading = truck->gameObject().transform().rotation() * glm::vec3(0, 0, 1);
+  float nearest = 1e9f;
+  bool along = false;
+  for (const auto& piece : route->children()) {
+    const auto* path = piece->getComponent<SplinePath>();
+    if (!path || path->length() <= 0) continue;
+    const float u = path->relativePositionOfNearestWorldPoint(at);
+    const glm::vec3 gap = path->worldPositionAt(u) - at;
+    const float across = glm::length(glm::vec2(gap.x, gap.z));
+    if (across >= nearest) continue;
+    nearest = across;
+    const float way = jobs::drivenAgainstItsPoints(*piece) ? -1.0f : 1.0f;
+    along = glm::dot(glm::normalize(path->worldTangentAt(u) * way), heading) >
+            std::cos(glm::radians(30.0f));
+  }
+  if (nearest >= 6 || !along) return "off";
+  return truck->speed >= 10 ? "driving" : "standing";
+}
+
 }  // namespace
 
 std::optional<std::string> driveValueText(const std::string& name) {
@@ -51,8 +129,14 @@ std::optional<std::string> driveValueText(const std::string& name) {
            return "(" + number(p.x) + ", " + number(p.y) + ", " + number(p.z) + ")";
          });
        }},
+      {"CouplingDistance", [] { return couplingValue(false); }},
+      {"CouplingAngle", [] { return couplingValue(true); }},
       {"SpeedNeedle", [] { return needleTurn("UI/DashBoard/RPM/Speedo/KmhNeedle"); }},
       {"RevNeedle", [] { return needleTurn("UI/DashBoard/RPM/Stretch/Centre/RpmNeedle"); }},
+      {"TrailerAtSpawn", trailerAtSpawn},
+      {"RouteOnMinimap", routeOnMinimap},
+      {"HitchGap", hitchGap},
+      {"OnRoute", onRoute},
   };
   const auto it = values.find(name);
   return it == values.end() ? std::nullopt : it->second();

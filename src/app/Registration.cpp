@@ -17,6 +17,7 @@
 #include "truck/cameras/CamerasComponents.h"
 #include "truck/controls/ControlsComponents.h"
 #include "truck/damage/DamageComponents.h"
+#include "truck/stations/StationsComponents.h"
 #include "weather/WeatherComponents.h"
 #include "world/WorldBuilder.h"
 
@@ -38,6 +39,7 @@ void registerAllComponents() {
   truck::registerTruckControlsComponents();
   truck::registerTruckCamerasComponents();
   truck::registerTruckDamageComponents();
+  truck::registerStationComponents();
   menus::registerMenusComponents();
   garage::registerGarageComponents();
   jobs::registerJobsComponents();

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <sstream>
+#include <string_view>
 
 namespace lh::app {
 namespace {
@@ -95,8 +96,17 @@ const std::map<std::string, SavedValue>& table() {
       {"MoneyEarnt", value<float>(state::Prefs::MoneyEarnt, state::Prefs::MoneyEarnt)},
       {"FirstRun", value<bool>(state::Prefs::FirstRun, state::Prefs::FirstRun)},
       {"CurrentTruck", value<std::string>(state::Prefs::CurrentTruck, state::Prefs::CurrentTruck)},
+      {"TruckTopColor",
+       value<std::string>(state::Prefs::TruckTopColor, state::Prefs::TruckTopColor)},
+      {"TruckBottomColor",
+       value<std::string>(state::Prefs::TruckBottomColor, state::Prefs::TruckBottomColor)},
+      {"TruckTopItem", value<int>(state::Prefs::TruckTopItem, state::Prefs::TruckTopItem)},
+      {"TruckMiddleItem", value<int>(state::Prefs::TruckMiddleItem, state::Prefs::TruckMiddleItem)},
+      {"TruckBottomItem", value<int>(state::Prefs::TruckBottomItem, state::Prefs::TruckBottomItem)},
       {"LastPosition", value<glm::vec3>(state::Prefs::LastPosition, state::Prefs::LastPosition)},
       {"LastRotation", value<glm::quat>(state::Prefs::LastRotation, state::Prefs::LastRotation)},
+      {"LastTrailerRotation",
+       value<glm::quat>(state::Prefs::LastTrailerRotation, state::Prefs::LastTrailerRotation)},
       {"IsTrailerContacted",
        value<bool>(state::Prefs::IsTrailerContacted, state::Prefs::IsTrailerContacted)},
       {"Time", value<std::int64_t>(state::Prefs::Time, state::Prefs::Time)},
@@ -116,19 +126,36 @@ const std::map<std::string, SavedValue>& table() {
       {"JobTo", value<std::string>(state::Prefs::Job::To, state::Prefs::Job::To)},
       {"JobReward", value<float>(state::Prefs::Job::Reward, state::Prefs::Job::Reward)},
       {"JobKm", value<int>(state::Prefs::Job::Km, state::Prefs::Job::Km)},
+      {"JobTime", value<std::int64_t>(state::Prefs::Job::Time, state::Prefs::Job::Time)},
   };
   return values;
+}
+
+// "Bought.Daf": whether the truck or trailer of that name is owned.
+constexpr std::string_view kBought = "Bought.";
+
+std::optional<std::string> boughtName(const std::string& name) {
+  if (!name.starts_with(kBought) || name.size() == kBought.size()) return std::nullopt;
+  return name.substr(kBought.size());
 }
 
 }  // namespace
 
 std::optional<std::string> savedValueText(const std::string& name) {
+  if (const std::optional<std::string> offer = boughtName(name))
+    return text(state::Prefs::GetTruckBought(*offer));
   auto it = table().find(name);
   if (it == table().end()) return std::nullopt;
   return it->second.get();
 }
 
 bool setSavedValueText(const std::string& name, const std::string& text) {
+  // Ownership is only ever given, never taken back.
+  if (const std::optional<std::string> offer = boughtName(name)) {
+    if (text != "true") return false;
+    state::Prefs::SetTruckBought(*offer);
+    return true;
+  }
   auto it = table().find(name);
   return it != table().end() && it->second.set(text);
 }

@@ -5,7 +5,8 @@
 
 namespace lh::app {
 
-// "Money" -> "10000", "LastPosition" -> "(1.5, 0, 20)"; empty for a name that is not saved.
+// "Money" -> "10000", "LastPosition" -> "(1.5, 0, 20)", "Bought.Daf" -> "true" (owned); empty
+// for a name that is not saved.
 std::optional<std::string> savedValueText(const std::string& name);
 
 // Writes the value written as savedValueText prints it ("Fuel" "0.05", "LastPosition"

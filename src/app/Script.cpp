@@ -227,7 +227,8 @@ std::string Script::readGesture(const std::vector<std::string>& words, Command& 
   const std::size_t count = words.size();
   if (verb == "scroll") {
     command.kind = Kind::Scroll;
-    if (count != 2) return "expected: scroll NOTCHES";
+    if (count < 2) return "expected: scroll NOTCHES [PATH]";
+    for (std::size_t i = 2; i < count; ++i) command.subject += (i > 2 ? " " : "") + words[i];
     return readAmount(words[1], "wheel notches after scroll", command.move.x);
   }
   // The path may hold blanks: it runs to the numbers at the end.
@@ -339,6 +340,11 @@ std::string Script::performGesture(const Command& command, const ScriptHooks& ho
     for (int i = 0; i < frames && !Engine::instance().quitRequested(); ++i) hooks.frame();
   };
   if (command.kind == Kind::Scroll) {
+    if (!command.subject.empty()) {
+      const std::optional<glm::vec2> over = hooks.locate(command.subject);
+      if (!over) return "no object " + command.subject + " on screen";
+      Input::queue([p = *over] { Input::mouseMove(p); });
+    }
     Input::queue([notches = command.move.x] { Input::scroll(notches); });
     play(1);
     return "";

@@ -11,12 +11,15 @@
 //   pinch PATH PIXELS SECONDS
 //                       two fingers 200 pixels apart on the object spread by PIXELS (a
 //                       negative number brings them together)
-//   scroll NOTCHES      turns the mouse wheel (positive: away from the player)
+//   scroll NOTCHES [PATH]
+//                       turns the mouse wheel (positive: away from the player), with the mouse
+//                       over the object at PATH when one is given
 //   type TEXT           types the text into the focused input field, as a keyboard would
 //   screenshot FILE     write the current picture as PNG
 //   print NAME          write a saved value ("Money", "LastPosition", ...) or a value of the
 //                       drive ("TruckSpeed", "SpeedNeedle": see DriveValues.h) as "NAME = value"
 //   set NAME VALUE      write a saved value, given as print shows it ("set Fuel 0.05",
+//                       "set Bought.Daf true",
 //                       "set LastPosition (10, 0, 20)")
 //   field PATH COMPONENT NAME VALUE
 //                       write a registered field of a component in the scene, VALUE as in the

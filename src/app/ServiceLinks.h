@@ -1,6 +1,6 @@
 #pragma once
-// Joins the parts of the game that report to the games service but cannot include the service's
-// users above them: the damage's accident achievements.
+// Joins the parts of the game that report to the games service through links: the damage's
+// accident achievements, the garage's ownership achievements and the payout's reports.
 namespace lh::app {
 
 void connectGamesService();

@@ -1,6 +1,7 @@
 #include "drive/DrivingScene.h"
 
 #include "platform/audio/AudioListener.h"
+#include "platform/core/Behaviours.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsComponents.h"
@@ -27,6 +28,18 @@ void setShown(const std::string& path, bool shown) {
 
 void setShownAt(lh::GameObject* root, const std::string& path, bool shown) {
   if (lh::GameObject* object = root ? root->find(path) : nullptr) object->setActive(shown);
+}
+
+void pointGuideArrow(lh::GameObject& target, lh::GameObject* follow) {
+  lh::GameObject* arrow = lh::find("Truck/Arrow");
+  if (!arrow) return;
+  auto* look = arrow->getComponent<lh::LookAtTarget>();
+  if (!look) look = &arrow->addComponent<lh::LookAtTarget>();
+  look->target = &target;
+  auto* chase = arrow->getComponent<lh::FollowTarget>();
+  if (!chase) chase = &arrow->addComponent<lh::FollowTarget>();
+  chase->target = follow;
+  arrow->setActive(true);
 }
 
 void teleport(lh::GameObject& object, glm::vec3 position, const glm::quat& rotation) {

@@ -28,6 +28,9 @@ void setText(const std::string& path, const std::string& text);
 void setFill(const std::string& path, float amount);
 // Shows or hides the object at `path`.
 void setShown(const std::string& path, bool shown);
+// Shows the guide arrow "Truck/Arrow" above the truck, following `follow` (its cab) and looking
+// at `target` (the trailer to fetch, or its king pin).
+void pointGuideArrow(lh::GameObject& target, lh::GameObject* follow);
 // Places an object (and a physics body on it) at a world pose at once.
 void teleport(lh::GameObject& object, glm::vec3 position, const glm::quat& rotation);
 // The first shared material of the object's mesh renderer (null when there is none).

@@ -1,5 +1,6 @@
 #include "drive/Init.h"
 #include "drive/InitLinks.h"
+#include "drive/TrailerCoupling.h"
 
 #include "drive/DrivingScene.h"
 #include "drive/TruckUpgrades.h"
@@ -71,6 +72,7 @@ void Init::awake() {
   controls.saveGame = [self = lh::Ref<Init>(this)] {
     if (self) self->SaveGame();
   };
+  controls.connectTrailer = [](truck::DashboardButtons& buttons) { coupleTrailer(buttons); };
   if (state::Prefs::FirstRun()) greetFirstRun();
   setFill("UI/DashBoard/Fuel/Radial", state::Prefs::Fuel());
   Transition = lh::find("UI/Transition");

@@ -1,13 +1,12 @@
 // The held job's trailer: made from its resource under "Truck", then either hitched to the
 // truck as it was when the drive was saved, or left waiting at the pickup's trailer spot.
 #include "drive/DrivingScene.h"
+#include "drive/Hitch.h"
 #include "drive/Init.h"
 #include "drive/InitLinks.h"
 #include "platform/content/Resources.h"
-#include "platform/core/Behaviours.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Layers.h"
-#include "platform/math/Angles.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
@@ -34,11 +33,6 @@ void setShader(const GameObject* object, const std::string& shader) {
 
 void setStaticShown(GameObject* vehicle, bool shown) {
   if (GameObject* parts = vehicle ? vehicle->find("Static") : nullptr) parts->setActive(shown);
-}
-
-glm::vec3 localConnectPoint(const GameObject& vehicle) {
-  const GameObject* point = vehicle.find("Static/ConnectPoint");
-  return point ? point->transform().localPosition() : glm::vec3(0);
 }
 
 bool insideBox(const GameObject& area, glm::vec3 world) {
@@ -106,33 +100,22 @@ void Init::restoreCoupledTrailer(GameObject& trailerObject) {
   const bool unset = std::abs(glm::dot(saved, glm::quat(1, 0, 0, 0))) > 0.999999f;
   const glm::quat rotation = unset || !RememberPosition ? truck->transform().rotation() : saved;
 
-  const GameObject* hitch = truck->find("Static/ConnectPoint");
-  const glm::vec3 kingPin = localConnectPoint(trailerObject);
-  const glm::vec3 hitchWorld =
-      hitch ? hitch->transform().position() : truck->transform().position();
-  const float yaw = lh::math::toEuler(rotation).y;
-  const glm::vec3 position = hitchWorld + lh::math::fromEuler(0, yaw - 180, 0) *
-                                              glm::vec3(0, std::abs(kingPin.y), kingPin.z);
-  teleport(trailerObject, position, rotation);
-  if (auto* body = trailerObject.getComponent<lh::Rigidbody>()) body->isKinematic = false;
-  // At creation the controller is not running yet; its first frame starts the hitch then.
-  if (isActiveAndEnabled()) {
+  // Bodies join the physics world at the next fixed step; until the hitch can make its joint
+  // the trailer already stands where it belongs, and the first frame completes the hitch.
+  const bool hitched = hitchTrailer(*truck, trailerObject, rotation);
+  if (!hitched && isActiveAndEnabled()) {
     startRoutine(hitchWhenBodiesExist(), "hitchWhenBodiesExist");
-  } else {
+  } else if (!hitched) {
     hitchPending_ = true;
   }
   InitLinks::current().setTrailer(&trailerObject);
 }
 
 lh::Routine Init::hitchWhenBodiesExist() {
-  // Bodies join the physics world at the next fixed step; the joint needs both of them.
   for (int tries = 0; tries < 10; ++tries) {
     co_await lh::nextFrame();
-    lh::VehicleController* controller = vehicle();
-    auto* hitch = trailer ? trailer->getComponent<lh::VehicleTrailer>() : nullptr;
-    if (!controller || !hitch) co_return;
-    const glm::vec3 connectPoint = localConnectPoint(*truck);
-    if (hitch->connect(*controller, {0, connectPoint.y, connectPoint.z})) co_return;
+    if (!truck || !trailer) co_return;
+    if (hitchTrailer(*truck, *trailer, trailer->transform().rotation())) co_return;
   }
 }
 
@@ -152,15 +135,8 @@ void Init::waitTrailerAtPickup(GameObject& trailerObject) {
   setStaticShown(&trailerObject, true);
 
   GameObject* pickup = lh::find("Areas/DeliverAreas/" + state::Prefs::Job::From());
-  GameObject* arrow = lh::find("Truck/Arrow");
-  if (!truck || !arrow || (pickup && insideBox(*pickup, truck->transform().position()))) return;
-  auto* look = arrow->getComponent<lh::LookAtTarget>();
-  if (!look) look = &arrow->addComponent<lh::LookAtTarget>();
-  look->target = &trailerObject;
-  auto* follow = arrow->getComponent<lh::FollowTarget>();
-  if (!follow) follow = &arrow->addComponent<lh::FollowTarget>();
-  follow->target = truck->find("Chassis/Head");
-  arrow->setActive(true);
+  if (!truck || (pickup && insideBox(*pickup, truck->transform().position()))) return;
+  pointGuideArrow(trailerObject, truck->find("Chassis/Head"));
 }
 
 }  // namespace lh::drive

@@ -2,7 +2,7 @@
 // The trigger zones' components under the names content files and the world builder use.
 namespace lh::jobs {
 
-// SetCity, OpenJobList, ConnectCollider, TunnelEnterExit, CheckSplat, SplatChange.
+// SetCity, OpenJobList, ConnectCollider, TunnelEnterExit, CheckSplat, SplatChange, JobList.
 void registerJobsComponents();
 
 }  // namespace lh::jobs

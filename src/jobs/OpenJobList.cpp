@@ -1,5 +1,6 @@
 #include "jobs/OpenJobList.h"
 
+#include "jobs/JobList.h"
 #include "menus/MenuChange.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -55,6 +56,9 @@ void OpenJobList::onTriggerExit(lh::Collider&) {
 
 void OpenJobList::ShowList() {
   press("UI/Pause");
+  // The refresh this opening asks for shows no block.
+  lh::GameObject* board = lh::find(kJobBoard);
+  if (auto* list = board ? board->getComponent<JobList>() : nullptr) list->refreshedTime = 0;
   lh::GameObject* header = lh::find("UI/SettingsPanel/Header");
   if (auto* tabs = header ? header->getComponent<menus::MenuChange>() : nullptr)
     tabs->OnMenuChanged("Navigation");
@@ -62,7 +66,6 @@ void OpenJobList::ShowList() {
   setShown("UI/SettingsPanel/Controls", false);
   setShown("UI/SettingsPanel/Garage", false);
   setShown("UI/SettingsPanel/Navigation", true);
-  // The job board's own controls; they arrive with the board, and are skipped until then.
   press("UI/SettingsPanel/Navigation/Panel/NoJob/Button");
   press("UI/SettingsPanel/Navigation/Jobs/ScrollView/Viewport/Content/Job1");
   setShown(kJobOffer, false);

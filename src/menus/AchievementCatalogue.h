@@ -27,8 +27,8 @@ inline constexpr std::array<AchievementEntry, 16> kAchievementCatalogue = {{
     {"longhaul.careless_driver", "Careless Driver", "Have 10 accidents."},
     {"longhaul.reckless_driver", "Reckless Driver", "Have 50 accidents."},
     {"longhaul.clumsy_driver", "Clumsy Driver", "Have 100 accidents."},
-    {"longhaul.all_trucks", "Fleet Owner", "Own every truck."},
-    {"longhaul.all_trailers", "Trailer Park", "Own every trailer."},
+    {"AllTrucks", "Fleet Owner", "Own every truck."},
+    {"AllTrailers", "Trailer Park", "Own every trailer."},
 }};
 
 }  // namespace lh::menus

@@ -1,26 +1,35 @@
 #include "menus/OnSettingsEnable.h"
 
 #include "menus/MenuEnable.h"
+#include "menus/OnSettingsEnableLinks.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
+#include "state/KoraTools.h"
 #include "state/Prefs.h"
 
 namespace lh::menus {
 
 namespace {
 
-constexpr const char* kMapRoutes = "Assets/MenuNavigation/Navs";
-constexpr const char* kMapPins = "Assets/MenuNavigation/Canvas/Pins";
+void setTextAt(const lh::GameObject& root, const char* path, const std::string& text) {
+  lh::GameObject* object = root.find(path);
+  if (auto* label = object ? object->getComponent<lh::Text>() : nullptr) label->text = text;
+}
 
-void hideAllChildren(lh::GameObject* parent, const char* child = nullptr) {
-  if (!parent) return;
-  for (const auto& object : parent->children()) {
-    lh::GameObject* target = child ? object->find(child) : object.get();
-    if (target) target->setActive(false);
-  }
+// The player's balance, level and experience on the navigation page's profile header.
+void showProfile(const lh::GameObject* nav) {
+  if (!nav) return;
+  setTextAt(*nav, "Panel/Profile/Panel/Balance", state::KoraTools::MoneyStr(state::Prefs::Money()));
+  setTextAt(*nav, "Panel/Profile/Panel/Experience", std::to_string(state::Prefs::Level()));
+  setTextAt(*nav, "Panel/Header/Name", state::Prefs::Player());
+  lh::GameObject* ring = nav->find("Panel/Profile/Panel/Logo/Ring");
+  if (auto* fill = ring ? ring->getComponent<lh::UiImage>() : nullptr)
+    fill->fillAmount = float(state::Prefs::Xp()) / float(state::Prefs::XpToLevelUp());
 }
 
 }  // namespace
@@ -38,20 +47,6 @@ void closeMenu() {
   if (lh::GameObject* menu = lh::find(kMenuRoot)) menu->setActive(false);
 }
 
-void showHeldRouteOnMap() {
-  lh::GameObject* routes = lh::find(kMapRoutes);
-  lh::GameObject* pins = lh::find(kMapPins);
-  hideAllChildren(routes);
-  hideAllChildren(pins, "To");
-  if (state::Prefs::Job::JobID() == 0 || !routes) return;
-  const std::string from = state::Prefs::Job::From(), to = state::Prefs::Job::To();
-  // The map keeps one line per pair of cities, named in city order.
-  lh::GameObject* route = routes->find(from + to);
-  if (!route) route = routes->find(to + from);
-  if (route) route->setActive(true);
-  if (lh::GameObject* flag = pins ? pins->find(to + "/To") : nullptr) flag->setActive(true);
-}
-
 void OnSettingsEnable::awake() {
   lh::GameObject* close = gameObject().find("Header/Close");
   if (auto* button = close ? close->getComponent<lh::Button>() : nullptr) {
@@ -63,9 +58,10 @@ void OnSettingsEnable::awake() {
 void OnSettingsEnable::onEnable() {
   pause_ = lh::find("UI/Pause");
   if (auto* pause = pause_ ? pause_->getComponent<MenuEnable>() : nullptr) pause->Enabled();
-  showHeldRouteOnMap();
+  OnSettingsEnableLinks::current().setCurrentJobMenu();
   lh::Time::timeScale(0.0f);
   lh::Time::fixedDeltaTime(0.0f);
+  showProfile(gameObject().find("Navigation"));
   if (lh::GameObject* transition = lh::find("UI/Transition")) transition->setActive(false);
   lh::resources::releaseUnused();
 }

@@ -4,8 +4,8 @@
 // which eases time back in. The close button "Header/Close" hides the root.
 //
 // First version: the settings, controls and garage panels have no controls yet, so bringing
-// them up to date on opening arrives with them. Until the job board exists the opening shows
-// the held job's route on the map.
+// them up to date on opening arrives with them. The opening brings the job board's current-job
+// page up to date (through OnSettingsEnableLinks) and fills its profile header.
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -27,9 +27,5 @@ inline constexpr const char* kMenuRoot = "UI/SettingsPanel";
 bool menuOpen();
 void openMenu();
 void closeMenu();
-
-// Shows on the menu map the route of the held job (and its destination flag) and hides every
-// other route; without a job no route shows.
-void showHeldRouteOnMap();
 
 }  // namespace lh::menus

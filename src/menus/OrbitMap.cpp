@@ -5,6 +5,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 #include <glm/geometric.hpp>
 
@@ -73,6 +74,10 @@ void OrbitMap::readTouches() {
 void OrbitMap::readWheel() {
   const float wheel = lh::Input::mouseScroll() * kWheelPerNotch;
   if (wheel == 0.0f) return;
+  // Only a wheel over the map zooms it; beside it the wheel scrolls the job board's rows. A map
+  // never laid out (never drawn) has no beside.
+  const auto* rect = gameObject().getComponent<lh::RectTransform>();
+  if (rect && rect->laidOut() && !rect->containsScreenPoint(lh::Input::mousePosition())) return;
   zoomFactor = wheel * 10.0f;
   distance -= zoomFactor * distanceSpeed;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "garage/TruckListLinks.h"
 #include "jobs/TunnelEnterExitLinks.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -61,6 +62,10 @@ void WeatherKora::awake() {
       [self = lh::Ref<WeatherKora>(this)](bool enabled) {
         if (self && self->rainParticle) self->rainParticle->enabled(enabled);
       };
+  // The garage's change of truck gives the wipers a new truck to sweep.
+  lh::garage::TruckListLinks::current().setWipers = [self = lh::Ref<WeatherKora>(this)] {
+    if (self) self->SetWipers();
+  };
 }
 
 // The clock runs while the weather is live; hiding the weather stops it, showing it again goes

@@ -119,6 +119,16 @@ void addPins(detail::Build& build, lh::GameObject& root) {
   }
 }
 
+// A cab and a trailer seen from above, nose along the follower's forward (+z), big enough to
+// read at the widest zoom beside the route line.
+void addTractorMarker(detail::Build& build, lh::GameObject& tractor) {
+  lh::MeshData marker;
+  detail::addBlock(marker, {0, 1.5f, 9.0f}, {11.0f, 2.0f, 8.0f}, 0, detail::rgb(30, 60, 140));
+  detail::addBlock(marker, {0, 1.5f, -4.0f}, {10.0f, 2.0f, 17.0f}, 0, detail::rgb(245, 245, 250));
+  detail::addBlock(marker, {0, 1.0f, 0.0f}, {13.0f, 1.0f, 32.0f}, 0, detail::rgb(30, 30, 36));
+  mapMesh(build, tractor, "Marker", std::move(marker));
+}
+
 void addCameraRig(detail::Build& build, lh::GameObject& root) {
   lh::GameObject& pivot = root.addChild("NavCamPivot");
   pivot.transform().setPosition(kPivot);
@@ -165,6 +175,7 @@ void addMenuMap(Build& build) {
   lh::GameObject& tractor = root.addChild("Tractor");
   tractor.layer(layers::MenuMap);
   tractor.addComponent<lh::SplineFollower>();
+  addTractorMarker(build, tractor);
   tractor.setActive(false);
   addCameraRig(build, root);
 }

@@ -46,6 +46,7 @@ void addCityAreas(Build& build, lh::GameObject& areas) {
     zone.getComponent<WorldZone>()->jobs = city.destinations;
     lh::addRegisteredComponent(zone, "SetCity", {{"jobs", city.destinations}});
     lh::GameObject& area = zoneObject(deliver, city.name, city.deliverArea, level, "DeliverArea");
+    lh::addRegisteredComponent(area, "DeliverArea");
     lh::GameObject& park = area.addChild("ParkPoint");
     park.transform().setPosition({city.parkPoint.position.x, level, city.parkPoint.position.z});
     park.transform().setEulerAngles({0.0f, city.parkPoint.yaw, 0.0f});
@@ -87,10 +88,12 @@ void addRoadZones(Build& build, lh::GameObject& areas) {
   lh::GameObject& stations = child(areas, "Stations");
   for (const World::Station& station : build.world.stations()) {
     const float level = build.ground.roadLevel(station.pose.position.x, station.pose.position.z);
-    WorldZone& data = *zoneObject(stations, station.name, station.zone, level, "Station")
-                           .getComponent<WorldZone>();
+    lh::GameObject& zone = zoneObject(stations, station.name, station.zone, level, "Station");
+    WorldZone& data = *zone.getComponent<WorldZone>();
     data.Type = station.Type;
     data.price = station.price;
+    lh::addRegisteredComponent(zone, "RepairAndGas",
+                               {{"Type", station.Type}, {"price", station.price}});
   }
 }
 

@@ -173,7 +173,8 @@ WorldBuildResult buildWorld(lh::Scene& scene, const World& world,
   addTerrain(build);
   addRoads(build);
   addJunctions(build);
-  addStationsAndTunnels(build);
+  addStations(build);
+  addTunnels(build);
   addCities(build);
   addTrees(build);
   emitCountryside(build, *result.map);

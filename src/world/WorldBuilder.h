@@ -5,7 +5,7 @@
 // object "Navigation". Zone objects carry their colliders and a WorldZone with their data; the
 // game components that give them meaning (built on the world) are added by their registered
 // names when they are registered: SetCity on a city, OpenJobList on a job point,
-// TunnelEnterExit on a tunnel; LoadMap is the world's own.
+// TunnelEnterExit on a tunnel, RepairAndGas on a station; LoadMap is the world's own.
 //
 //   Map/<region>/Grass ... ("Land" + column letter + row number, ground on layer 10)
 //   Map/Cities/<city>/<city>Repair/Jobs

@@ -109,7 +109,8 @@ lh::GameObject& zoneObject(lh::GameObject& parent, const std::string& name, cons
 void addTerrain(Build& build);
 void addRoads(Build& build);
 void addJunctions(Build& build);
-void addStationsAndTunnels(Build& build);
+void addStations(Build& build);
+void addTunnels(Build& build);
 void addTrees(Build& build);
 void addCities(Build& build);
 void addAreas(Build& build);

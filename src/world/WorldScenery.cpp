@@ -1,5 +1,6 @@
 // The countryside of the world builder: ground tiles, motorways with their markings, barriers
-// and lamps, junction discs, stations, tunnels and trees, merged into the regions' meshes.
+// and lamps, junction discs, tunnels and trees, merged into the regions' meshes (the stations
+// are in WorldStations.cpp).
 #include "platform/content/MeshOps.h"
 #include "platform/content/MeshShapes.h"
 #include "world/WorldBuilding.h"
@@ -233,40 +234,7 @@ void addJunctions(Build& build) {
   }
 }
 
-void addStationsAndTunnels(Build& build) {
-  for (const World::Station& station : build.world.stations()) {
-    const lh::Spline& curve = build.world.spline(*build.world.road(station.road));
-    const glm::vec3 centre = curve.positionAt(station.relative);
-    glm::vec3 side = station.pose.position - centre;
-    side.y = 0.0f;
-    side = glm::normalize(side);
-    const glm::vec3 at = build.ground.onRoad(station.pose.position);
-    RegionMeshes& meshes = build.regions.at(at);
-    const float yaw = station.pose.yaw;
-    for (Part part : {Part::Roads, Part::RoadSurface}) {
-      addBlock(meshes[part], at - glm::vec3(0, 0.09f, 0) + side * 1.0f, {14.0f, 0.1f, 90.0f}, yaw,
-               kJunctionAsphalt);
-    }
-    lh::MeshData& buildings = meshes[Part::Buildings];
-    if (station.Type == "Repair") {
-      addBlock(buildings, at + side * 14.0f, {14.0f, 7.0f, 20.0f}, yaw, rgb(214, 214, 208));
-      addBlock(buildings, at + side * 14.0f + glm::vec3(0, 6.0f, 0), {14.3f, 1.0f, 20.3f}, yaw,
-               rgb(40, 86, 170));
-      addBlock(buildings, at + side * 6.9f, {0.3f, 5.0f, 8.0f}, yaw, rgb(60, 62, 66));
-    } else {
-      addBlock(buildings, at + glm::vec3(0, 5.0f, 0), {10.0f, 0.7f, 18.0f}, yaw,
-               rgb(230, 230, 226));
-      addBlock(buildings, at + glm::vec3(0, 5.4f, 0), {10.2f, 0.4f, 18.2f}, yaw, rgb(200, 40, 36));
-      const glm::vec3 along = glm::cross(side, glm::vec3(0, 1, 0));
-      for (const float s : {-1.0f, 1.0f}) {
-        for (const float a : {-7.0f, 7.0f})
-          addBlock(buildings, at + side * (s * 4.0f) + along * a, {0.4f, 5.0f, 0.4f}, yaw,
-                   kConcrete);
-        addBlock(buildings, at + along * (s * 3.0f), {0.8f, 1.7f, 1.2f}, yaw, rgb(210, 60, 50));
-      }
-      addBlock(buildings, at + side * 14.0f, {10.0f, 4.0f, 14.0f}, yaw, rgb(240, 238, 232));
-    }
-  }
+void addTunnels(Build& build) {
   for (const World::Tunnel& tunnel : build.world.tunnels()) {
     const World::Road& road = *build.world.road(tunnel.road);
     const std::vector<RoadSample> all = sampleRoad(build, road, 6.0f);

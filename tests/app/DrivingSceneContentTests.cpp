@@ -95,7 +95,7 @@ TEST_F(DrivingSceneContent, EveryButtonAPlayerCanSeeDoesSomething) {
   }
   EXPECT_TRUE(idle.empty()) << "shown with nothing to do: " << ::testing::PrintToString(idle);
   EXPECT_TRUE(find("UI/Pause")->activeInHierarchy()) << "it opens the in-game menu";
-  EXPECT_FALSE(find("UI/DashBoard/Tow Button")->activeSelf()) << "until road assistance lands";
+  EXPECT_TRUE(find("UI/DashBoard/Tow Button")->activeSelf()) << "it calls road assistance";
   EXPECT_TRUE(find("UI/Controls/CC")->activeInHierarchy());
 }
 

@@ -1,6 +1,7 @@
 // The company page and the reports after a payout: statistics as the saved state holds them
 // after one and after several deliveries, and each achievement's condition.
 #include "jobs/CompanyAchievements.h"
+#include "garage/TruckList.h"
 #include "jobs/CompanyStats.h"
 #include "jobs/SocialKora.h"
 #include "menus/AchievementCatalogue.h"
@@ -162,6 +163,8 @@ TEST(AchievementScreen, EveryReportedAchievementHasItsCardOnce) {
     EXPECT_EQ(cards.count(a.name), 1u) << a.name;
   for (const truck::AccidentAchievement& a : truck::kAccidentAchievements)
     EXPECT_EQ(cards.count(a.otherId), 1u) << a.otherId;
+  for (const char* owned : {garage::kAllTrucksAchievement, garage::kAllTrailersAchievement})
+    EXPECT_EQ(cards.count(owned), 1u) << owned;
 }
 
 class CompanyPage : public Company {

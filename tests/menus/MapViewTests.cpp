@@ -1,5 +1,6 @@
 #include "MenuRig.h"
 
+#include "menus/OnSettingsEnableLinks.h"
 #include "menus/OrbitMap.h"
 
 #include <glm/vec3.hpp>
@@ -127,7 +128,10 @@ TEST_F(MapView, TheMouseWheelZoomsFiveDegreesANotch) {
   EXPECT_FLOAT_EQ(map->distance, 90.0f);
 }
 
+// The job board aims the map at every opening (its own tests show where); the map alone keeps
+// its place.
 TEST_F(MapView, TheMapKeepsItsPlaceBetweenOpenings) {
+  OnSettingsEnableLinks::reset();
   map->m_orbitX = 900;
   map->distance = 50;
   lh::find(kMenuPath)->setActive(false);

@@ -150,7 +150,9 @@ BodyId PhysicsWorld::createBody(const BodyDef& def) {
   BodyRecord& b = w.bodies[slot];
   b.alive = true;
   b.type = def.type;
-  b.mass = def.type == BodyType::Dynamic ? def.mass : 0.0f;
+  // Kept for a kinematic body too: one that turns dynamic later (a trailer coupled from its
+  // landing legs) weighs what it was given, not a fallback kilogram.
+  b.mass = def.mass > 0.0f && std::isfinite(def.mass) ? def.mass : 1.0f;
   b.linearDrag = std::max(0.0f, def.linearDrag);
   b.angularDrag = std::max(0.0f, def.angularDrag);
   b.centerOfMass = def.centerOfMass;
@@ -158,7 +160,8 @@ BodyId PhysicsWorld::createBody(const BodyDef& def) {
   b.useGravity = def.useGravity;
   b.userData = def.userData;
   b.compound = std::make_unique<btCompoundShape>(false, 0);
-  btRigidBody::btRigidBodyConstructionInfo info(b.mass, nullptr, b.compound.get());
+  btRigidBody::btRigidBodyConstructionInfo info(def.type == BodyType::Dynamic ? b.mass : 0.0f,
+                                                nullptr, b.compound.get());
   info.m_linearDamping = 0.0f;  // drag is applied our way before each step
   info.m_angularDamping = 0.0f;
   b.rigid = std::make_unique<btRigidBody>(info);

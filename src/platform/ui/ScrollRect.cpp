@@ -5,6 +5,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
 
 namespace lh {
 
@@ -92,7 +93,21 @@ glm::vec2 ScrollRect::boundsOffset(glm::vec2 anchoredPosition) const {
   return offset * axes();
 }
 
+void ScrollRect::scrollByWheel() {
+  const float notches = Input::mouseScroll();
+  RectTransform* view = viewRect();
+  if (notches == 0.0f || !vertical || dragging_ || !content || !view ||
+      !view->containsScreenPoint(Input::mousePosition()))
+    return;
+  // A notch away from the player shows what lies above, as a page does.
+  glm::vec2 position = content->anchoredPosition - glm::vec2(0.0f, notches * scrollSensitivity);
+  position += boundsOffset(position);
+  content->anchoredPosition = position;
+  velocity = glm::vec2(0.0f);
+}
+
 void ScrollRect::update() {
+  scrollByWheel();
   RectTransform* content_ = content.get();
   const float dt = Time::unscaledDeltaTime();
   if (!content_ || dt <= 0.0f) return;

@@ -117,7 +117,8 @@ void registerControls(ComponentRegistry& registry) {
       .field("movementType", &ScrollRect::movementType)
       .field("elasticity", &ScrollRect::elasticity)
       .field("inertia", &ScrollRect::inertia)
-      .field("decelerationRate", &ScrollRect::decelerationRate);
+      .field("decelerationRate", &ScrollRect::decelerationRate)
+      .field("scrollSensitivity", &ScrollRect::scrollSensitivity);
 }
 
 }  // namespace

@@ -31,9 +31,10 @@ struct KeyAction {
   const char* action;
 };
 constexpr KeyAction kKeyActions[] = {
-    {"L", "Headlight"},   {"Z", "LeftIndicator"},  {"X", "RightIndicator"}, {"K", "HazardLights"},
-    {"C", "Camera"},      {"G", "Gear"},           {"I", "StartStop"},      {"V", "Wiper"},
-    {"PageUp", "GearUp"}, {"PageDown", "GearDown"}};
+    {"L", "Headlight"},       {"Z", "LeftIndicator"}, {"X", "RightIndicator"},
+    {"K", "HazardLights"},    {"C", "Camera"},        {"G", "Gear"},
+    {"I", "StartStop"},       {"V", "Wiper"},         {"PageUp", "GearUp"},
+    {"PageDown", "GearDown"}, {"T", "ConnectTrailer"}};
 
 lh::VehicleCamera* cameraController(const lh::Scene& scene) {
   if (lh::GameObject* camera = scene.findWithTag("MainCamera")) {

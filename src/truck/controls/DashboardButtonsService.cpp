@@ -11,6 +11,7 @@
 #include "state/KoraTools.h"
 #include "state/Prefs.h"
 #include "truck/controls/ControlParts.h"
+#include "truck/controls/ControlsLinks.h"
 #include "truck/controls/DashboardButtons.h"
 #include "truck/controls/ServiceDialog.h"
 
@@ -32,6 +33,12 @@ std::string videoText(const char* service) {
              "\r\n\r\n Alternatively you can watch an ad video for "
              "<color=#008000ff>free</color> ") +
          service;
+}
+
+// The video of this kind, while rewarded videos can be shown.
+std::function<void()> videoOf(const char* rewardType) {
+  if (!ControlsLinks::current().showRewardedVideo.isSet()) return {};
+  return [rewardType] { ControlsLinks::current().showRewardedVideo(rewardType); };
 }
 
 std::string payLabel(int cost) {
@@ -64,7 +71,7 @@ void DashboardButtons::offerRepair() {
                [self = lh::Ref<DashboardButtons>(this)] {
                  if (self) self->RepairService(false, self->cost2);
                },
-               "RepairService"});
+               videoOf("RepairService")});
 }
 
 void DashboardButtons::offerFuel() {
@@ -77,7 +84,7 @@ void DashboardButtons::offerFuel() {
                      [self = lh::Ref<DashboardButtons>(this)] {
                        if (self) self->GasService(false, self->cost);
                      },
-                     "GasService"});
+                     videoOf("GasService")});
 }
 
 void DashboardButtons::startServicedEngine(bool isRewarded) {

@@ -29,6 +29,7 @@ constexpr KeyLine kKeys[] = {
     {"K", "hazard lights"},
     {"V", "wipers"},
     {"H", "horn"},
+    {"T", "couple the trailer"},
     {"P / Escape", "in-game menu"},
     {"F1", "this help"},
 };

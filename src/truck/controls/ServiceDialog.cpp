@@ -7,7 +7,6 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "truck/controls/ControlParts.h"
-#include "truck/controls/ControlsLinks.h"
 
 namespace lh::truck {
 
@@ -29,7 +28,7 @@ lh::Button* buttonAt(lh::GameObject& dialog, const char* path) {
 void bind(lh::Button* button, std::function<void()> action) {
   if (!button) return;
   button->onClick.removeAllListeners();
-  button->onClick.addListener(button->gameObject(), std::move(action));
+  if (action) button->onClick.addListener(button->gameObject(), std::move(action));
 }
 
 void placeX(lh::GameObject& dialog, const char* path, float x) {
@@ -44,14 +43,13 @@ void openServiceDialog(lh::Scene& scene, ServiceOffer offer) {
   lh::GameObject* dialog = scene.find("UI/RepairGas");
   if (!dialog) return;
   // No video offer until rewarded videos exist: a button must never do nothing.
-  const bool video = ControlsLinks::current().showRewardedVideo.isSet();
+  const bool video = static_cast<bool>(offer.watch);
   setLabel(dialog, "Bg/Header/Title", offer.title);
   setLabel(dialog, "Bg/Text", video ? offer.message + offer.videoAlternative : offer.message);
   setLabel(dialog, "Bg/Pay/Text", offer.payLabel);
   setLabel(dialog, "Bg/Watch/Text", "Watch Video");
   bind(buttonAt(*dialog, "Bg/Pay"), std::move(offer.pay));
-  bind(buttonAt(*dialog, "Bg/Watch"),
-       [type = offer.rewardType] { ControlsLinks::current().showRewardedVideo(type); });
+  bind(buttonAt(*dialog, "Bg/Watch"), std::move(offer.watch));
   if (lh::Button* watch = buttonAt(*dialog, "Bg/Watch")) watch->interactable = true;
   bind(buttonAt(*dialog, "Bg/Close"), [shown = lh::Ref<lh::GameObject>(dialog)] {
     if (shown) shown->setActive(false);

@@ -1,7 +1,7 @@
 #pragma once
 // The service dialog "UI/RepairGas" that road assistance and the service stations share: a
-// title, the offer's message, a pay button and, while rewarded videos can be shown, a button that
-// gives the same service for a video. Every opening binds both buttons afresh, so one dialog
+// title, the offer's message, a pay button and, when the offer has one, a button that gives the
+// same service for a rewarded video. Every opening binds both buttons afresh, so one dialog
 // serves changing offers; the close button leaves without choosing.
 #include <functional>
 #include <string>
@@ -18,7 +18,8 @@ struct ServiceOffer {
   std::string videoAlternative;  // added to the message when a video is offered
   std::string payLabel;          // "Pay €1,000"
   std::function<void()> pay;
-  std::string rewardType;  // the rewarded video's kind: "RepairService", "GasService", ...
+  // Shows the rewarded video; empty while no video can be shown, and then none is offered.
+  std::function<void()> watch;
 };
 
 void openServiceDialog(lh::Scene& scene, ServiceOffer offer);

@@ -100,12 +100,15 @@ Json parkSpotResource() {
   marks.push_back(boxAt({1.6f, 0.01f, 0.35f}, {-0.5f, 0, 4.0f}, yellow, {0, 45, 0}));
   marks.push_back(boxAt({1.6f, 0.01f, 0.35f}, {0.5f, 0, 4.0f}, yellow, {0, -45, 0}));
   Entry root("ParkSpot");
-  root.about("The ParkSpot component goes on this object, next to its trigger.");
+  root.about(
+      "The parking bay at the job's destination: the trailer backs in, its rear to the stop bar "
+      "(this object faces the way out), and ParkSpot measures how well it stands.");
   Json trigger = componentOf("BoxCollider");
   trigger["isTrigger"] = true;
   trigger["center"] = vec({0, 2.0f, 0});
   trigger["size"] = vec({4.4f, 4.0f, 17.0f});
   root.component(trigger);
+  root.component(componentOf("ParkSpot"));
   root.child(Entry("Markings").at({0, 0.03f, 0}).mesh(group(marks), {"ParkSpotPaint"}, false));
   return root.json();
 }
@@ -172,19 +175,19 @@ Json tutorialResource() {
   // Page 1's greeting is replaced by "Welcome " and the player's name on the first start.
   Json start = uiEntry("Start", stretch());
   start["components"] = Json::array({image({0, 0, 0, 0.55f})});
-  start["children"] =
-      Json::array({page(1, "Welcome",
-                        "Your first truck is waiting in the yard.\r\nDrive to a job point, pick a "
-                        "cargo and haul it across Europe.",
-                        true, false),
-                   page(2, "Driving",
-                        "Gas and brake are on the right, steering on the left.\r\nPress the key to "
-                        "start the engine, the camera button to look around.",
-                        false, false),
-                   page(3, "Jobs",
-                        "Back up to the trailer and press couple.\r\nFollow the route and park in "
-                        "the marked bay to be paid.",
-                        false, true)});
+  start["children"] = Json::array(
+      {page(1, "Welcome",
+            "Your first truck is waiting in the yard.\r\nThe arrow and the minimap show "
+            "the way to the nearest job point: drive onto it and pick a cargo.",
+            true, false),
+       page(2, "Driving",
+            "Gas and brake are on the right, steering on the left.\r\nPress the key to "
+            "start the engine, the camera button to look around.",
+            false, false),
+       page(3, "Jobs",
+            "Then the arrow points at your trailer: back up to it and press couple.\r\n"
+            "Follow the route and park in the marked bay to be paid.",
+            false, true)});
   Json root = uiEntry("Tutorial", stretch());
   root["about"] =
       "Turning the pages (Next, Close) needs a tutorial component, which does not exist yet.";

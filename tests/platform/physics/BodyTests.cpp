@@ -87,6 +87,20 @@ TEST(PhysicsBody, KinematicBodyFollowsItsTargetAndPushesDynamicBodies) {
   EXPECT_GT(world.pose(crate).position.x, 1.9f) << "pushed ahead of the pusher's face";
 }
 
+TEST(PhysicsBody, AKinematicBodyTurnedDynamicWeighsWhatItWasGiven) {
+  PhysicsWorld world;
+  BodyDef def = bodyAt({0.0f, 0.0f, 0.0f}, BodyType::Kinematic);
+  def.useGravity = false;
+  def.mass = 8000.0f;
+  BodyId trailer = world.createBody(def);
+  world.createCollider(trailer, boxShape({1.0f, 1.0f, 5.0f}));
+  EXPECT_EQ(world.mass(trailer), 0.0f) << "a kinematic body has no mass to the solver";
+  world.setBodyType(trailer, BodyType::Dynamic);
+  EXPECT_FLOAT_EQ(world.mass(trailer), 8000.0f);
+  world.applyImpulse(trailer, {0.0f, 800.0f, 0.0f});
+  EXPECT_NEAR(world.linearVelocity(trailer).y, 0.1f, 1e-4f);
+}
+
 TEST(PhysicsBody, ImpulseAtPointSpinsAndPointVelocityAddsTheSpin) {
   PhysicsWorld world;
   BodyDef def = bodyAt({0.0f, 0.0f, 0.0f});
