@@ -7,6 +7,7 @@
 #include "app/SavedValues.h"
 #include "app/SceneValues.h"
 #include "app/Script.h"
+#include "app/ServiceLinks.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/Resources.h"
 #include "platform/content/SceneListing.h"
@@ -17,6 +18,7 @@
 #include "platform/core/Paths.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screenshot.h"
+#include "platform/services/OpenUrl.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
@@ -32,7 +34,7 @@ namespace {
 
 // Runs without a window advance by a fixed frame time, so the same options give the same run.
 constexpr double fixedFrameSeconds = 1.0 / 60;
-const char* const firstScene = "Main";
+const char* const firstScene = "Welcome";
 
 // Flushes the saved state to disk when the app goes to the background or quits: a phone may
 // kill a backgrounded app without another word.
@@ -203,8 +205,17 @@ int runSession(const Options& options) {
   registerAllComponents();
   world::layers::define();
   truck::installDrivingCameraViews();
+  connectGamesService();
   PlatformSettings settings;
   settings.mode = options.dumpScene.empty() ? modeOf(options) : RunMode::Headless;
+  // Runs without a window (tests, scripted sessions, screenshots) name a link instead of
+  // starting a browser on the machine.
+  if (settings.mode != RunMode::Window) {
+    setUrlOpener([](const std::string& url) {
+      log::info("link opened: " + url);
+      return true;
+    });
+  }
   if (options.width > 0) settings.width = options.width;
   if (options.height > 0) settings.height = options.height;
   std::unique_ptr<Platform> platform = Platform::open(settings);

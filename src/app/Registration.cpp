@@ -10,6 +10,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/services/PerformanceRater.h"
 #include "platform/sky/SkyCycle.h"
 #include "platform/traffic/TrafficComponents.h"
 #include "platform/ui/UiComponents.h"
@@ -33,6 +34,7 @@ void registerAllComponents() {
   registerVehicleComponents();
   registerTrafficComponents(registry);
   registerBehaviourComponents(registry);
+  registerServicesComponents(registry);
   world::registerWorldComponents(registry);
   drive::registerDriveComponents(registry);
   truck::registerTruckControlsComponents();

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/ui/TextInput.h"
 
 #include <glm/common.hpp>
 
@@ -166,6 +167,11 @@ std::string Script::read(const std::vector<std::string>& words, Command& command
     command.subject = join(words, 1, count);
     return count >= 2 ? "" : "expected: screenshot FILE";
   }
+  if (verb == "type") {
+    command.kind = Kind::Type;
+    command.subject = join(words, 1, count);
+    return count >= 2 ? "" : "expected: type TEXT";
+  }
   if (verb == "print") {
     command.kind = Kind::Print;
     command.subject = join(words, 1, count);
@@ -278,6 +284,10 @@ std::string Script::perform(const Command& command, const ScriptHooks& hooks) co
     case Kind::Pinch:
     case Kind::Scroll:
       return performGesture(command, hooks);
+    case Kind::Type:
+      TextInput::feed(command.subject);
+      play(1);
+      return "";
     case Kind::Screenshot:
       return hooks.screenshot(command.subject) ? "" : "no screenshot written";
     case Kind::Print: {

@@ -14,6 +14,7 @@
 //   scroll NOTCHES [PATH]
 //                       turns the mouse wheel (positive: away from the player), with the mouse
 //                       over the object at PATH when one is given
+//   type TEXT           types the text into the focused input field, as a keyboard would
 //   screenshot FILE     write the current picture as PNG
 //   print NAME          write a saved value ("Money", "LastPosition", ...) or a value of the
 //                       drive ("TruckSpeed", "SpeedNeedle": see DriveValues.h) as "NAME = value"
@@ -94,6 +95,7 @@ class Script {
     Drag,
     Pinch,
     Scroll,
+    Type,
     Screenshot,
     Print,
     Set,

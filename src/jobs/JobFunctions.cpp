@@ -232,7 +232,7 @@ void JobFunctions::DoubleReward() {
 }
 
 void JobFunctions::SocialKora() {
-  // Until the statistics and games-service reports exist, a payout is simply not reported.
+  // The reports belong to the statistics (SocialKora.h), which the app links in.
   JobFunctionsLinks& links = JobFunctionsLinks::current();
   if (links.socialKora.isSet()) links.socialKora();
 }

@@ -1,6 +1,7 @@
 #include "jobs/JobsComponents.h"
 
 #include "jobs/CheckSplat.h"
+#include "jobs/CompanyStats.h"
 #include "jobs/ConnectCollider.h"
 #include "jobs/DeliveryComponents.h"
 #include "jobs/JobList.h"
@@ -44,6 +45,7 @@ void registerJobsComponents() {
   registry.add<TunnelEnterExit>("TunnelEnterExit");
   registry.add<RescueTruck>("RescueTruck");
   registry.add<CheckSplat>("CheckSplat").field("grass", &CheckSplat::grass);
+  registry.add<CompanyStats>("CompanyStats");
   registry.add<SplatChange>("SplatChange").field("materials", &SplatChange::materials);
   registry.add<JobList>("JobList")
       .field("sampleJob", &JobList::sampleJob)

@@ -1,13 +1,17 @@
 #include "menus/MenusComponents.h"
 
 #include "drive/InitLinks.h"
+#include "menus/GamesScreens.h"
 #include "menus/MenuChange.h"
 #include "menus/MenuEnable.h"
 #include "menus/MenuNavigationCamera.h"
+#include "menus/MoveRoad.h"
 #include "menus/OnSettingsEnable.h"
 #include "menus/OrbitMap.h"
 #include "menus/PauseButton.h"
 #include "menus/SettingMenuButtons.h"
+#include "menus/WelcomeButtons.h"
+#include "menus/WelcomeInit.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/ui/Graphic.h"
@@ -42,6 +46,25 @@ void registerOrbitMap(lh::ComponentRegistry& registry) {
       .field("distanceSpeed", &OrbitMap::distanceSpeed);
 }
 
+void registerWelcome(lh::ComponentRegistry& registry) {
+  registry.add<WelcomeInit>("WelcomeInit")
+      .field("spin", &WelcomeInit::spin)
+      .field("user", &WelcomeInit::user)
+      .field("selected", &WelcomeInit::selected)
+      .field("lastLeaderBoard", &WelcomeInit::lastLeaderBoard);
+  registry.add<WelcomeButtons>("WelcomeButtons").field("Button", &WelcomeButtons::Button);
+  registry.add<MoveRoad>("MoveRoad")
+      .field("roadSpeed", &MoveRoad::roadSpeed)
+      .field("mountainSpeed", &MoveRoad::mountainSpeed)
+      .field("treeSpeed", &MoveRoad::treeSpeed)
+      .field("roads", &MoveRoad::roads)
+      .field("mountains", &MoveRoad::mountains)
+      .field("trees", &MoveRoad::trees)
+      .field("traffic", &MoveRoad::traffic)
+      .field("w", &MoveRoad::w);
+  registry.add<GamesScreens>("GamesScreens");
+}
+
 }  // namespace
 
 void registerMenusComponents() {
@@ -65,6 +88,7 @@ void registerMenusComponents() {
       .field("Button", &SettingMenuButtons::Button);
   registry.add<MenuNavigationCamera>("MenuNavigationCamera")
       .field("bcolor", &MenuNavigationCamera::bcolor);
+  registerWelcome(registry);
 }
 
 }  // namespace lh::menus

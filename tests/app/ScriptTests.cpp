@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/ui/TextInput.h"
 
 #include <sys/stat.h>
 
@@ -124,6 +125,17 @@ TEST_F(Scripts, FieldAndInspectTakeAPathWithBlanksThenTheComponentAndItsField) {
   ASSERT_TRUE(result.ok) << result.error;
   EXPECT_EQ(game.fields, std::vector<std::string>{"Assets/Weather|WeatherKora|rainMinute|0"});
   EXPECT_EQ(game.printed, std::vector<std::string>{"SkyCycle.cloudCoverage = 0.3"});
+}
+
+TEST_F(Scripts, TypeHandsTheRestOfTheLineToTheKeyboardForOneFrame) {
+  TextInput::reset();
+  std::string typedDuringFrame;
+  ScriptHooks hooks = game.hooks();
+  hooks.frame = [&] { typedDuringFrame += TextInput::take(); };
+  const ScriptResult result = Script::parse("type Zoë  Ünal\n", "t").run(hooks);
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(typedDuringFrame, "Zoë Ünal") << "words are joined by one blank, as other commands do";
+  EXPECT_EQ(Script::parse("type\n", "t").error(), "t:1: expected: type TEXT");
 }
 
 TEST_F(Scripts, QuitEndsTheSessionLikeClosingTheApp) {

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Starts the game on copies of the real assets with one piece taken away, and fails unless each
+# Starts a drive on copies of the real assets with one piece taken away, and fails unless each
 # start stops with exit code 1 and a message naming what is missing.
 # Usage: missing-content.sh GAME ASSETS WORK_FOLDER
 set -u
@@ -14,7 +14,7 @@ without() {
   mkdir -p "$work"
   cp -r "$assets" "$work/assets"
   rm "$work/assets/$1"
-  output=$(LONGHAUL_ASSETS="$work/assets" timeout 120 "$game" --headless --frames 5 --profile "$work/profile" 2>&1)
+  output=$(LONGHAUL_ASSETS="$work/assets" timeout 120 "$game" --headless --scene Main --frames 5 --profile "$work/profile" 2>&1)
   status=$?
   if [ "$status" -ne 1 ] || ! printf '%s' "$output" | grep -qF -- "$2"; then
     echo "FAILED: without $1 the game exited $status saying:"

@@ -6,9 +6,9 @@ game="$1"
 profile="$2"
 rm -rf "$profile"
 here="$(dirname "$0")"
-first=$("$game" --headless --script "$here/first-drive.txt" --profile "$profile" | grep '^LastPosition')
-again=$("$game" --headless --script "$here/resume.txt" --profile "$profile" | grep '^LastPosition')
-start=$("$game" --headless --script "$here/resume.txt" --profile "$profile.fresh" | grep '^LastPosition')
+first=$("$game" --headless --scene Main --script "$here/first-drive.txt" --profile "$profile" | grep '^LastPosition')
+again=$("$game" --headless --scene Main --script "$here/resume.txt" --profile "$profile" | grep '^LastPosition')
+start=$("$game" --headless --scene Main --script "$here/resume.txt" --profile "$profile.fresh" | grep '^LastPosition')
 rm -rf "$profile.fresh"
 echo "after driving: $first"
 echo "on restart:    $again"

@@ -9,7 +9,7 @@ here="$(dirname "$0")"
 rm -rf "$profile"
 mkdir -p "$(dirname "$profile")"
 log="$profile.log"
-"$game" --headless --script "$here/purchase-then-kill.txt" --profile "$profile" >"$log" 2>&1 &
+"$game" --headless --scene Main --script "$here/purchase-then-kill.txt" --profile "$profile" >"$log" 2>&1 &
 pid=$!
 tries=0
 until grep -q '^Money = ' "$log"; do
@@ -25,7 +25,7 @@ done
 kill -9 "$pid"
 wait "$pid" 2>/dev/null || true
 grep '^Money = ' "$log"
-after=$("$game" --headless --script "$here/after-kill.txt" --profile "$profile" 2>&1 | grep -E '^(Money|MoneySpent|Bought.Daf) = ')
+after=$("$game" --headless --scene Main --script "$here/after-kill.txt" --profile "$profile" 2>&1 | grep -E '^(Money|MoneySpent|Bought.Daf) = ')
 echo "after the kill: $after"
 echo "$after" | grep -qx 'Money = 8000' || { echo "FAILED: the lower balance was lost"; exit 1; }
 echo "$after" | grep -qx 'MoneySpent = 62000' || { echo "FAILED: the spending was lost"; exit 1; }

@@ -2,6 +2,7 @@
 # Plays one scripted session headless in a fresh profile and fails when the game fails, logs an
 # error or a warning about an object it cannot find, or does not print every expected line.
 # Usage: run-scenario.sh GAME PROFILE SCRIPT [EXPECTED_LINE...]
+# The session starts in the driving scene "Main", or in the scene LONGHAUL_SCENE names ("Welcome").
 set -eu
 game="$1"
 profile="$2"
@@ -11,7 +12,7 @@ rm -rf "$profile"
 mkdir -p "$(dirname "$profile")"
 log="$profile.log"
 status=0
-"$game" --headless --script "$script" --profile "$profile" >"$log" 2>&1 || status=$?
+"$game" --headless --scene "${LONGHAUL_SCENE:-Main}" --script "$script" --profile "$profile" >"$log" 2>&1 || status=$?
 cat "$log"
 [ "$status" -eq 0 ] || { echo "FAILED: the game exited with $status"; exit 1; }
 if grep -E '^\[error\]|^\[warning\] .*(not found|missing|no object)' "$log"; then

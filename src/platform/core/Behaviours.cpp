@@ -2,6 +2,7 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/SpinAnimator.h"
 #include "platform/core/SweepAnimator.h"
 
 namespace lh {
@@ -24,6 +25,9 @@ void registerBehaviourComponents(ComponentRegistry& registry) {
       .field("angle", &SweepAnimator::angle)
       .field("strokeSeconds", &SweepAnimator::strokeSeconds)
       .field("speed", &SweepAnimator::speed);
+  registry.add<SpinAnimator>("SpinAnimator")
+      .field("axis", &SpinAnimator::axis)
+      .field("degreesPerSecond", &SpinAnimator::degreesPerSecond);
 }
 
 }  // namespace lh

@@ -1,6 +1,5 @@
 #include "truck/controls/DashboardButtons.h"
 
-#include <filesystem>
 #include <string_view>
 
 #include "platform/audio/AudioSource.h"
@@ -8,7 +7,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/Paths.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Image.h"
@@ -260,19 +258,13 @@ void DashboardButtons::toggleOtherButtons() {
 
 void DashboardButtons::quit() {
   ControlsLinks::current().saveGame();
-  // Until the welcome scene exists, quitting the drive quits the game.
-  const std::filesystem::path welcome =
-      std::filesystem::path(lh::paths::assetsFolder()) / "scenes/Welcome.json";
-  std::error_code error;
-  if (std::filesystem::exists(welcome, error)) {
-    try {
-      lh::scenes::load("Welcome");
-      return;
-    } catch (const std::exception& e) {
-      lh::log::error(std::string("the welcome scene cannot be loaded: ") + e.what());
-    }
+  try {
+    lh::scenes::load("Welcome");
+  } catch (const std::exception& e) {
+    // Without its first scene the game cannot go on; the drive is saved, so it ends.
+    lh::log::error(std::string("the welcome scene cannot be loaded: ") + e.what());
+    lh::Engine::instance().requestQuit();
   }
-  lh::Engine::instance().requestQuit();
 }
 
 void DashboardButtons::update() {

@@ -259,13 +259,15 @@ TEST(CabButtons, WipersStepThroughThreeStagesAndExtraButtonsToggle) {
   EXPECT_FALSE(rig.at("UI/OtherButtons/StartEngine").activeSelf());
 }
 
-TEST(CabButtons, QuitSavesAndLeavesTheDrive) {
+// The way back to the welcome scene is played by the welcome scenario; here its scene is missing.
+TEST(CabButtons, QuitSavesAndWithoutAWelcomeSceneEndsTheGame) {
   DriveRig rig;
   int saves = 0;
   ControlsLinks::current().saveGame = [&] { ++saves; };
+  lh::paths::setAssetsFolder(LONGHAUL_TEST_FIXTURES);
   rig.buttons().OnClick("Quit");
   EXPECT_EQ(saves, 1);
-  EXPECT_TRUE(lh::Engine::instance().quitRequested()) << "no welcome scene yet: the game quits";
+  EXPECT_TRUE(lh::Engine::instance().quitRequested());
 }
 
 TEST(CabButtons, HitchingGoesThroughItsLinkAndUnknownNamesDoNothing) {
