@@ -16,12 +16,12 @@ void connectGamesService() {
                                 std::function<void(bool)> done) {
     GamesService::current().reportProgress(id, progress, std::move(done));
   };
-  garage::TruckListLinks::current().reportOwnership =
-      [](const std::string& id, std::function<void(bool)> answered) {
-        GamesService& service = GamesService::current();
-        if (!service.isSignedIn()) return answered(false);
-        service.reportProgress(id, 100, std::move(answered));
-      };
+  garage::TruckListLinks::current().reportOwnership = [](const std::string& id,
+                                                         std::function<void(bool)> answered) {
+    GamesService& service = GamesService::current();
+    if (!service.isSignedIn()) return answered(false);
+    service.reportProgress(id, 100, std::move(answered));
+  };
   jobs::JobFunctionsLinks::current().socialKora = [] { jobs::SocialKora(); };
 }
 

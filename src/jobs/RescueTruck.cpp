@@ -2,6 +2,7 @@
 
 #include "drive/Hitch.h"
 #include "drive/Init.h"
+#include "drive/StuckHelpLinks.h"
 #include "jobs/RescuePlaces.h"
 #include "jobs/RescueRig.h"
 #include "jobs/RescueTruckLinks.h"
@@ -51,6 +52,10 @@ void RescueTruck::awake() {
   bindButtons();
   truck::ControlsLinks::current().freeRescue = [self = lh::Ref<RescueTruck>(this)] {
     if (self) self->Rescue(true);
+  };
+  // A truck stuck with gas held is offered this dialog beside the reset to the road.
+  drive::StuckHelpLinks::current().openRescue = [self = lh::Ref<RescueTruck>(this)] {
+    if (self) self->ShowUI();
   };
 }
 

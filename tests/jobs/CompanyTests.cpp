@@ -1,7 +1,7 @@
 // The company page and the reports after a payout: statistics as the saved state holds them
 // after one and after several deliveries, and each achievement's condition.
-#include "jobs/CompanyAchievements.h"
 #include "garage/TruckList.h"
+#include "jobs/CompanyAchievements.h"
 #include "jobs/CompanyStats.h"
 #include "jobs/SocialKora.h"
 #include "menus/AchievementCatalogue.h"

@@ -1,6 +1,6 @@
 #include "platform/services/GamesService.h"
 
-#include "platform/services/ConsentService.h"
+#include "platform/services/NextFrame.h"
 #include "platform/store/PreferenceStore.h"
 
 #include <nlohmann/json.hpp>
