@@ -162,8 +162,8 @@ TEST_F(FirstDrive, ATruckHeldStillWithTheGasIsOfferedAResetToTheRoad) {
   EXPECT_FALSE(help.offered()) << "not at once";
   play(5.0f);
   ASSERT_TRUE(help.offered()) << "after some seconds of gas against the barrier";
-  EXPECT_FALSE(find("UI/StuckHelp/Panel/Rescue")->activeSelf())
-      << "no rescue button while no rescue is linked";
+  EXPECT_TRUE(find("UI/StuckHelp/Panel/Rescue")->activeSelf())
+      << "the road-assistance dialog of the scene is offered beside the reset";
   key("W", false);
   play(0.1f);
   find("UI/StuckHelp/Panel/Reset")->getComponent<Button>()->onClick.invoke();
@@ -177,10 +177,10 @@ TEST_F(FirstDrive, ATruckHeldStillWithTheGasIsOfferedAResetToTheRoad) {
   EXPECT_GT(truck.speed, 20.0f) << "and gas drives it away";
 }
 
-TEST_F(FirstDrive, TheOfferShowsTheRescueOnceItIsLinkedAndDismissedStaysAwayTillTheTruckMoves) {
+TEST_F(FirstDrive, TheOfferedRescueIsCalledAndADismissedOfferStaysAwayTillTheTruckMoves) {
+  VehicleController& truck = startDriving();
   int rescues = 0;
   drive::StuckHelpLinks::current().openRescue = [&] { ++rescues; };
-  VehicleController& truck = startDriving();
   auto& help = *find("UI/StuckHelp")->getComponent<drive::StuckHelp>();
   help.stuckSeconds = 0.5f;
   noseIntoTheBarrier(truck);

@@ -32,6 +32,14 @@ class CouplingHelp : public testing::HeldJobScene {};
 TEST_F(CouplingHelp, ShowsNearTheWaitingTrailerAndGoesOnceCoupled) {
   holdJob(false);
   start();
+  // A first drive starts on the road out of town: stand where a player collecting the trailer
+  // does, on the pickup's truck spot.
+  const lh::GameObject* truckSpot =
+      find("Areas/SpawnPoints/" + state::Prefs::Job::From() + "/TruckSpawn");
+  ASSERT_NE(truckSpot, nullptr);
+  truck().transform().setPositionAndRotation(truckSpot->transform().position(),
+                                             truckSpot->transform().rotation());
+  frames(2);
   ASSERT_TRUE(find("UI/CouplingGuide/Panel")->activeInHierarchy())
       << "the truck spot is within the guide's reach of the trailer";
   const std::string text = at<lh::Text>("UI/CouplingGuide/Panel/Text")->text;

@@ -495,8 +495,11 @@ TEST_F(JobBoardScene, WithoutAJobTheArrowAndTheMinimapLeadToTheNearestJobPoint) 
   EXPECT_TRUE(find("NavigationPath")->activeSelf()) << "the route shows on the minimap";
   EXPECT_FALSE(Prefs::IsTrailerContacted());
   if (arrow->activeSelf()) {
-    EXPECT_EQ(arrow->getComponent<lh::LookAtTarget>()->target.get(),
-              lh::Engine::instance().scene().findWithTag("Trailer"))
+    // Near the trailer the coupling guide aims the arrow at its king pin, a part of the trailer.
+    const lh::GameObject* trailer = lh::Engine::instance().scene().findWithTag("Trailer");
+    const lh::GameObject* target = arrow->getComponent<lh::LookAtTarget>()->target.get();
+    ASSERT_NE(target, nullptr);
+    EXPECT_TRUE(target == trailer || target == trailer->find("Static/ConnectPoint"))
         << "with a job the arrow shows the trailer";
   }
 }

@@ -255,25 +255,25 @@ TEST_F(Settings, OpeningTheMenuShowsTheSavedSettingsWithoutApplyingThem) {
   EXPECT_FALSE(toggle("Settings/Graphics/Low")->isOn);
 }
 
-// The navigation page's profile header, when the page carries one.
+// The navigation page's profile header of the real menu.
 TEST_F(Settings, OpeningTheMenuBringsTheProfileHeaderUpToDate) {
   startDrive();
-  lh::GameObject* nav = find("UI/SettingsPanel/Navigation");
-  lh::GameObject& profile = nav->addChild("Panel").addChild("Profile").addChild("Panel");
-  auto& balance = profile.addChild("Balance").addComponent<lh::Text>();
-  auto& experience = profile.addChild("Experience").addComponent<lh::Text>();
-  auto& ring = profile.addChild("Logo").addChild("Ring").addComponent<lh::UiImage>();
-  auto& name = nav->find("Panel")->addChild("Header").addChild("Name").addComponent<lh::Text>();
+  const std::string profile = "UI/SettingsPanel/Navigation/Panel/Profile/Panel/";
+  auto* balance = find(profile + "Balance")->getComponent<lh::Text>();
+  auto* experience = find(profile + "Experience")->getComponent<lh::Text>();
+  auto* ring = find(profile + "Logo/Ring")->getComponent<lh::UiImage>();
+  auto* name = find("UI/SettingsPanel/Navigation/Panel/Header/Name")->getComponent<lh::Text>();
+  ASSERT_TRUE(balance && experience && ring && name);
   state::Prefs::Money(23456);
   state::Prefs::Level(3);
   state::Prefs::Xp(700);
   state::Prefs::Player("Ana");
   openMenu();
   frames(1);
-  EXPECT_EQ(balance.text, "\u20AC 23,456");
-  EXPECT_EQ(experience.text, "3");
-  EXPECT_EQ(name.text, "Ana");
-  EXPECT_FLOAT_EQ(ring.fillAmount, 700.0f / 1400.0f);
+  EXPECT_EQ(balance->text, "\u20AC 23,456");
+  EXPECT_EQ(experience->text, "3");
+  EXPECT_EQ(name->text, "Ana");
+  EXPECT_FLOAT_EQ(ring->fillAmount, 700.0f / 1400.0f);
 }
 
 TEST_F(Settings, QualityPresetsDressTheTrafficAndAnUnknownNameChangesNothing) {
