@@ -2,7 +2,6 @@
 
 #include "drive/Init.h"
 #include "drive/TrailerCoupling.h"
-#include "jobs/RescuePlaces.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -11,6 +10,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "state/Prefs.h"
 #include "truck/controls/ControlParts.h"
+#include "world/NavigationPath.h"
 
 #include <glm/geometric.hpp>
 
@@ -105,7 +105,7 @@ std::optional<std::string> onRoute() {
     const float across = glm::length(glm::vec2(gap.x, gap.z));
     if (across >= nearest) continue;
     nearest = across;
-    const float way = jobs::drivenAgainstItsPoints(*piece) ? -1.0f : 1.0f;
+    const float way = world::drivenAgainstItsPoints(*piece) ? -1.0f : 1.0f;
     along = glm::dot(glm::normalize(path->worldTangentAt(u) * way), heading) >
             std::cos(glm::radians(30.0f));
   }

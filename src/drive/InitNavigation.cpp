@@ -13,7 +13,6 @@
 #include "world/NavigationPath.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 namespace lh::drive {
@@ -29,16 +28,6 @@ bool countsForProgress(const GameObject& piece) {
 float splineLength(const GameObject& piece) {
   const lh::SplinePath* path = piece.getComponent<lh::SplinePath>();
   return path ? path->length() : 0.0f;
-}
-
-bool runsAgainstItsSpline(const GameObject& piece) {
-  if (const world::NavigationPath* path = piece.getComponent<world::NavigationPath>();
-      path && !path->IsArrowsStraight)
-    return true;
-  std::string lower = piece.name();
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return char(std::tolower(c)); });
-  return lower.find("enter") != std::string::npos;
 }
 
 // A copy of a route piece under the route object, keeping its placement relative to the route
@@ -142,7 +131,7 @@ void Init::measureProgress() {
       continue;
     }
     if (!path) continue;
-    const bool reversed = runsAgainstItsSpline(piece);
+    const bool reversed = world::drivenAgainstItsPoints(piece);
     const std::vector<GameObject*> points = path->controlPoints();
     if (points.empty()) continue;
     const glm::vec3 start = (reversed ? points.back() : points.front())->transform().position();

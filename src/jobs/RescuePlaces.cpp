@@ -16,7 +16,6 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
-#include <cctype>
 
 namespace lh::jobs {
 
@@ -41,16 +40,6 @@ float roadLevelBelow(glm::vec3 point) {
 
 }  // namespace
 
-bool drivenAgainstItsPoints(const lh::GameObject& piece) {
-  if (const auto* path = piece.getComponent<world::NavigationPath>();
-      path && !path->IsArrowsStraight)
-    return true;
-  std::string lower = piece.name();
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return char(std::tolower(c)); });
-  return lower.find("enter") != std::string::npos;
-}
-
 std::optional<RescuePlace> nearestRoutePlace(lh::GameObject& route, glm::vec3 from) {
   float best = kFarAway;
   lh::GameObject* bestPoint = nullptr;
@@ -65,7 +54,7 @@ std::optional<RescuePlace> nearestRoutePlace(lh::GameObject& route, glm::vec3 fr
       best = d;
       bestPoint = point;
       bestPiece = path;
-      reversed = drivenAgainstItsPoints(*piece);
+      reversed = world::drivenAgainstItsPoints(*piece);
     }
   }
   if (!bestPoint) return std::nullopt;

@@ -20,10 +20,6 @@ struct RescuePlace {
   glm::quat rotation{1, 0, 0, 0};
 };
 
-// Whether a route piece is driven against its point order: the route-piece flag says so, or its
-// name is a city's entry ("enter" in any case).
-bool drivenAgainstItsPoints(const lh::GameObject& piece);
-
 // The control point of the route's pieces nearest to `from` (the strictly nearest: the first of
 // equals), with the route's orientation there baked into it, turned round on a piece that is
 // driven against its point order; the truck stands on the road below it. Nothing without a

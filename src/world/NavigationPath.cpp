@@ -1,10 +1,12 @@
 #include "world/NavigationPath.h"
 
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/GameObject.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <stdexcept>
 #include <string>
 
@@ -49,6 +51,15 @@ void registerNavigationPath(lh::ComponentRegistry& registry) {
   registry.add<NavigationPath>("NavigationPath")
       .field("NavigateTo", &NavigationPath::NavigateTo)
       .field("IsArrowsStraight", &NavigationPath::IsArrowsStraight);
+}
+
+bool drivenAgainstItsPoints(const lh::GameObject& piece) {
+  if (const auto* path = piece.getComponent<NavigationPath>(); path && !path->IsArrowsStraight)
+    return true;
+  std::string lower = piece.name();
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return char(std::tolower(c)); });
+  return lower.find("enter") != std::string::npos;
 }
 
 }  // namespace lh::world

@@ -11,7 +11,8 @@
 
 namespace lh {
 class ComponentRegistry;
-}
+class GameObject;
+}  // namespace lh
 
 namespace lh::world {
 
@@ -36,5 +37,9 @@ void to_json(nlohmann::json& json, const NavigationPath::Navigate& entry);
 void from_json(const nlohmann::json& json, NavigationPath::Navigate& entry);
 
 void registerNavigationPath(lh::ComponentRegistry& registry);
+
+// Whether a route piece is driven against its spline's point order: its NavigationPath says so,
+// or its name is a city's entry ("enter" in any case).
+bool drivenAgainstItsPoints(const lh::GameObject& piece);
 
 }  // namespace lh::world
