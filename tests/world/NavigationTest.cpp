@@ -1,13 +1,13 @@
 // The route resource "Navigation": generated from the world, and for every job a chain of
 // pieces that runs from the origin's trailer yard to the destination's park point without a gap,
 // as the route builder copies them under the route object (pitched 180 degrees at (0, -2, 0)).
-#include "Europe.h"
 #include "platform/content/ContentFile.h"
 #include "platform/content/Resources.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Instantiate.h"
 #include "platform/splines/SplineComponents.h"
+#include "support/Europe.h"
 #include "world/NavigationPath.h"
 #include "world/NavigationPieces.h"
 #include "world/World.h"

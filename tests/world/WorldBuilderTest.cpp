@@ -1,7 +1,6 @@
 // The world built into a scene: every object path, tag and layer the game's parts name exists
 // with the collider or component they rely on (the start of the content contract), the load
 // zones follow the region naming rule, and the ground never rises through a road.
-#include "Europe.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Instantiate.h"
@@ -12,6 +11,7 @@
 #include "platform/render/RenderDevice.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/splines/SplineComponents.h"
+#include "support/Europe.h"
 #include "world/MenuMap.h"
 #include "world/WorldBuilder.h"
 #include "world/WorldGround.h"

@@ -1,6 +1,6 @@
 // The shipped world description: the nine cities, their tables and the roads between them
 // must make a world in which every job can be driven.
-#include "Europe.h"
+#include "support/Europe.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>

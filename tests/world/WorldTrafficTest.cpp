@@ -1,6 +1,5 @@
 // The world's roads as the traffic drives them: lanes on every road at the road surface, and
 // traffic on the real world standing on the built roads, with the parts the game's Parts find.
-#include "Europe.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -12,6 +11,7 @@
 #include "platform/traffic/TrafficComponents.h"
 #include "platform/traffic/TrafficSpawner.h"
 #include "platform/traffic/TrafficSystem.h"
+#include "support/Europe.h"
 #include "world/WorldBuilder.h"
 #include "world/WorldTraffic.h"
 
