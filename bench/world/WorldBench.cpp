@@ -9,6 +9,7 @@
 #include "platform/render/RenderDevice.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
+#include "support/Europe.h"
 #include "world/World.h"
 #include "world/WorldBuilder.h"
 #include "world/WorldGround.h"
@@ -16,18 +17,11 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace lh::world {
 
 namespace {
-
-const World& europe() {
-  static const WorldLoad load =
-      World::load(std::string(LONGHAUL_ASSETS_DIR) + "/world/europe.json");
-  return *load.world;
-}
 
 struct Headless {
   Headless()

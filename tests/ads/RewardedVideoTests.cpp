@@ -240,7 +240,7 @@ class RewardedVideo : public MainScene {
     return kinds;
   }
   void expectNoticeOn(const Asker& asker, const std::string& notice) {
-    EXPECT_EQ(textAt(asker.notice), notice);
+    EXPECT_EQ(text(asker.notice), notice);
     const auto* watch = at<lh::Button>(asker.watch);
     ASSERT_TRUE(watch);
     EXPECT_FALSE(watch->interactable) << "a failed clip's button turns inert";
@@ -257,7 +257,7 @@ void RewardedVideo::play(const Asker& asker, Outcome outcome) {
       seconds(2);
       EXPECT_TRUE(rewardedKinds().empty()) << "nothing before the clip ends";
       seconds(3.2);
-      EXPECT_EQ(textAt("SponsorClip/Panel/Caption"), "Reward earned");
+      EXPECT_EQ(text("SponsorClip/Panel/Caption"), "Reward earned");
       press("SponsorClip/Panel/Close");
       break;
     case Outcome::ClosedEarly:

@@ -3,18 +3,12 @@
 // button a player can see does something.
 #include <gtest/gtest.h>
 
-#include "app/Platform.h"
-#include "app/Registration.h"
-#include "platform/content/Resources.h"
-#include "platform/content/SceneLoader.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Paths.h"
-#include "platform/store/PreferenceStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
 #include "platform/vehicle/VehicleController.h"
 #include "state/Prefs.h"
-#include "truck/cameras/DrivingCameras.h"
+#include "support/MainSceneTest.h"
 #include "truck/controls/CabButton.h"
 #include "truck/controls/DashboardButtons.h"
 #include "truck/damage/TruckDamage.h"
@@ -23,28 +17,13 @@
 namespace lh::app {
 namespace {
 
-class DrivingSceneContent : public ::testing::Test {
+class DrivingSceneContent : public lh::test::MainSceneTest {
  protected:
+  // A first start, as a new player has it: the guide's buttons are on screen too.
   void SetUp() override {
-    Engine::instance().reset();
-    paths::setAssetsFolder(LONGHAUL_ASSETS_DIR);
-    PreferenceStore::openCurrent(":memory:");
-    registerAllComponents();
-    world::layers::define();
-    truck::installDrivingCameraViews();
-    platform = Platform::open({.mode = RunMode::Headless});
-    ASSERT_TRUE(platform);
+    MainSceneTest::SetUp();
+    state::Prefs::FirstRun(true);
   }
-  void TearDown() override {
-    Engine::instance().reset();
-    platform.reset();
-    resources::releaseUnused();
-    paths::setAssetsFolder("");
-  }
-  void play(int frames) {
-    for (int i = 0; i < frames; ++i) Engine::instance().frame(1.0 / 60);
-  }
-  std::unique_ptr<Platform> platform;
 };
 
 // Every component of this kind in the scene, shown or hidden.
@@ -64,8 +43,7 @@ TEST_F(DrivingSceneContent, TheTruckAndAHeldJobsTrailerCarryTheirDamage) {
   state::Prefs::Job::Name("CurtainSide");
   state::Prefs::Job::From("Berlin");
   state::Prefs::Job::To("Munich");
-  scenes::load("Main");
-  play(3);
+  load(3);
   std::vector<truck::TruckDamage*> damage = allOf<truck::TruckDamage>(*find("Truck"));
   ASSERT_EQ(damage.size(), 2u) << "one on the truck, one on the trailer";
   int trailers = 0;
@@ -83,8 +61,7 @@ TEST_F(DrivingSceneContent, TheTruckAndAHeldJobsTrailerCarryTheirDamage) {
 }
 
 TEST_F(DrivingSceneContent, EveryButtonAPlayerCanSeeDoesSomething) {
-  scenes::load("Main");
-  play(3);
+  load(3);
   std::vector<std::string> idle;
   for (Button* button : allOf<Button>(*find("UI"))) {
     if (!button->gameObject().activeInHierarchy()) continue;

@@ -4,20 +4,14 @@
 // turning the way the front wheels steer.
 #include <gtest/gtest.h>
 
-#include "app/Platform.h"
-#include "app/Registration.h"
 #include "drive/Init.h"
 #include "drive/StuckHelp.h"
 #include "drive/StuckHelpLinks.h"
 #include "drive/WarningPanel.h"
-#include "platform/content/Resources.h"
-#include "platform/content/SceneLoader.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Paths.h"
 #include "platform/input/Input.h"
 #include "platform/math/Angles.h"
 #include "platform/physics/PhysicsComponents.h"
-#include "platform/store/PreferenceStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
@@ -25,12 +19,11 @@
 #include "platform/vehicle/VehicleController.h"
 #include "state/Prefs.h"
 #include "state/PrefsKeys.h"
-#include "truck/cameras/DrivingCameras.h"
+#include "support/MainSceneTest.h"
 #include "truck/controls/DashboardButtons.h"
 #include "truck/controls/SteeringWheel.h"
 #include "world/RoadPose.h"
 #include "world/WorldBuilder.h"
-#include "world/WorldLayers.h"
 
 #include <glm/geometric.hpp>
 
@@ -39,42 +32,26 @@
 namespace lh::app {
 namespace {
 
-class FirstDrive : public ::testing::Test {
+class FirstDrive : public lh::test::MainSceneTest {
  protected:
-  static void SetUpTestSuite() { world::layers::define(); }
   void SetUp() override {
-    Engine::instance().reset();
-    Input::reset();
+    MainSceneTest::SetUp();
     drive::StuckHelpLinks::reset();
-    paths::setAssetsFolder(LONGHAUL_ASSETS_DIR);
-    PreferenceStore::openCurrent(":memory:");
-    registerAllComponents();
-    truck::installDrivingCameraViews();
-    platform = Platform::open({.mode = RunMode::Headless});
-    ASSERT_TRUE(platform);
-    state::Prefs::FirstRun(false);  // no guide in the way
+    screen.width = 1280;
+    screen.height = 720;
   }
   void TearDown() override {
     Input::reset();
     drive::StuckHelpLinks::reset();
-    Engine::instance().reset();
-    platform.reset();
-    resources::releaseUnused();
-    paths::setAssetsFolder("");
+    MainSceneTest::TearDown();
   }
-  void play(float seconds) {
-    for (int i = 0; i < int(seconds * 60.0f); ++i) {
-      Input::beginFrame();
-      Engine::instance().frame(1.0 / 60);
-    }
-  }
+  static void play(float seconds) { frames(int(seconds * 60.0f)); }
   void key(const char* name, bool down) {
     Input::queue([name, down] { Input::keyChange(name, down); });
   }
   // Loads "Main" and starts the engine the way a player does.
   VehicleController& startDriving() {
-    scenes::load("Main");
-    play(1.0f);
+    load(60);
     // The sponsor-clip question of a first start comes before the engine.
     if (GameObject* decline = find("UI/Consent/Panel/Decline");
         decline && decline->activeInHierarchy())
@@ -125,7 +102,6 @@ class FirstDrive : public ::testing::Test {
     const float yaw = glm::degrees(std::atan2(-right.x, -right.z));
     putTruck(truck, lane->position - right * 2.0f + glm::vec3(0, 0.8f, 0), yaw);
   }
-  std::unique_ptr<Platform> platform;
 };
 
 TEST_F(FirstDrive, TheFirstStartStandsInTheSlowLaneAndGasAloneDrivesAlongTheRoad) {
@@ -236,8 +212,7 @@ TEST_F(FirstDrive, TheOneTimeHintFitsTheDriveAndLeavesTheRoadClear) {
         << drive::WarningPanel::hint();
   }
   state::Prefs::Job::JobID(0);
-  scenes::load("Main");
-  play(0.5f);
+  load(30);
   GameObject& warn = *find("UI/Warn");
   warn.setActive(true);
   play(1.0f);
@@ -256,8 +231,7 @@ TEST_F(FirstDrive, HeadlightsAreAsThePlayerLeftThemAfterARestart) {
   play(0.1f);
   ASSERT_TRUE(truck.lowBeamHeadLightsOn);
   EXPECT_FALSE(truck.highBeamHeadLightsOn);
-  scenes::load("Main");
-  play(1.0f);
+  load(60);
   ASSERT_NE(driven(), nullptr);
   EXPECT_TRUE(driven()->lowBeamHeadLightsOn) << "dipped again";
   EXPECT_FALSE(driven()->highBeamHeadLightsOn);

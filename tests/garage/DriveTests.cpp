@@ -100,9 +100,8 @@ TEST_F(DriveTruck, ACoupledTrailerRefusesTheChange) {
 }
 
 TEST_F(DriveTruck, TheHeldJobsWaitingTrailerIsTowedByTheNewTruck) {
-  TearDown();
-  lh::Engine::instance().reset();
-  lh::PreferenceStore::openCurrent(":memory:");
+  close();
+  fresh();
   {
     state::Prefs::Transaction job;
     state::Prefs::FirstRun(false);
@@ -114,9 +113,7 @@ TEST_F(DriveTruck, TheHeldJobsWaitingTrailerIsTowedByTheNewTruck) {
     state::Prefs::Job::To("Hamburg");
     state::Prefs::CurrentCity("Berlin");
   }
-  platform = lh::app::Platform::open({lh::app::RunMode::Headless, 640, 360});
-  lh::scenes::load("Main");
-  frames(30);
+  load();
   openGarage();
   shop().Drive("Daf");
   lh::GameObject* truck = find("Truck/Daf");

@@ -80,11 +80,9 @@ TEST_F(Customise, PaintCostsOneFeePerPartAndNothingToGoBack) {
   };
   state::Prefs::SetTruckBought("Daf");
   state::Prefs::CurrentTruck("Daf");
-  TearDown();
+  close();
   lh::Engine::instance().reset();
-  platform = lh::app::Platform::open({lh::app::RunMode::Headless, 640, 360});
-  lh::scenes::load("Main");
-  frames(30);
+  load();
   openCustomise();
   EXPECT_TRUE(shown(std::string(kCustom) + "Colors"));
   for (const Case& c : cases) {

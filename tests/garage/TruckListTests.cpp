@@ -1,26 +1,17 @@
 // The shop's offer lists on the real scene: the job board reads the trailers from here before the
 // garage is ever opened.
-#include "app/Platform.h"
-#include "app/Registration.h"
 #include "garage/TruckList.h"
-#include "platform/content/Resources.h"
-#include "platform/content/SceneLoader.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Paths.h"
-#include "platform/store/PreferenceStore.h"
-#include "state/Prefs.h"
-#include "truck/cameras/DrivingCameras.h"
+#include "support/MainSceneTest.h"
 #include "truck/models/Catalogue.h"
-#include "world/WorldLayers.h"
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <memory>
 
 namespace lh::garage {
 
@@ -37,24 +28,10 @@ void expectSameOffers(const std::vector<TruckList::Truck>& offers,
   }
 }
 
-class TruckListTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    lh::paths::setAssetsFolder(LONGHAUL_ASSETS_DIR);
-    lh::app::registerAllComponents();
-    lh::world::layers::define();
-    lh::truck::installDrivingCameraViews();
-  }
-  void SetUp() override { lh::Engine::instance().reset(); }
-};
+using TruckListTest = lh::test::MainSceneTest;
 
 TEST_F(TruckListTest, MainSceneOffersTheCatalogueWhileTheGarageIsClosed) {
-  lh::PreferenceStore::openCurrent(":memory:");
-  state::Prefs::FirstRun(false);
-  auto platform = lh::app::Platform::open({lh::app::RunMode::Headless, 640, 360});
-  ASSERT_TRUE(platform);
-  lh::scenes::load("Main");
-  lh::Engine::instance().frame(1.0 / 60);
+  load(1);
 
   lh::GameObject* garage = lh::find("UI/SettingsPanel/Garage/Garage");
   ASSERT_NE(garage, nullptr);
@@ -64,10 +41,6 @@ TEST_F(TruckListTest, MainSceneOffersTheCatalogueWhileTheGarageIsClosed) {
   const truck::Catalogue catalogue = truck::loadCatalogue();
   expectSameOffers(list->Trucks, catalogue.trucks);
   expectSameOffers(list->Trailers, catalogue.trailers);
-
-  lh::Engine::instance().loadScene(std::make_unique<lh::Scene>());
-  platform.reset();
-  lh::resources::releaseUnused();
 }
 
 TEST_F(TruckListTest, ListsGivenByTheSceneReplaceTheCatalogue) {

@@ -51,14 +51,6 @@ class Delivery : public testing::HeldJobScene {
     rig.transform().setPosition(position);
     ASSERT_TRUE(drive::hitchTrailer(rig, *trailer(), heading));
   }
-  static bool shown(const std::string& path) {
-    lh::GameObject* object = find(path);
-    return object && object->activeInHierarchy();
-  }
-  static std::string textAt(const std::string& path) {
-    auto* label = at<lh::Text>(path);
-    return label ? label->text : "(missing)";
-  }
   static JobFunctions& panel() { return *at<JobFunctions>("UI/JobDone"); }
 };
 
@@ -127,18 +119,18 @@ TEST_F(Delivery, ParkedWellByHandTheJobIsPaidWithTheParkBonusAndSaved) {
   EXPECT_EQ(bay(), nullptr) << "the bay goes with the job";
   EXPECT_EQ(find("NavigationPath"), nullptr);
   EXPECT_FALSE(shown("UI/Autopark"));
-  EXPECT_EQ(textAt("UI/DashBoard/BottomBg/CurrentJob"), "");
+  EXPECT_EQ(text("UI/DashBoard/BottomBg/CurrentJob"), "");
   const std::string content = "UI/JobDone/Panel/Content/";
-  EXPECT_EQ(textAt(content + "Reward"), KoraTools::MoneyStr(3000));
-  EXPECT_EQ(textAt(content + "Park"), KoraTools::MoneyStr(100));
-  EXPECT_EQ(textAt(content + "Damage"), KoraTools::MoneyStr(0));
-  EXPECT_EQ(textAt(content + "Total"), KoraTools::MoneyStr(3100));
-  EXPECT_EQ(textAt(content + "RewardXP"), KoraTools::NumberStr(500) + " XP");
-  EXPECT_EQ(textAt(content + "ParkXP"), KoraTools::NumberStr(100) + " XP");
-  EXPECT_EQ(textAt(content + "TotalXP"), KoraTools::NumberStr(600) + " XP");
-  EXPECT_EQ(textAt("UI/JobDone/Panel/Top/Dist/Text"),
+  EXPECT_EQ(text(content + "Reward"), KoraTools::MoneyStr(3000));
+  EXPECT_EQ(text(content + "Park"), KoraTools::MoneyStr(100));
+  EXPECT_EQ(text(content + "Damage"), KoraTools::MoneyStr(0));
+  EXPECT_EQ(text(content + "Total"), KoraTools::MoneyStr(3100));
+  EXPECT_EQ(text(content + "RewardXP"), KoraTools::NumberStr(500) + " XP");
+  EXPECT_EQ(text(content + "ParkXP"), KoraTools::NumberStr(100) + " XP");
+  EXPECT_EQ(text(content + "TotalXP"), KoraTools::NumberStr(600) + " XP");
+  EXPECT_EQ(text("UI/JobDone/Panel/Top/Dist/Text"),
             std::to_string(Prefs::DistanceDriven()) + " KM");
-  EXPECT_EQ(textAt("UI/JobDone/Panel/Top/Time/Text"), "0d 0h 0m") << "a job without a start time";
+  EXPECT_EQ(text("UI/JobDone/Panel/Top/Time/Text"), "0d 0h 0m") << "a job without a start time";
   EXPECT_TRUE(truck().find("Static")->activeSelf());
 
   frames(30);  // the game slows behind the panel once its first 0.35 s have passed
@@ -163,9 +155,9 @@ TEST_F(Delivery, AutomaticParkingPaysNoParkBonus) {
   ASSERT_TRUE(shown("UI/JobDone"));
   EXPECT_FLOAT_EQ(Prefs::Money(), money + 3000);
   EXPECT_EQ(Prefs::Xp(), 500);
-  EXPECT_EQ(textAt("UI/JobDone/Panel/Content/Park"), "-");
-  EXPECT_EQ(textAt("UI/JobDone/Panel/Content/ParkXP"), "-");
-  EXPECT_EQ(textAt("UI/JobDone/Panel/Content/Total"), KoraTools::MoneyStr(3000));
+  EXPECT_EQ(text("UI/JobDone/Panel/Content/Park"), "-");
+  EXPECT_EQ(text("UI/JobDone/Panel/Content/ParkXP"), "-");
+  EXPECT_EQ(text("UI/JobDone/Panel/Content/Total"), KoraTools::MoneyStr(3000));
   EXPECT_EQ(Prefs::Job::JobID(), 0);
   panel().AutoPark(true);
   EXPECT_FLOAT_EQ(Prefs::Money(), money + 3000) << "a job is paid once";
@@ -180,14 +172,14 @@ TEST_F(Delivery, TheRingCountsUpLevelByLevelToTheNewExperience) {
   panel().AutoPark(false);
   EXPECT_EQ(Prefs::Level(), 3) << "two levels at once, both at level 1's threshold";
   EXPECT_EQ(Prefs::Xp(), 100);
-  EXPECT_EQ(textAt("UI/JobDone/Panel/Top/Lvl"), "Lvl 1");
-  EXPECT_EQ(textAt("UI/JobDone/Panel/Top/XP"), "900 / 1000");
+  EXPECT_EQ(text("UI/JobDone/Panel/Top/Lvl"), "Lvl 1");
+  EXPECT_EQ(text("UI/JobDone/Panel/Top/XP"), "900 / 1000");
   frames(40);
   ASSERT_TRUE(panel().startAnimate);
   frames(600);  // ten real seconds
   EXPECT_FALSE(panel().startAnimate);
-  EXPECT_EQ(textAt("UI/JobDone/Panel/Top/Lvl"), "Lvl 3");
-  EXPECT_EQ(textAt("UI/JobDone/Panel/Top/XP"), "100 / 1400");
+  EXPECT_EQ(text("UI/JobDone/Panel/Top/Lvl"), "Lvl 3");
+  EXPECT_EQ(text("UI/JobDone/Panel/Top/XP"), "100 / 1400");
   EXPECT_NEAR(panel().ring->fillAmount, 100.0f / 1400, 0.011);
 }
 
@@ -209,14 +201,14 @@ TEST_F(Delivery, TheDoubledRewardIsOfferedOnlyWithAVideoAndPaysTheTotalOnce) {
   const float money = Prefs::Money(), earnt = Prefs::MoneyEarnt();
   lh::Button* offer = find("UI/JobDone/Panel/Double")->getComponent<lh::Button>();
   ASSERT_TRUE(shown("UI/JobDone/Panel/Double"));
-  EXPECT_EQ(textAt("UI/JobDone/Panel/Double/Text"), "Double reward");
+  EXPECT_EQ(text("UI/JobDone/Panel/Double/Text"), "Double reward");
   offer->click();
   EXPECT_EQ(asked, "Double");
   EXPECT_FLOAT_EQ(Prefs::Money(), money + 3000);
   EXPECT_FLOAT_EQ(Prefs::MoneyEarnt(), earnt) << "the doubling is no earning";
-  EXPECT_EQ(textAt("UI/JobDone/Panel/Double/Text"), "Doubled");
+  EXPECT_EQ(text("UI/JobDone/Panel/Double/Text"), "Doubled");
   EXPECT_FALSE(offer->interactable);
-  EXPECT_EQ(textAt("UI/JobDone/Panel/Content/Total"), KoraTools::MoneyStr(6000));
+  EXPECT_EQ(text("UI/JobDone/Panel/Content/Total"), KoraTools::MoneyStr(6000));
   offer->click();
   EXPECT_FLOAT_EQ(Prefs::Money(), money + 3000) << "once only";
 }

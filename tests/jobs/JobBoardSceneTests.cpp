@@ -1,7 +1,5 @@
 // The job board on the game's real scene "Main": the real world, the real city tables, the
 // garage's real trailer list and the board's real pages, headless.
-#include "app/Platform.h"
-#include "app/Registration.h"
 #include "drive/Init.h"
 #include "jobs/JobList.h"
 #include "jobs/JobListLinks.h"
@@ -10,17 +8,13 @@
 #include "menus/OnSettingsEnable.h"
 #include "menus/OrbitMap.h"
 #include "platform/content/Resources.h"
-#include "platform/content/SceneLoader.h"
 #include "platform/core/Behaviours.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Layers.h"
-#include "platform/core/Paths.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
-#include "platform/input/Input.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/splines/SplineComponents.h"
-#include "platform/store/PreferenceStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
@@ -30,8 +24,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "state/KoraTools.h"
 #include "state/Prefs.h"
-#include "truck/cameras/DrivingCameras.h"
-#include "world/WorldLayers.h"
+#include "support/MainSceneTest.h"
 
 #include <gtest/gtest.h>
 
@@ -47,56 +40,19 @@ using state::Prefs;
 const std::string kBoard = "UI/SettingsPanel/Navigation/";
 const std::string kRows = kBoard + "Jobs/ScrollView/Viewport/Content";
 
-class JobBoardScene : public ::testing::Test {
+class JobBoardScene : public lh::test::MainSceneTest {
  protected:
-  static void SetUpTestSuite() {
-    lh::paths::setAssetsFolder(LONGHAUL_ASSETS_DIR);
-    lh::app::registerAllComponents();
-    lh::world::layers::define();
-    lh::truck::installDrivingCameraViews();
-  }
   void SetUp() override {
-    lh::Engine::instance().reset();
-    lh::Input::reset();
+    MainSceneTest::SetUp();
     JobListLinks::reset();
-    lh::PreferenceStore::openCurrent(":memory:");
-    Prefs::FirstRun(false);
     Prefs::SetTruckBought("CurtainSide");
     Prefs::CurrentCity("Berlin");
-    platform = lh::app::Platform::open({lh::app::RunMode::Headless, 640, 360});
-    ASSERT_TRUE(platform);
-    lh::scenes::load("Main");
-    frames(30);
+    load();
     lh::Random::seed(7);
   }
   void TearDown() override {
     JobListLinks::reset();
-    lh::Engine::instance().loadScene(std::make_unique<lh::Scene>());
-    platform.reset();
-    lh::resources::releaseUnused();
-  }
-  // The platform's event system begins each frame's input, queued input included.
-  static void frames(int count, double dt = 1.0 / 60) {
-    for (int i = 0; i < count; ++i) lh::Engine::instance().frame(dt);
-  }
-  static lh::GameObject* find(const std::string& path) { return lh::find(path); }
-  static bool shown(const std::string& path) {
-    const lh::GameObject* object = find(path);
-    return object && object->activeInHierarchy();
-  }
-  template <class T>
-  static T* at(const std::string& path) {
-    lh::GameObject* object = find(path);
-    return object ? object->getComponent<T>() : nullptr;
-  }
-  static std::string text(const std::string& path) {
-    const lh::Text* label = at<lh::Text>(path);
-    return label ? label->text : "<missing " + path + ">";
-  }
-  static void click(const std::string& path) {
-    lh::Button* button = at<lh::Button>(path);
-    ASSERT_NE(button, nullptr) << path;
-    button->click();
+    MainSceneTest::TearDown();
   }
   // Opens the menu on the board's list, as the job point's offer does.
   void openList() {
@@ -129,7 +85,6 @@ class JobBoardScene : public ::testing::Test {
     }
     return "";
   }
-  std::unique_ptr<lh::app::Platform> platform;
 };
 
 TEST_F(JobBoardScene, EveryObjectTheBoardUsesIsThere) {

@@ -1,7 +1,5 @@
 // The menu and the zones on the game's real scene "Main": the world built from europe.json, the
 // real UI resources, headless.
-#include "app/Platform.h"
-#include "app/Registration.h"
 #include "drive/NavigationCamera.h"
 #include "jobs/ConnectCollider.h"
 #include "jobs/OpenJobList.h"
@@ -14,18 +12,13 @@
 #include "menus/OrbitMap.h"
 #include "menus/PauseButton.h"
 #include "platform/content/Resources.h"
-#include "platform/content/SceneLoader.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Paths.h"
 #include "platform/core/Time.h"
-#include "platform/input/Input.h"
 #include "platform/physics/PhysicsComponents.h"
-#include "platform/store/PreferenceStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
 #include "state/Prefs.h"
-#include "truck/cameras/DrivingCameras.h"
-#include "world/WorldLayers.h"
+#include "support/MainSceneTest.h"
 
 #include <gtest/gtest.h>
 
@@ -37,46 +30,12 @@ namespace lh::jobs {
 
 namespace {
 
-class MainScene : public ::testing::Test {
+class MainScene : public lh::test::MainSceneTest {
  protected:
-  static void SetUpTestSuite() {
-    lh::paths::setAssetsFolder(LONGHAUL_ASSETS_DIR);
-    lh::app::registerAllComponents();
-    lh::world::layers::define();
-    lh::truck::installDrivingCameraViews();
-  }
   void SetUp() override {
-    lh::Engine::instance().reset();
-    lh::Input::reset();
-    lh::PreferenceStore::openCurrent(":memory:");
-    state::Prefs::FirstRun(false);  // no guide in the way
-    platform = lh::app::Platform::open({lh::app::RunMode::Headless, 640, 360});
-    ASSERT_TRUE(platform);
-    lh::scenes::load("Main");
-    frames(30);
+    MainSceneTest::SetUp();
+    load();
   }
-  void TearDown() override {
-    lh::Engine::instance().loadScene(std::make_unique<lh::Scene>());
-    platform.reset();
-    lh::resources::releaseUnused();
-  }
-  static void frames(int count) {
-    for (int i = 0; i < count; ++i) {
-      lh::Input::beginFrame();
-      lh::Engine::instance().frame(1.0 / 60);
-    }
-  }
-  static lh::GameObject* find(const std::string& path) { return lh::find(path); }
-  static bool shown(const std::string& path) {
-    const lh::GameObject* object = find(path);
-    return object && object->activeInHierarchy();
-  }
-  template <class T>
-  static T* at(const std::string& path) {
-    lh::GameObject* object = find(path);
-    return object ? object->getComponent<T>() : nullptr;
-  }
-  std::unique_ptr<lh::app::Platform> platform;
 };
 
 TEST_F(MainScene, EveryObjectTheMenuAndTheZonesLookUpIsThere) {

@@ -40,11 +40,6 @@ class Rescue : public HeldJobScene {
     HeldJobScene::TearDown();
   }
   static RescueTruck& menu() { return *at<RescueTruck>("UI/RescueMenu"); }
-  static std::string text(const std::string& path) { return at<lh::Text>(path)->text; }
-  static bool shown(const std::string& path) {
-    const lh::GameObject* object = find(path);
-    return object && object->activeInHierarchy();
-  }
   // A press of the button; the frame after it is the test's to play.
   static void press(const std::string& path) { at<lh::Button>(path)->click(); }
   static void click(const std::string& path) {

@@ -7,6 +7,7 @@
 #include "menus/SettingMenuButtons.h"
 
 #include "platform/audio/AudioListener.h"
+#include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/Toggle.h"
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"
+#include "state/Prefs.h"
 #include "state/PrefsKeys.h"
 #include "truck/controls/MobileButtons.h"
 #include "truck/controls/SteeringWheel.h"

@@ -2,14 +2,12 @@
 // first start, the visits after it, the display truck, the leaderboard, the service's screens
 // and "Play" loading the drive behind the bar.
 #include "app/Platform.h"
-#include "app/Registration.h"
 #include "menus/WelcomeInit.h"
 #include "menus/WelcomeQuality.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/content/Resources.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Paths.h"
 #include "platform/core/SpinAnimator.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -32,9 +30,8 @@
 #include "state/Prefs.h"
 #include "state/PrefsKeys.h"
 #include "state/ServicesConfig.h"
-#include "truck/cameras/DrivingCameras.h"
+#include "support/RealContent.h"
 #include "truck/damage/TruckDamage.h"
-#include "world/WorldLayers.h"
 
 #include <gtest/gtest.h>
 
@@ -53,12 +50,7 @@ namespace keys = state::PlainKeys;
 
 class WelcomeScene : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    lh::paths::setAssetsFolder(LONGHAUL_ASSETS_DIR);
-    lh::app::registerAllComponents();
-    lh::world::layers::define();
-    lh::truck::installDrivingCameraViews();
-  }
+  static void SetUpTestSuite() { lh::test::useRealContent(); }
   void SetUp() override {
     lh::Engine::instance().reset();
     lh::Input::reset();

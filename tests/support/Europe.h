@@ -1,11 +1,11 @@
 #pragma once
-// The game's real world description, loaded once for every test of the world that reads it.
+// The game's real world description, read once a run for every test and benchmark that reads it.
 #include "world/World.h"
 
 namespace lh::world {
 
-// The world of assets/world/europe.json; a failed load fails the test that asked and returns an
-// empty world, so the remaining checks fail on it instead of crashing.
+// The world of assets/world/europe.json. A file that does not load ends the run with its
+// message: every check made after it would only fail on an empty world.
 const World& europe();
 
 }  // namespace lh::world

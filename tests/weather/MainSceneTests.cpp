@@ -2,14 +2,12 @@
 // the weather, the lightning and the wiper button look up is there and wired.
 #include <gtest/gtest.h>
 
-#include "app/Registration.h"
 #include "jobs/TunnelEnterExit.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/content/Resources.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Paths.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SweepAnimator.h"
@@ -23,12 +21,12 @@
 #include "platform/store/PreferenceStore.h"
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/weatherfx/RainEffect.h"
+#include "support/RealContent.h"
 #include "truck/controls/ControlsLinks.h"
 #include "truck/controls/DashboardButtons.h"
 #include "weather/Ligtning.h"
 #include "weather/WeatherKora.h"
 #include "weather/WiperAnim.h"
-#include "world/WorldLayers.h"
 
 namespace {
 
@@ -40,13 +38,11 @@ class MainScene : public ::testing::Test {
  protected:
   // The world takes seconds to build: the scene is loaded once for the suite.
   static void SetUpTestSuite() {
-    lh::app::registerAllComponents();
-    lh::world::layers::define();
+    lh::test::useRealContent();
     Engine::instance().reset();
     lh::truck::ControlsLinks::reset();
     Random::seed(1);
     PreferenceStore::openCurrent(":memory:");
-    paths::setAssetsFolder(LONGHAUL_ASSETS_DIR);
     renderer = new Renderer(makeNullDevice());
     system = new RenderSystem(*renderer, [] { return glm::ivec2(320, 180); });
     physics = new PhysicsSystem();

@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "app/Registration.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/content/ContentFile.h"
@@ -28,11 +27,11 @@
 #include "platform/store/PreferenceStore.h"
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/weatherfx/RainEffect.h"
+#include "support/RealContent.h"
 #include "truck/controls/ControlsLinks.h"
 #include "weather/Ligtning.h"
 #include "weather/WeatherKora.h"
 #include "weather/WiperAnim.h"
-#include "world/WorldLayers.h"
 
 namespace weatherrig {
 
@@ -68,10 +67,7 @@ inline nlohmann::json weatherEntries() {
 class Weather : public ::testing::Test {
  protected:
   // The weather's objects are read from the real scene file, whose layers are the world's.
-  static void SetUpTestSuite() {
-    lh::app::registerAllComponents();
-    lh::world::layers::define();
-  }
+  static void SetUpTestSuite() { lh::test::useRealContent(); }
 
   void SetUp() override {
     Engine::instance().reset();

@@ -35,11 +35,6 @@ class Stations : public Scene {
     RepairAndGasLinks::reset();
     Scene::TearDown();
   }
-  static std::string text(const std::string& path) { return at<lh::Text>(path)->text; }
-  static bool shown(const std::string& path) {
-    const lh::GameObject* object = find(path);
-    return object && object->activeInHierarchy();
-  }
   static lh::Collider& truckCollider() {
     return *lh::Engine::instance()
                 .scene()
