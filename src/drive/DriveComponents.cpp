@@ -15,7 +15,7 @@ void registerDriveComponents(lh::ComponentRegistry& registry) {
       .field("setMobileButtons", &Init::setMobileButtons)
       .field("RememberPosition", &Init::RememberPosition)
       .field("t", &Init::t)
-      .field("shortWait", &Init::shortWait);
+      .field("shortWait", &Init::lighting, &DriveLighting::shortWait);
   registry.add<WarningPanel>("WarningPanel").field("showSeconds", &WarningPanel::showSeconds);
   registry.add<ConsentDialog>("ConsentDialog");
   registry.add<StuckHelp>("StuckHelp")

@@ -85,7 +85,6 @@ void Init::awake() {
     state::Prefs::Time(lh::clock::toTicks({today.year, today.month, today.day, 12, 0, 0}));
   }
   if (sky) sky->ticks(state::Prefs::Time());
-  savedPercentage = state::Prefs::NavPercentage();
   // The start animation is the game's opening on every device; only the scene's development
   // switch hands the truck over at once.
   lh::VehicleSettings::current().inputMode = lh::VehicleInputMode::Mobile;
@@ -100,10 +99,7 @@ void Init::awake() {
       state::Prefs::Job::JobID(0);
     }
   }
-  KMLeft = componentAt<lh::Text>("UI/DashBoard/Nav/Text/KmLeft");
-  KMLeftInside = componentAt<lh::Text>("UI/DashBoard/InCam/KmLeft");
-  NavPercImage = componentAt<lh::UiImage>("UI/DashBoard/NavPercentage");
-  showKmPill();
+  progress.restore();
   if (sky) sky->recompute();
   UpdateReflectionIntensity();
 }
@@ -226,8 +222,7 @@ void Init::start() {
   if (state::Prefs::ResolutionInUse() != 1) SetResolution(state::Prefs::ResolutionInUse());
   LoadSettings();
   if (lh::find("UI")) setFill("UI/DashBoard/TruckDamage/Radial", state::Prefs::TruckDamage());
-  startRoutine(_UpdateReflectionIntensity(), "_UpdateReflectionIntensity");
-  RenderCubeMap();
+  lighting.start();
   firstFrameSteps();
 }
 
@@ -342,7 +337,7 @@ void Init::SaveGame() {
   }
   if (state::Prefs::IsTrailerContacted() && trailer)
     state::Prefs::LastTrailerRotation(trailer->transform().rotation());
-  state::Prefs::NavPercentage(state::NavPercentageText::write(navperc));
+  state::Prefs::NavPercentage(progress.savedText());
   if (auto* fuel = componentAt<lh::UiImage>("UI/DashBoard/Fuel/Radial"))
     state::Prefs::Fuel(fuel->fillAmount);
 }

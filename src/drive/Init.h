@@ -3,12 +3,14 @@
 // VehicleCamera. It builds the drive from the saved state (truck, accessories, the held job's
 // trailer, the time of day, map regions, settings), fades the scene in, plays the engine-start
 // introduction, hands the camera over, and saves the drive when the app pauses, resumes or quits.
-// Route navigation and lighting are further duties of the same class (InitNavigation.cpp,
-// InitLighting.cpp); the introduction is in InitIntro.cpp and the trailer in InitTrailer.cpp.
+// It hands route progress to its RouteProgress and the picture's lighting to its DriveLighting,
+// and keeps the operations other parts call on it; the introduction is in InitIntro.cpp and the
+// trailer in InitTrailer.cpp.
+#include "drive/DriveLighting.h"
+#include "drive/RouteProgress.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/render/RenderTypes.h"
-#include "state/NavPercentageText.h"
 
 #include <glm/vec3.hpp>
 
@@ -17,10 +19,7 @@
 
 namespace lh {
 class GameObject;
-class UiImage;
-class PostEffects;
 class SkyCycle;
-class Text;
 class VehicleCamera;
 class VehicleController;
 }  // namespace lh
@@ -29,8 +28,7 @@ namespace lh::drive {
 
 class Init : public lh::Component {
  public:
-  // One route segment's progress, saved as text in NavPercentage of Prefs.
-  using NavPercentage = state::NavProgressRecord;
+  using NavPercentage = RouteProgress::NavPercentage;
 
   // ---- set on the scene object ----
   bool setMobileButtons = false;
@@ -53,42 +51,27 @@ class Init : public lh::Component {
   float t = 10;
   lh::MaterialHandle interior, wheel;
 
-  // ---- route progress ----
-  lh::Ref<lh::Text> KMLeft, KMLeftInside;
-  lh::Ref<lh::UiImage> NavPercImage;
-  bool isInside = false;
-  std::string savedPercentage;
-  std::vector<NavPercentage> navperc;
-  lh::Ref<lh::GameObject> _navPath;
-  bool _calculatePerc = false;
-  float _percTotatlKm = 0;
-  float _navPercTotalLength = 0;
-  float _navPercFinishedLength = 0;
-  float _navYuzde = 0;
-
-  // ---- lighting and post effects ----
-  lh::Ref<lh::PostEffects> behaviour;
-  bool isColorGradingOn = false, isBloomOn = false;
-  float exposure = 0;
-  bool daySet = false, nightSet = false;
-  bool isEnabled = true;
-  bool isInterior = true;
-  float lerp = 0;
-  float shortWait = 1;
+  // ---- the parts it hands its duties to (their routines run on it) ----
+  RouteProgress progress{*this};
+  DriveLighting lighting{*this};
 
   // ---- operations other parts call ----
   void SpawnTrailer();
-  void SetNavigation(bool instantiate, bool setActive);
-  void FinishJob();
-  void SetNavArrows(lh::GameObject& piece, bool isStraight);
+  void SetNavigation(bool instantiate, bool setActive) {
+    progress.SetNavigation(instantiate, setActive);
+  }
+  void FinishJob() { progress.FinishJob(); }
+  void SetNavArrows(lh::GameObject& piece, bool isStraight) {
+    progress.SetNavArrows(piece, isStraight);
+  }
   void SetTruck();
   void SetUpgrade();
   void StartEngine();
   void SaveGame();
-  void SetResolution(float res);
-  void _setPostEffects();
-  void UpdateReflectionIntensity();
-  void RenderCubeMap();
+  void SetResolution(float res) { lighting.SetResolution(res); }
+  void _setPostEffects() { lighting._setPostEffects(); }
+  void UpdateReflectionIntensity() { lighting.UpdateReflectionIntensity(); }
+  void RenderCubeMap() { lighting.RenderCubeMap(); }
   void LoadSettings();
   void SetStartAnim();
 
@@ -104,8 +87,6 @@ class Init : public lh::Component {
   void onApplicationQuit() override;
 
  private:
-  // Shows the kilometres-left pill only while it has kilometres to show.
-  void showKmPill();
   void greetFirstRun();
   // A saved truck that no longer exists (a renamed or removed model) becomes the default one.
   void fallBackFromUnknownTruck();
@@ -125,14 +106,8 @@ class Init : public lh::Component {
   void handOverCamera();
   lh::Routine showAfter(lh::Ref<lh::GameObject> piece, float seconds);
   lh::Routine engineShake();
-  lh::Routine _UpdateReflectionIntensity();
-  lh::Routine lengthRoutine();
-  lh::Routine progressRoutine();
-  void measureProgress();
-  lh::Routine flipArrowsLater(lh::Ref<lh::GameObject> generator);
 
   bool hitchPending_ = false;  // a coupled trailer restored at creation waits for the first frame
-  float cubeMapDay_ = -1;      // the sky's day factor when the reflections were last rendered
 };
 
 }  // namespace lh::drive

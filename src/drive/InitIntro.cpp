@@ -89,15 +89,15 @@ void Init::SetStartAnim() {
   setAnchoredY("UI/DashBoard/Nav", -350);
   setAnchoredY("UI/DashBoard/RPM", -350);
   for (const char* path : hiddenUntilStart) scaleToZero(lh::find(path));
-  if (NavPercImage) scaleToZero(&NavPercImage->gameObject());
+  if (progress.NavPercImage) scaleToZero(&progress.NavPercImage->gameObject());
 }
 
 void Init::StartEngine() {
   setShown("UI/StartEngine", false);
   for (const ShowIn& piece : dashboardShowIn) {
     GameObject* object = lh::find(piece.path);
-    if (std::string(piece.path) == "UI/DashBoard/NavPercentage" && NavPercImage)
-      object = &NavPercImage->gameObject();
+    if (std::string(piece.path) == "UI/DashBoard/NavPercentage" && progress.NavPercImage)
+      object = &progress.NavPercImage->gameObject();
     if (object) startRoutine(showAfter(object, piece.delay));
   }
   startRoutine(engineShake(), "engineShake");

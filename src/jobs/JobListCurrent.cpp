@@ -135,7 +135,7 @@ void JobList::showHeldJob() {
   }
   if (sc) sc->setForward(isDirectionCorrect);
   const drive::Init* init = drive::Init::current();
-  const float p = init ? init->_navYuzde : 0;
+  const float p = init ? init->progress._navYuzde : 0;
   lh::GameObject* bar = at("Panel/CurrentJob/Perc");
   if (auto* slider = bar ? bar->getComponent<lh::Slider>() : nullptr) slider->setValue(p);
   textAt("Panel/CurrentJob/Perc/Fill Area/Fill/Km",

@@ -1,4 +1,4 @@
-#include "Registration.h"
+#include "DrivingSceneFixture.h"
 
 #include "drive/Init.h"
 #include "platform/math/Angles.h"
@@ -40,42 +40,7 @@ namespace lh::drive {
 namespace {
 
 using lh::GameObject;
-
-// The driving scene on a small fixture: a truck and trailer model, spawn spots, the dashboard
-// pieces the controller touches. Headless, fixed frame time, a fresh store each test.
-class DrivingScene : public ::testing::Test {
- protected:
-  void SetUp() override {
-    lh::Engine::instance().reset();
-    lh::paths::setAssetsFolder(LONGHAUL_TEST_FIXTURES "/drive");
-    lh::PreferenceStore::openCurrent(":memory:");
-    lh::clock::setFixedTime({2026, 12, 24, 8, 30, 0});
-    registerDrivingSceneComponents();
-    renderer = std::make_unique<lh::Renderer>(lh::makeNullDevice());
-    physics = std::make_unique<lh::PhysicsSystem>();
-    render = std::make_unique<lh::RenderSystem>(*renderer, [] { return glm::ivec2(640, 360); });
-  }
-  void TearDown() override {
-    lh::Engine::instance().reset();
-    render.reset();
-    physics.reset();
-    lh::resources::releaseUnused();
-    lh::clock::clearFixedTime();
-    lh::paths::setAssetsFolder("");
-  }
-  Init& start() {
-    lh::scenes::load("Drive");
-    Init* init = Init::current();
-    EXPECT_NE(init, nullptr);
-    return *init;
-  }
-  void frames(int count) {
-    for (int i = 0; i < count; ++i) lh::Engine::instance().frame(1.0 / 60);
-  }
-  std::unique_ptr<lh::Renderer> renderer;
-  std::unique_ptr<lh::PhysicsSystem> physics;
-  std::unique_ptr<lh::RenderSystem> render;
-};
+using testing::DrivingScene;
 
 TEST_F(DrivingScene, FirstStartOwnsTheStarterTruckAndTrailerAndGreetsThePlayer) {
   ASSERT_TRUE(state::Prefs::FirstRun());
@@ -253,86 +218,6 @@ TEST_F(DrivingScene, FadeAndIntroductionHandTheCameraOverAfterTheEngineStarts) {
   EXPECT_EQ(init.vcc->target.get(), init.truck.get()) << "the handed-over camera follows the truck";
   EXPECT_EQ(init.gameObject().getComponent<lh::Camera>()->fieldOfView, 60);
   EXPECT_TRUE(lh::find("UI/Warn")->activeSelf()) << "the one-time warning after the first start";
-}
-
-}  // namespace
-
-namespace {
-
-class Route : public DrivingScene {
- protected:
-  void SetUp() override {
-    DrivingScene::SetUp();
-    state::Prefs::Job::JobID(5);
-    state::Prefs::Job::Name("CurtainSide");
-    state::Prefs::Job::From("Berlin");
-    state::Prefs::Job::To("Munich");
-    state::Prefs::Job::Km(250);
-  }
-  // Drives the truck to a point on the route (the route object is flipped: y -2, z mirrored)
-  // and lets one measurement pass.
-  void driveTo(Init& init, float x) {
-    init.truck->transform().setPosition({x, -2, 0});
-    frames(181);
-  }
-};
-
-TEST_F(Route, AcceptedJobBuildsAHiddenRouteThatCouplingShowsAndMeasures) {
-  Init& init = start();
-  frames(1);
-  init.SetNavigation(true, false);
-  GameObject* route = lh::find("NavigationPath");
-  ASSERT_NE(route, nullptr);
-  EXPECT_FALSE(route->activeSelf());
-  std::vector<std::string> pieces;
-  for (const auto& child : route->children()) pieces.push_back(child->name());
-  EXPECT_EQ(pieces, (std::vector<std::string>{"BerlinExit(Clone)", "MunichEnter(Clone)",
-                                              "Main(Clone)", "Berlin-Link(Clone)"}));
-
-  init.SetNavigation(false, true);
-  EXPECT_TRUE(route->activeSelf());
-  driveTo(init, 50);
-  EXPECT_NEAR(init._navPercTotalLength, 400, 1) << "the piece with a '-' counts for nothing";
-  driveTo(init, 99.9f);
-  driveTo(init, 180);
-  driveTo(init, 260);
-  // Exit done (100) plus 80 % of the main road (160): 65 % of the route.
-  EXPECT_NEAR(init._navYuzde, 65, 0.5);
-  EXPECT_EQ(init.navperc.front().Name, "BerlinExit(Clone)");
-  EXPECT_TRUE(init.navperc.front().Completed);
-
-  driveTo(init, 340);  // the entry piece is measured from its last point back to its first
-  EXPECT_GT(init._navYuzde, 84);
-  EXPECT_LT(init._navYuzde, 86);
-
-  init.FinishJob();
-  lh::freeDestroyed();
-  EXPECT_EQ(lh::find("NavigationPath"), nullptr);
-  EXPECT_EQ(state::Prefs::NavPercentage(), "");
-  EXPECT_EQ(init._navYuzde, 0);
-}
-
-TEST_F(Route, RemainingKilometresFollowTheCoveredShare) {
-  Init& init = start();
-  lh::Text& label = lh::find("UI")->addChild("KmLeft").addComponent<lh::Text>();
-  init.KMLeft = &label;
-  frames(1);
-  init.SetNavigation(true, true);
-  driveTo(init, 50);
-  driveTo(init, 99.9f);
-  driveTo(init, 180);
-  driveTo(init, 260);
-  EXPECT_EQ(label.text, "87 KM") << "floor(250 - 65 % of 250)";
-}
-
-TEST_F(Route, SavedCompletedSegmentsCountFromTheFirstMeasurement) {
-  state::Prefs::NavPercentage("Main(Clone):True:500|");
-  Init& init = start();
-  frames(1);
-  init.SetNavigation(true, true);
-  frames(61);           // the totals and the saved records come a second after the route is shown
-  driveTo(init, -500);  // far from everything: only the saved segment counts
-  EXPECT_NEAR(init._navPercFinishedLength, 500, 1e-3);
 }
 
 }  // namespace

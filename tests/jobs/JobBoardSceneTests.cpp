@@ -311,7 +311,7 @@ TEST_F(JobBoardScene, TheCurrentJobPageShowsTheRoutesProgress) {
   acceptOffer(openOffer());
   drive::Init* init = drive::Init::current();
   ASSERT_NE(init, nullptr);
-  init->_navYuzde = 40;
+  init->progress._navYuzde = 40;
   board().SetCurrentJobMenu();
   const int km = Prefs::Job::Km();
   EXPECT_FLOAT_EQ(at<lh::Slider>(kBoard + "Panel/CurrentJob/Perc")->value, 40);

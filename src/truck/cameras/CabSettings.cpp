@@ -55,7 +55,7 @@ drive::Init* initOf(const lh::GameObject& self) {
 }
 
 void setInitInside(const lh::GameObject& self, bool inside) {
-  if (drive::Init* init = initOf(self)) init->isInside = inside;
+  if (drive::Init* init = initOf(self)) init->progress.isInside = inside;
 }
 
 DashboardInputs* dashboardOf(const lh::GameObject& self) {
@@ -149,7 +149,7 @@ void CameraAttachTo::setDashboard(lh::GameObject& self, bool inside, lh::GameObj
 }
 
 void CameraAttachTo::setInteriorFlags(lh::GameObject& self, lh::GameObject* truck, bool inside) {
-  if (drive::Init* init = initOf(self)) init->isInterior = inside;
+  if (drive::Init* init = initOf(self)) init->lighting.isInterior = inside;
   // The wiper motor is only heard from inside.
   if (lh::GameObject* weather = sceneObject(self, "Assets/Weather")) {
     if (auto* source = weather->getComponent<lh::AudioSource>()) source->mute = !inside;

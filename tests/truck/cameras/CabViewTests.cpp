@@ -72,8 +72,8 @@ TEST_F(CabView, ActivationSwitchesEverythingToTheCab) {
       << "the cab's own needles";
   EXPECT_EQ(dashboardInputs->KmhNeedle.get(),
             truck->find("Chassis/Head/Interior/Canvas/KmhNeedle"));
-  EXPECT_TRUE(init->isInside);
-  EXPECT_TRUE(init->isInterior);
+  EXPECT_TRUE(init->progress.isInside);
+  EXPECT_TRUE(init->lighting.isInterior);
 }
 
 TEST_F(CabView, SwitchingToTheOrbitViewRestoresTheOutsideSettings) {
@@ -113,8 +113,8 @@ TEST_F(CabView, SwitchingToTheOrbitViewRestoresTheOutsideSettings) {
         << "the dashboard's own revolution needle comes back";
     EXPECT_EQ(dashboardInputs->KmhNeedle.get(), scene().find("UI/DashBoard/RPM/Speedo/KmhNeedle"))
         << "and its speed needle";
-    EXPECT_FALSE(init->isInside);
-    EXPECT_FALSE(init->isInterior);
+    EXPECT_FALSE(init->progress.isInside);
+    EXPECT_FALSE(init->lighting.isInterior);
   }
 }
 

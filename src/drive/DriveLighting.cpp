@@ -1,7 +1,5 @@
-// Lighting and picture quality: the reflection cube map rendered once, the reflection intensity,
-// cab glow, street lamps and windows at night, night exposure, sun light and bloom following the
-// sky every second, the post effects chosen in the settings, and a lower rendering resolution on
-// request.
+#include "drive/DriveLighting.h"
+
 #include "drive/DrivingScene.h"
 #include "drive/Init.h"
 #include "drive/InitLinks.h"
@@ -50,33 +48,41 @@ void setEmission(lh::MaterialHandle material, glm::vec4 color) {
 
 }  // namespace
 
-void Init::RenderCubeMap() {
-  lh::Camera* camera = gameObject().getComponent<lh::Camera>();
+void DriveLighting::start() {
+  owner_.startRoutine(_UpdateReflectionIntensity(), "_UpdateReflectionIntensity");
+  RenderCubeMap();
+}
+
+void DriveLighting::RenderCubeMap() {
+  const lh::Ref<lh::SkyCycle>& sky = owner_.sky;
+  lh::Transform& transform = owner_.transform();
+  lh::Camera* camera = owner_.gameObject().getComponent<lh::Camera>();
   const lh::TextureHandle cubeMap = lh::textureResource("Cubemap");
-  if (!camera || !truck || !cubeMap) return;
-  const glm::vec3 position = transform().position();
+  if (!camera || !owner_.truck || !cubeMap) return;
+  const glm::vec3 position = transform.position();
   const std::uint32_t mask = camera->cullingMask;
   const float far = camera->farClipPlane;
-  transform().setPosition(truck->transform().position() + glm::vec3(0, 10, 0));
+  transform.setPosition(owner_.truck->transform().position() + glm::vec3(0, 10, 0));
   camera->farClipPlane = 1500;
   camera->cullingMask = lh::layers::maskOf(
       {"Default", "Road", "PlayerBlock", "World", "Props", "Buildings", "Tree", "FarPlane"});
   camera->renderToCubemap(cubeMap);
   camera->cullingMask = mask;
   camera->farClipPlane = far;
-  transform().setPosition(position);
+  transform.setPosition(position);
   if (lh::Renderer* r = renderer()) r->settings().reflectionCubeMap = cubeMap;
   cubeMapDay_ = sky ? sky->dayFactor() : 1.0f;
 }
 
-lh::Routine Init::_UpdateReflectionIntensity() {
+lh::Routine DriveLighting::_UpdateReflectionIntensity() {
   while (true) {
     co_await lh::waitSeconds(shortWait);
     UpdateReflectionIntensity();
   }
 }
 
-void Init::UpdateReflectionIntensity() {
+void DriveLighting::UpdateReflectionIntensity() {
+  const lh::Ref<lh::SkyCycle>& sky = owner_.sky;
   if (!sky) return;
   const float day = sky->dayFactor();
   if (lh::Renderer* r = renderer()) r->settings().reflectionIntensity = std::max(day, 0.25f);
@@ -86,8 +92,8 @@ void Init::UpdateReflectionIntensity() {
     world->lightTheNight(1.0f - std::clamp((day - 0.15f) / 0.45f, 0.0f, 1.0f));
   if (isInterior) {
     const glm::vec4 glow = sky->fogColor() + glm::vec4(0.1f, 0.1f, 0.1f, 1.0f);
-    setEmission(interior, glow);
-    setEmission(wheel, glow);
+    setEmission(owner_.interior, glow);
+    setEmission(owner_.wheel, glow);
   }
   if (isColorGradingOn && !(daySet && nightSet) && day != lerp) {
     const float e = nightExposure - nightExposure * day;
@@ -117,13 +123,15 @@ void Init::UpdateReflectionIntensity() {
   }
 }
 
-void Init::_setPostEffects() {
+void DriveLighting::_setPostEffects() {
+  const lh::Ref<lh::SkyCycle>& sky = owner_.sky;
+  lh::GameObject& camera = owner_.gameObject();
   isColorGradingOn = state::Prefs::ColorGrading();
   isBloomOn = state::Prefs::Bloom();
   const bool night = sky && sky->isNight();
   if (isColorGradingOn || isBloomOn) {
-    lh::PostEffects* effects = gameObject().getComponent<lh::PostEffects>();
-    if (!effects) effects = &gameObject().addComponent<lh::PostEffects>();
+    lh::PostEffects* effects = camera.getComponent<lh::PostEffects>();
+    if (!effects) effects = &camera.addComponent<lh::PostEffects>();
     behaviour = effects;
     lh::PostEffectsDesc cgm = postProfile();
     cgm.bloom = night ? false : isBloomOn;
@@ -132,7 +140,7 @@ void Init::_setPostEffects() {
     if (isColorGradingOn) cgm.postExposure = exposure;
     if (sky) sky->highDynamicRange = isColorGradingOn;
     effects->settings = cgm;
-  } else if (lh::PostEffects* effects = gameObject().getComponent<lh::PostEffects>()) {
+  } else if (lh::PostEffects* effects = camera.getComponent<lh::PostEffects>()) {
     lh::destroy(*effects);
     behaviour = nullptr;
   }
@@ -145,7 +153,7 @@ void Init::_setPostEffects() {
   }
 }
 
-void Init::SetResolution(float res) {
+void DriveLighting::SetResolution(float res) {
   int w = int(float(state::PlainKeys::ScreenWidth.get()) / res);
   int h = int(float(state::PlainKeys::ScreenHeight.get()) / res);
   if (h > w) std::swap(w, h);

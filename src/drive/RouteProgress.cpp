@@ -1,6 +1,5 @@
-// Route navigation: the route of the held job assembled from the pieces of the resource
-// "Navigation", shown once the trailer is coupled, and measured every 3 seconds of game time for
-// the remaining-distance label and the progress ring.
+#include "drive/RouteProgress.h"
+
 #include "drive/DrivingScene.h"
 #include "drive/Init.h"
 #include "platform/content/Resources.h"
@@ -57,12 +56,22 @@ void copyGroup(const GameObject* group, GameObject& route, const std::string& fr
 
 }  // namespace
 
-void Init::SetNavigation(bool instantiate, bool setActive) {
+void RouteProgress::restore() {
+  savedPercentage = state::Prefs::NavPercentage();
+  KMLeft = componentAt<lh::Text>("UI/DashBoard/Nav/Text/KmLeft");
+  KMLeftInside = componentAt<lh::Text>("UI/DashBoard/InCam/KmLeft");
+  NavPercImage = componentAt<lh::UiImage>("UI/DashBoard/NavPercentage");
+  showKmPill();
+}
+
+std::string RouteProgress::savedText() const { return state::NavPercentageText::write(navperc); }
+
+void RouteProgress::SetNavigation(bool instantiate, bool setActive) {
   navperc.clear();
   if (!instantiate) {
     if (setActive && _navPath) {
       _navPath->setActive(true);
-      startRoutine(lengthRoutine(), "lengthRoutine");
+      owner_.startRoutine(lengthRoutine(), "lengthRoutine");
     }
     return;
   }
@@ -85,10 +94,10 @@ void Init::SetNavigation(bool instantiate, bool setActive) {
                                point->transform().rotation(), point->parent());
   }
   _navPath = &route;
-  if (setActive) startRoutine(lengthRoutine(), "lengthRoutine");
+  if (setActive) owner_.startRoutine(lengthRoutine(), "lengthRoutine");
 }
 
-lh::Routine Init::lengthRoutine() {
+lh::Routine RouteProgress::lengthRoutine() {
   co_await lh::waitSeconds(1);
   if (!_navPath) co_return;
   _navPercTotalLength = 0;
@@ -105,10 +114,10 @@ lh::Routine Init::lengthRoutine() {
     NavPercImage->fillAmount = 0;
     NavPercImage->gameObject().setActive(true);
   }
-  startRoutine(progressRoutine(), "progressRoutine");
+  owner_.startRoutine(progressRoutine(), "progressRoutine");
 }
 
-lh::Routine Init::progressRoutine() {
+lh::Routine RouteProgress::progressRoutine() {
   while (_calculatePerc) {
     co_await lh::waitSeconds(3);
     if (!_calculatePerc) co_return;
@@ -116,9 +125,9 @@ lh::Routine Init::progressRoutine() {
   }
 }
 
-void Init::measureProgress() {
-  if (!_navPath || !truck) return;
-  const glm::vec3 truckPosition = truck->transform().position();
+void RouteProgress::measureProgress() {
+  if (!_navPath || !owner_.truck) return;
+  const glm::vec3 truckPosition = owner_.truck->transform().position();
   float covered = 0;
   for (const auto& child : _navPath->children()) {
     const GameObject& piece = *child;
@@ -157,7 +166,7 @@ void Init::measureProgress() {
   if (NavPercImage) NavPercImage->fillAmount = _navYuzde / 100;
 }
 
-void Init::FinishJob() {
+void RouteProgress::FinishJob() {
   _calculatePerc = false;
   navperc.clear();
   state::Prefs::NavPercentage("");
@@ -166,12 +175,12 @@ void Init::FinishJob() {
   if (KMLeftInside) KMLeftInside->text.clear();
   showKmPill();
   _navPercFinishedLength = _navYuzde = _percTotatlKm = _navPercTotalLength = 0;
-  stopRoutine("progressRoutine");
+  owner_.stopRoutine("progressRoutine");
   if (NavPercImage) NavPercImage->gameObject().setActive(false);
   if (_navPath) lh::destroy(*_navPath);
 }
 
-void Init::SetNavArrows(GameObject& piece, bool isStraight) {
+void RouteProgress::SetNavArrows(GameObject& piece, bool isStraight) {
   const GameObject* generator = lh::find("Navigation/Generator");
   if (!generator) return;
   GameObject& copy = lh::instantiate(*generator, piece);
@@ -181,10 +190,10 @@ void Init::SetNavArrows(GameObject& piece, bool isStraight) {
       arrows->setInputSpline(piece.getComponent<lh::SplinePath>());
   }
   copy.setActive(true);
-  if (!isStraight) startRoutine(flipArrowsLater(&copy));
+  if (!isStraight) owner_.startRoutine(flipArrowsLater(&copy));
 }
 
-lh::Routine Init::flipArrowsLater(lh::Ref<GameObject> generator) {
+lh::Routine RouteProgress::flipArrowsLater(lh::Ref<GameObject> generator) {
   co_await lh::waitSeconds(0.4);
   if (!generator) co_return;
   for (auto* arrows : generator->getComponentsInChildren<lh::SplineArrowGenerator>(true)) {
@@ -195,7 +204,7 @@ lh::Routine Init::flipArrowsLater(lh::Ref<GameObject> generator) {
   }
 }
 
-void Init::showKmPill() {
+void RouteProgress::showKmPill() {
   // The pill behind the kilometres left: an empty one would float over the truck's tail lamps.
   auto* pill = componentAt<lh::UiImage>("UI/DashBoard/Nav");
   if (pill) pill->enabled(KMLeft && !KMLeft->text.empty());

@@ -1,26 +1,29 @@
 // The drive's lighting on the real scene "Main": the night exposure of the colour grading, the
 // reflection intensity and the reflections rendered again as the light changes.
 #include "drive/Init.h"
-#include "menus/MainSceneRig.h"
-
+#include "platform/core/ComponentRegistry.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/sky/SkyCycle.h"
+#include "state/Prefs.h"
+#include "support/MainSceneTest.h"
 
 #include <algorithm>
 
-namespace lh::menus {
+namespace lh::drive {
 
 namespace {
 
-class Lighting : public MainSceneRig {
+class Lighting : public lh::test::MainSceneTest {
  protected:
-  static drive::Init& init() { return *drive::Init::current(); }
+  static DriveLighting& lighting() { return Init::current()->lighting; }
   static lh::SkyCycle& sky() { return *at<lh::SkyCycle>("Assets/Sky Dome"); }
+  static lh::Renderer& renderer() { return lh::RenderSystem::current()->renderer(); }
   // The clock set to `hour` and the lighting brought up to date as its routine does.
   static void setHour(float hour) {
     sky().hour(hour);
     sky().recompute();
-    init().UpdateReflectionIntensity();
+    lighting().UpdateReflectionIntensity();
   }
   static int cubeFacesRendered() {
     const auto& views = renderer().stats().views;
@@ -32,23 +35,24 @@ class Lighting : public MainSceneRig {
 }  // namespace
 
 TEST_F(Lighting, GradedNightsAreExposedUpAndDaysAreNot) {
-  startDrive([] { state::Prefs::ColorGrading(true); });
+  state::Prefs::ColorGrading(true);
+  load();
   setHour(12);
   ASSERT_FLOAT_EQ(sky().dayFactor(), 1.0f);
-  EXPECT_EQ(init().exposure, 0.0f);
-  EXPECT_TRUE(init().daySet);
+  EXPECT_EQ(lighting().exposure, 0.0f);
+  EXPECT_TRUE(lighting().daySet);
   EXPECT_TRUE(sky().highDynamicRange);
   setHour(0.5f);
   ASSERT_FLOAT_EQ(sky().dayFactor(), 0.0f);
-  EXPECT_FLOAT_EQ(init().exposure, 1.5f);
-  EXPECT_TRUE(init().nightSet);
-  ASSERT_TRUE(init().behaviour);
-  EXPECT_FLOAT_EQ(init().behaviour->settings.postExposure, 1.5f);
-  EXPECT_FALSE(init().behaviour->settings.bloom) << "bloom rests at night";
+  EXPECT_FLOAT_EQ(lighting().exposure, 1.5f);
+  EXPECT_TRUE(lighting().nightSet);
+  ASSERT_TRUE(lighting().behaviour);
+  EXPECT_FLOAT_EQ(lighting().behaviour->settings.postExposure, 1.5f);
+  EXPECT_FALSE(lighting().behaviour->settings.bloom) << "bloom rests at night";
 }
 
 TEST_F(Lighting, ReflectionsFollowTheTimeOfDayAndNeverFallBelowAQuarter) {
-  startDrive();
+  load();
   setHour(12);
   frames(1);
   EXPECT_FLOAT_EQ(renderer().settings().reflectionIntensity, 1.0f);
@@ -62,4 +66,15 @@ TEST_F(Lighting, ReflectionsFollowTheTimeOfDayAndNeverFallBelowAQuarter) {
   EXPECT_EQ(cubeFacesRendered(), 0) << "an unchanged light renders nothing again";
 }
 
-}  // namespace lh::menus
+TEST_F(Lighting, TheUpdateIntervalTheSceneGivesInitIsTheLightings) {
+  const lh::ComponentType* type = lh::ComponentRegistry::instance().find("Init");
+  ASSERT_NE(type, nullptr);
+  const lh::FieldInfo* interval = type->field("shortWait");
+  ASSERT_NE(interval, nullptr);
+  Init init;
+  EXPECT_EQ(interval->read(init), 1.0f) << "a second unless the scene says otherwise";
+  interval->write(init, 0.25f);
+  EXPECT_FLOAT_EQ(init.lighting.shortWait, 0.25f);
+}
+
+}  // namespace lh::drive
