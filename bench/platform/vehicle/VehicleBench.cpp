@@ -20,11 +20,11 @@ VehicleController& car(Scene& scene, glm::vec3 at) {
     destroy(*c.gameObject().find(path));
   }
   for (VehicleWheel* w : c.gameObject().getComponentsInChildren<VehicleWheel>()) {
-    w->radius = 0.33f;
-    w->spring = 40000.0f;
-    w->damper = 4000.0f;
-    w->inertia = 1.5f;
-    w->nominalLoad = 3500.0f;
+    w->design.radius = 0.33f;
+    w->design.spring = 40000.0f;
+    w->design.damper = 4000.0f;
+    w->design.inertia = 1.5f;
+    w->design.nominalLoad = 3500.0f;
   }
   return c;
 }

@@ -141,6 +141,19 @@ class TypeBuilder {
         std::move(name), [ group, member ](auto& c) -> auto& { return (c.*group).*member; });
   }
 
+  // A value field of a struct inside such a settings struct (a tyre curve of a wheel's design):
+  //   .field("forwardFriction", &VehicleWheel::design, &WheelDesign::longitudinal,
+  //          &TyreCurve::peakFriction)
+  template <class F, class Inner, class S, class Owner>
+  TypeBuilder& field(std::string name, S Owner::*group, Inner S::*inner, F Inner::*member) {
+    static_assert(std::is_base_of_v<Owner, T>, "the group must belong to the registered type");
+    static_assert(!IsRef<F>::value && !IsRefList<F>::value,
+                  "reference fields belong to the component itself");
+    return valueField<F>(
+        std::move(name),
+        [ group, inner, member ](auto& c) -> auto& { return ((c.*group).*inner).*member; });
+  }
+
  private:
   template <class F, class Owner>
   TypeBuilder& referenceField(std::string name, F Owner::*member) {

@@ -54,17 +54,18 @@ void registerController(ComponentRegistry& registry) {
 
 void registerWheel(ComponentRegistry& registry) {
   using W = VehicleWheel;
+  using D = WheelDesign;
   registry.add<W>("VehicleWheel")
-      .field("radius", &W::radius)
-      .field("suspensionDistance", &W::suspensionDistance)
-      .field("spring", &W::spring)
-      .field("damper", &W::damper)
-      .field("inertia", &W::inertia)
-      .field("forwardFriction", &W::forwardFriction)
-      .field("sidewaysFriction", &W::sidewaysFriction)
-      .field("forwardPeakSlip", &W::forwardPeakSlip)
-      .field("sidewaysPeakSlip", &W::sidewaysPeakSlip)
-      .field("nominalLoad", &W::nominalLoad)
+      .field("radius", &W::design, &D::radius)
+      .field("suspensionDistance", &W::design, &D::suspensionDistance)
+      .field("spring", &W::design, &D::spring)
+      .field("damper", &W::design, &D::damper)
+      .field("inertia", &W::design, &D::inertia)
+      .field("forwardFriction", &W::design, &D::longitudinal, &TyreCurve::peakFriction)
+      .field("sidewaysFriction", &W::design, &D::lateral, &TyreCurve::peakFriction)
+      .field("forwardPeakSlip", &W::design, &D::longitudinal, &TyreCurve::peakSlip)
+      .field("sidewaysPeakSlip", &W::design, &D::lateral, &TyreCurve::peakSlip)
+      .field("nominalLoad", &W::design, &D::nominalLoad)
       .field("steer", &W::steer)
       .field("drive", &W::drive)
       .field("handbrake", &W::handbrake)

@@ -195,7 +195,7 @@ void VehicleController::automaticGearbox(const Pedals& pedals) {
     return;
   }
   float radius = 0.5f;
-  if (!wheels_.empty() && wheels_.front()) radius = wheels_.front()->radius;
+  if (!wheels_.empty() && wheels_.front()) radius = wheels_.front()->design.radius;
   auto rpmIn = [&](int gear) {
     return forwardSpeed_ / radius * gearRatios[gear] * finalDriveRatio * kRadPerSecToRpm;
   };
@@ -256,24 +256,26 @@ void VehicleController::driveWheels(PhysicsWorld& world, BodyId body, const Peda
   int driven = 0;
   float rearSum = 0.0f;
   int rearCount = 0;
-  std::vector<std::pair<VehicleWheel*, WheelDesign>> designs;
-  designs.reserve(wheels_.size());
+  std::vector<VehicleWheel*> active;
+  active.reserve(wheels_.size());
   for (const Ref<VehicleWheel>& ref : wheels_) {
     if (!ref || !ref->isActiveAndEnabled()) continue;
-    designs.emplace_back(ref.get(), ref->design(gameObject()));
+    const WheelDesign& design = ref->mountedOn(gameObject());
+    active.push_back(ref.get());
     if (ref->drive) ++driven;
     if (!ref->steer) {
-      rearSum += designs.back().second.mount.z;
+      rearSum += design.mount.z;
       ++rearCount;
     }
   }
-  if (designs.empty()) return;
+  if (active.empty()) return;
   float rearAxle = rearCount > 0 ? rearSum / float(rearCount) : 0.0f;
-  float massShare = world.mass(body) / float(designs.size());
+  float massShare = world.mass(body) / float(active.size());
   Pose pose = world.pose(body);
   QueryFilter filter;
   filter.ignoreBody = body;
-  for (auto& [wheel, design] : designs) {
+  for (VehicleWheel* wheel : active) {
+    const WheelDesign& design = wheel->design;
     WheelDrive drive;
     if (wheel->drive && driven > 0) {
       drive.driveTorque = power.axleTorque / float(driven);

@@ -154,7 +154,7 @@ void VehicleTrailer::driveWheels(PhysicsWorld& world, BodyId body, float dt) {
     if (!wheel || !wheel->isActiveAndEnabled()) continue;
     VehicleController* pedal = wheel->carController ? wheel->carController.get() : truck;
     WheelDrive drive;
-    const WheelDesign design = wheel->design(gameObject());
+    const WheelDesign& design = wheel->mountedOn(gameObject());
     drive.brakeTorque =
         truck ? serviceBrakeTorque(pedal ? pedal->appliedBrake() : 0.0f, brakeForcePerLoad,
                                    wheel->state().load, design.radius, brakeTorque)

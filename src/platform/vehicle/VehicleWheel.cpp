@@ -17,18 +17,9 @@ const GameObject* bodyObjectOf(const GameObject& wheel) {
 
 }  // namespace
 
-WheelDesign VehicleWheel::design(const GameObject& bodyObject) const {
-  WheelDesign s;
-  s.mount = bodyObject.transform().inverseTransformPoint(transform().position());
-  s.radius = radius;
-  s.suspensionDistance = suspensionDistance;
-  s.spring = spring;
-  s.damper = damper;
-  s.inertia = inertia;
-  s.longitudinal = TyreCurve{forwardPeakSlip, forwardFriction};
-  s.lateral = TyreCurve{sidewaysPeakSlip, sidewaysFriction};
-  s.nominalLoad = nominalLoad;
-  return s;
+const WheelDesign& VehicleWheel::mountedOn(const GameObject& bodyObject) {
+  design.mount = bodyObject.transform().inverseTransformPoint(transform().position());
+  return design;
 }
 
 void VehicleWheel::start() {

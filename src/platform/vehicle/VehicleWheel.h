@@ -13,16 +13,8 @@ class VehicleController;
 
 class VehicleWheel : public Component {
  public:
-  float radius = 0.52f;
-  float suspensionDistance = 0.25f;
-  float spring = 350000.0f;
-  float damper = 30000.0f;
-  float inertia = 40.0f;
-  float forwardFriction = 1.0f;
-  float sidewaysFriction = 0.95f;
-  float forwardPeakSlip = 0.12f;
-  float sidewaysPeakSlip = 0.16f;  // radians
-  float nominalLoad = 30000.0f;
+  // Size, suspension and tyre as the content gives them; its `mount` follows the wheel's place.
+  WheelDesign design;
   bool steer = false;      // turned by the steering (front axle)
   bool drive = false;      // driven by the engine
   bool handbrake = false;  // held by the handbrake
@@ -31,8 +23,9 @@ class VehicleWheel : public Component {
   // truck that tows it (re-linked when the trailer changes truck).
   Ref<VehicleController> carController;
 
-  // The wheel's description for the solver; `mount` is in the frame of `bodyObject`.
-  WheelDesign design(const GameObject& bodyObject) const;
+  // The design for the solver, its `mount` brought to the wheel's place in the frame of
+  // `bodyObject`.
+  const WheelDesign& mountedOn(const GameObject& bodyObject);
   WheelState& state() { return state_; }
   const WheelState& state() const { return state_; }
 

@@ -9,6 +9,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/vehicle/VehicleComponents.h"
+#include "platform/vehicle/VehicleWheel.h"
 
 #include <gtest/gtest.h>
 
@@ -245,6 +246,42 @@ TEST(VehicleRegistry, ContentCanSetTheFieldsTheGameAuthors) {
   idle->write(*copied, nlohmann::json(700.0f));
   EXPECT_FLOAT_EQ(copied->powertrain.idleRPM, 700.0f);
   EXPECT_EQ(idle->read(*copied), nlohmann::json(700.0f));
+}
+
+// Each wheel field of the content lands in its own place of the design the solver steps, the
+// tyre curves' two figures included, so that a swapped grip and slip is caught.
+TEST(VehicleRegistry, AWheelsAuthoredFieldsAreItsDesign) {
+  registerVehicleComponents();
+  const ComponentType& type = *ComponentRegistry::instance().find("VehicleWheel");
+  struct Case {
+    const char* field;
+    float value;
+    float WheelDesign::*plain;
+    TyreCurve WheelDesign::*curve;
+    float TyreCurve::*figure;
+  };
+  const Case cases[] = {
+      {"radius", 0.61f, &WheelDesign::radius, nullptr, nullptr},
+      {"suspensionDistance", 0.3f, &WheelDesign::suspensionDistance, nullptr, nullptr},
+      {"spring", 410000, &WheelDesign::spring, nullptr, nullptr},
+      {"damper", 32000, &WheelDesign::damper, nullptr, nullptr},
+      {"inertia", 45, &WheelDesign::inertia, nullptr, nullptr},
+      {"nominalLoad", 55000, &WheelDesign::nominalLoad, nullptr, nullptr},
+      {"forwardFriction", 1.1f, nullptr, &WheelDesign::longitudinal, &TyreCurve::peakFriction},
+      {"forwardPeakSlip", 0.13f, nullptr, &WheelDesign::longitudinal, &TyreCurve::peakSlip},
+      {"sidewaysFriction", 0.9f, nullptr, &WheelDesign::lateral, &TyreCurve::peakFriction},
+      {"sidewaysPeakSlip", 0.17f, nullptr, &WheelDesign::lateral, &TyreCurve::peakSlip},
+  };
+  for (const Case& c : cases) {
+    VehicleWheel wheel;
+    const FieldInfo* field = type.field(c.field);
+    ASSERT_NE(field, nullptr) << c.field;
+    field->write(wheel, nlohmann::json(c.value));
+    const float landed = c.plain ? wheel.design.*c.plain : (wheel.design.*c.curve).*c.figure;
+    EXPECT_FLOAT_EQ(landed, c.value) << c.field;
+    auto copy = type.copy(wheel);
+    EXPECT_EQ(field->read(*copy), nlohmann::json(c.value)) << c.field << " is copied";
+  }
 }
 
 }  // namespace
