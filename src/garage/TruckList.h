@@ -61,7 +61,7 @@ class TruckList : public lh::Component {
   void Drive(const std::string& Name);
   // Builds the map's small model of a truck under "Assets/MenuNavigation/Tractor", once per
   // driven truck.
-  void SetNavTruck(const std::string& Truck);
+  void SetNavTruck(const std::string& name);
 
   // The card picture of an offer, rendered once from its model; none without a renderer.
   lh::TextureHandle pictureOf(const Truck& offer);

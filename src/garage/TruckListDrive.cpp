@@ -164,14 +164,14 @@ void TruckList::rewireScene(lh::GameObject& truck) {
 
 // ---- the map's marker --------------------------------------------------------------------------
 
-void TruckList::SetNavTruck(const std::string& Truck) {
+void TruckList::SetNavTruck(const std::string& name) {
   if (isNavTruckSet) return;
-  const std::shared_ptr<const lh::GameObject> model = lh::resources::load("Truck/" + Truck);
+  const std::shared_ptr<const lh::GameObject> model = lh::resources::load("Truck/" + name);
   lh::GameObject* tractor = lh::find("Assets/MenuNavigation/Tractor");
   if (!model || !tractor) return;
   detail::destroyChildren(tractor, "Shadow");
   // Built hidden, so none of the model's parts wakes before it is stripped to a picture.
-  lh::GameObject& marker = tractor->addChild(Truck);
+  lh::GameObject& marker = tractor->addChild(name);
   marker.setActive(false);
   marker.transform().setLocalScale(glm::vec3(7.0f));
   marker.transform().setLocalPosition({0.0f, 0.0f, 3.94f});

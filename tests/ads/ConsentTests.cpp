@@ -39,7 +39,7 @@ TEST_P(ConsentAnswer, DecidesTheOffersAndCanBeChanged) {
 }
 
 INSTANTIATE_TEST_SUITE_P(YesAndNo, ConsentAnswer, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Yes" : "NoThanks"; });
+                         [](const auto& test) { return test.param ? "Yes" : "NoThanks"; });
 
 TEST_F(MainScene, TheQuestionIsAskedOnceAndTheAnswerKept) {
   answerConsent(false);

@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ConsentDialog",
              [](GameObject& at) -> lh::Component& { return at.addComponent<ConsentDialog>(); },
              "Panel/Accept", "Panel"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace lh::drive

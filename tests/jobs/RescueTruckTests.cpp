@@ -200,7 +200,7 @@ TEST_P(RescueOnTheRoute, TheRigGoesOntoTheNearestRoutePointFacingAlongTheRouteHi
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWays, RescueOnTheRoute, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Against" : "Along"; });
+                         [](const auto& test) { return test.param ? "Against" : "Along"; });
 
 TEST_F(Rescue, TheFeeIsChargedOnlyWhenPaidAndTooLittleMoneyStillBringsTheTruckBack) {
   holdJob(false);

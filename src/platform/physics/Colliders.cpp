@@ -132,42 +132,43 @@ bool buildHeightField(ColliderRecord& c, const ColliderDef& def) {
 
 }  // namespace
 
-bool PhysicsWorld::Impl::buildShape(ColliderRecord& c, const ColliderDef& def) {
-  switch (def.kind) {
+bool PhysicsWorld::Impl::buildShape(ColliderRecord& c, const ColliderDef& shape) {
+  switch (shape.kind) {
     case ShapeKind::Box:
-      return buildBox(c, def);
+      return buildBox(c, shape);
     case ShapeKind::Sphere:
-      return buildSphere(c, def);
+      return buildSphere(c, shape);
     case ShapeKind::Capsule:
-      return buildCapsule(c, def);
+      return buildCapsule(c, shape);
     case ShapeKind::ConvexHull:
-      return buildHull(c, def);
+      return buildHull(c, shape);
     case ShapeKind::TriangleMesh:
-      if (!validMesh(def)) return false;
-      c.shape = meshShape(def);
+      if (!validMesh(shape)) return false;
+      c.shape = meshShape(shape);
       return true;
     case ShapeKind::HeightField:
-      return buildHeightField(c, def);
+      return buildHeightField(c, shape);
   }
   return false;
 }
 
-std::shared_ptr<MeshShape> PhysicsWorld::Impl::keptMesh(const ColliderDef& def) {
-  const uint64_t hash = contentHash(
-      def.indices.data(), def.indices.size() * sizeof(uint32_t),
-      contentHash(def.points.data(), def.points.size() * sizeof(glm::vec3), 0xcbf29ce484222325ull));
+std::shared_ptr<MeshShape> PhysicsWorld::Impl::keptMesh(const ColliderDef& shape) {
+  const uint64_t hash =
+      contentHash(shape.indices.data(), shape.indices.size() * sizeof(uint32_t),
+                  contentHash(shape.points.data(), shape.points.size() * sizeof(glm::vec3),
+                              0xcbf29ce484222325ull));
   for (auto [at, end] = meshShapes.equal_range(hash); at != end; ++at) {
-    if (sameTriangles(*at->second, def)) return at->second;
+    if (sameTriangles(*at->second, shape)) return at->second;
   }
   auto kept = std::make_shared<MeshShape>();
-  kept->vertices = def.points;
-  kept->indices.assign(def.indices.begin(), def.indices.end());
+  kept->vertices = shape.points;
+  kept->indices.assign(shape.indices.begin(), shape.indices.end());
   meshBuilder.build(kept);
   return meshShapes.emplace(hash, std::move(kept))->second;
 }
 
-std::shared_ptr<btCollisionShape> PhysicsWorld::Impl::meshShape(const ColliderDef& def) {
-  std::shared_ptr<MeshShape> kept = keptMesh(def);
+std::shared_ptr<btCollisionShape> PhysicsWorld::Impl::meshShape(const ColliderDef& shape) {
+  std::shared_ptr<MeshShape> kept = keptMesh(shape);
   kept->built.wait();  // at once when it was prepared in time; else as long as building takes
   // Shares the kept entry: the shape and its triangles live as long as any user of either.
   return std::shared_ptr<btCollisionShape>(kept, kept->shape.get());

@@ -63,8 +63,8 @@ class MobileButtons : public lh::Component {
   // Selects the control scheme: 0 buttons, 1 tilt, 2 steering wheel (saved as Controller).
   void ChangeController(int index);
 
-  void Brake(float brakeInput);
-  void BrakeOff(float brakeInput);
+  void Brake(float pressure);
+  void BrakeOff(float pressure);
   void Horn(bool isPressing);
   void AirBrakeSound(bool isPressing);
   void RetarderSound(bool isPressing);

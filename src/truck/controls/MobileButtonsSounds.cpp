@@ -32,7 +32,7 @@ void MobileButtons::setBrakeColour(float red, float alpha) {
   setMaterialColor(brakeMaterial, colour);
 }
 
-void MobileButtons::Brake(float brakeInput) {
+void MobileButtons::Brake(float pressure) {
   playAirBrake = true;
   isBrakeSetOff = false;
   if (isBrakeSetOn) return;
@@ -45,15 +45,15 @@ void MobileButtons::Brake(float brakeInput) {
   const float t = lh::Time::fixedDeltaTime() * kLampRate;
   const glm::vec4 colour = materialColor(brakeMaterial);
   setBrakeColour(approach(colour.r, 1.0f, t), approach(colour.a, 1.0f, t));
-  if (brakeInput == 1.0f) isBrakeSetOn = true;
+  if (pressure == 1.0f) isBrakeSetOn = true;
 }
 
-void MobileButtons::BrakeOff(float brakeInput) {
+void MobileButtons::BrakeOff(float pressure) {
   if (isBrakeSetOff) return;
   const float t = lh::Time::fixedDeltaTime() * kLampRate;
   const glm::vec4 colour = materialColor(brakeMaterial);
   setBrakeColour(approach(colour.r, 0.7f, t), approach(colour.a, 0.35f, t));
-  if (brakeInput != 0.0f) return;
+  if (pressure != 0.0f) return;
   isBrakeSetOff = true;
   isBrakeSetOn = false;
   if (playBrakeOff && brakeOff) {

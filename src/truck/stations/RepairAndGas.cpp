@@ -156,11 +156,11 @@ void RepairAndGas::showNote(const char* message, const char* text, const char* k
   startRoutine(HideMessage(kind));
 }
 
-lh::Routine RepairAndGas::HideMessage(std::string Type) {
+lh::Routine RepairAndGas::HideMessage(std::string kind) {
   co_await lh::waitSeconds(3);
   lh::Scene* scene = gameObject().scene();
   if (!scene) co_return;
-  setShown(scene->find(Type == "Repair" ? "UI/DashBoard/TruckDamage/Message"
+  setShown(scene->find(kind == "Repair" ? "UI/DashBoard/TruckDamage/Message"
                                         : "UI/DashBoard/Fuel/Message"),
            false);
 }

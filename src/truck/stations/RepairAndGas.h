@@ -25,7 +25,7 @@ class RepairAndGas : public lh::Component {
   void Repair(bool isRewarded);
   void Gas(bool isRewarded);
   // Hides the dashboard's repair ("Repair") or fuel (any other) note after 3 s of game time.
-  lh::Routine HideMessage(std::string Type);
+  lh::Routine HideMessage(std::string kind);
 
   // What the services cost (whole money, truncated): a wreck costs 500 times the price, an
   // empty tank holds 800 litres at the price.

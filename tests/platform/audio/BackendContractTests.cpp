@@ -95,8 +95,8 @@ TEST_P(BackendContract, PlayStopAndOneShotsWork) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, BackendContract,
-                         ::testing::Values(Backend::Null, Backend::OpenAl), [](const auto& info) {
-                           return std::string(info.param == Backend::Null ? "Null" : "OpenAl");
+                         ::testing::Values(Backend::Null, Backend::OpenAl), [](const auto& test) {
+                           return std::string(test.param == Backend::Null ? "Null" : "OpenAl");
                          });
 
 }  // namespace

@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"ChildrenNotAList", "at /objects/0/children: expected an array of entries"},
         BrokenCase{"ReferenceNotText",
                    "at /objects/0/components/0/others: expected object paths as texts"}),
-    [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.scene); });
+    [](const ::testing::TestParamInfo<BrokenCase>& test) { return std::string(test.param.scene); });
 
 // Files too deep to walk, written for the test: each is refused while it is read or built,
 // before anything recurses through it.
@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
         DeepCase{
             "DeepFieldValue", 200, nestedFieldValue,
             "at /objects/0/components/0/label/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/"}),
-    [](const ::testing::TestParamInfo<DeepCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<DeepCase>& test) { return std::string(test.param.name); });
 
 TEST_F(Loader, TreesAsDeepAsTheLimitsAllowStillLoad) {
   const std::string folder = ::testing::TempDir() + "deep-content";

@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"shape": "terrain", "tile": [2, -3], "tileSize": 32, "resolution": 8,
                    "uvSize": 4, "height": {"base": 1, "amplitude": 6, "wavelength": 80, "octaves": 2, "seed": 5}})",
                    buildTerrainTile(noiseTile())}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 struct PlacedCase {
   std::string name;
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"shape": "cylinder", "radius": 0.5, "height": 2, "axis": "x", "position": [0, -1, 2]}]})",
                                  {-1, -0.5f, -3},
                                  {1, 1.5f, 3}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 TEST(DescribedMesh, ColorTintsEveryVertex) {
   const MeshData mesh = buildMesh(json::parse(R"({"shape": "group", "parts": [
@@ -323,7 +323,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"NestedShape",
                 R"({"shape": "group", "parts": [{"shape": 3}]})",
                 {"\"parts[0].shape\"", "3"}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 }  // namespace
 }  // namespace lh

@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A left-side copy of a right-side part: mirroring must not turn it inside out.
         TransformCase{"Mirrored", glm::scale(kIdentity, {-1, 1, 1}), 1.0},
         TransformCase{"MirroredTwice", glm::scale(kIdentity, {-1, -2, 1}), 2.0}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 TEST(AppendMesh, OffsetsTheIndicesOfTheAppendedPart) {
   const MeshData box = buildBox({});

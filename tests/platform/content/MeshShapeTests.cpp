@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  2.0 / 3.0 * polygonArea(0.5, 4) * 0.5, 1e-5, true},
                       ClosedCase{"CappedBeam", buildExtrusion(cappedBeam()), 0.5 * 0.3 * 20.0, 1e-4,
                                  false}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 TEST(OpenShape, CylinderWithoutCapsIsOpenOnlyAtItsTwoRims) {
   const MeshData tube = buildCylinder({0.5f, 1.0f, 12, false});
@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
     Facings, PlaneShape,
     ::testing::Values(PlaneCase{"Ground", {{4, 2}, {3, 5}, PlaneFacing::Up}, {0, 1, 0}},
                       PlaneCase{"Sign", {{1, 3}, {1, 1}, PlaneFacing::Back}, {0, 0, -1}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 struct UvCase {
   std::string name;
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UvCase{"CylinderX", buildCylinder({0.5f, 1, 9, true, Axis::X})},
                       UvCase{"Cone", buildCone({})}, UvCase{"Sphere", buildSphere({})},
                       UvCase{"Plane", buildPlane({})}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 TEST(Box, GivesEachFaceItsOwnPartOfTheTexture) {
   BoxDef def;

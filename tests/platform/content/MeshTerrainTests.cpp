@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // own corner, so only a shared global grid keeps the edge together.
                       SeamCase{"FarEast", {603, -412}, true, 100.0f / 3.0f, 13},
                       SeamCase{"FarNorth", {-904, -697}, false, 100.0f / 3.0f, 13}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 TEST(Terrain, NormalsFollowTheSlopeOfTheHeightFunction) {
   TerrainTileDef def;

@@ -164,7 +164,7 @@ const StaleCase staleCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Transform, CachedTransform, testing::ValuesIn(staleCases),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test) { return test.param.name; });
 
 TEST(CachedTransformCopies, ACopyFollowsItsOwnParentNotTheOriginals) {
   Rig rig;

@@ -212,12 +212,12 @@ TEST_P(StoredValue, ReadsBackOnlyAsWhatASetOfItsKindWrites) {
   EXPECT_TRUE(store.isPersisting());
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, StoredValue, ::testing::ValuesIn(storedRows), [](const auto& info) {
-  std::string name = std::to_string(int(info.param.kind)) + "_" + info.param.value;
+INSTANTIATE_TEST_SUITE_P(Rows, StoredValue, ::testing::ValuesIn(storedRows), [](const auto& test) {
+  std::string name = std::to_string(int(test.param.kind)) + "_" + test.param.value;
   for (char& c : name) {
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   }
-  return name + "_" + std::to_string(info.index);
+  return name + "_" + std::to_string(test.index);
 });
 
 TEST(PreferenceStore, ANaNIsRefusedAndTheKeyKeepsItsValue) {

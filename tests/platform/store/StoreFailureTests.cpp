@@ -106,8 +106,8 @@ TEST_P(DamagedFile, IsMovedAsideWithOneLogLineAndAFreshStoreStarts) {
   EXPECT_EQ(PreferenceStore(file).getInt("level"), 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, DamagedFile, ::testing::ValuesIn(damages), [](const auto& info) {
-  std::string name = info.param.name;
+INSTANTIATE_TEST_SUITE_P(Kinds, DamagedFile, ::testing::ValuesIn(damages), [](const auto& test) {
+  std::string name = test.param.name;
   for (char& c : name) c = std::isalnum((unsigned char)c) ? c : '_';
   return name;
 });

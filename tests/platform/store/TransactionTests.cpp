@@ -186,7 +186,7 @@ TEST_P(ForeignLogs, AreMovedAsideAndNeverReplayedSilently) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ForeignLogs, ::testing::ValuesIn(foreignLogs),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace lh

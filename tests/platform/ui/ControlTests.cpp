@@ -154,7 +154,7 @@ TEST_F(Controls, InputFieldTakesTypingWhileFocused) {
   field.textComponent = &shown;
   field.characterLimit = 8;
   std::vector<bool> keyboard;
-  TextInput::setKeyboardHandler([&](bool shown) { keyboard.push_back(shown); });
+  TextInput::setKeyboardHandler([&](bool open) { keyboard.push_back(open); });
   std::string ended;
   field.onEndEdit.addListener(field, [&](const std::string& text) { ended = text; });
 

@@ -60,8 +60,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParkedTruck,
                                            ParkCase{"flat loaded", 0.0f, true, false},
                                            ParkCase{"slope handbrake", 6.0f, false, true},
                                            ParkCase{"slope loaded", 5.0f, true, false}),
-                         [](const auto& info) {
-                           std::string n = info.param.name;
+                         [](const auto& test) {
+                           std::string n = test.param.name;
                            std::replace(n.begin(), n.end(), ' ', '_');
                            return n;
                          });

@@ -85,8 +85,8 @@ TEST_P(RigOnTheFlat, PullsLikeATruckAndBrakesLikeOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTruck, RigOnTheFlat, ::testing::ValuesIn(lightestAndHeaviestPairs()),
-                         [](const ::testing::TestParamInfo<Pair>& info) {
-                           return info.param.truck + "_" + info.param.trailer;
+                         [](const ::testing::TestParamInfo<Pair>& test) {
+                           return test.param.truck + "_" + test.param.trailer;
                          });
 
 }  // namespace
