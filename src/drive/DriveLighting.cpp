@@ -28,11 +28,6 @@ constexpr float nightExposure = 1.5f;
 // a truck driving into the night stops mirroring a daylit sky. Dusk costs three or four renders.
 constexpr float reflectionRenderStep = 0.25f;
 
-lh::Renderer* renderer() {
-  lh::RenderSystem* system = lh::RenderSystem::current();
-  return system ? &system->renderer() : nullptr;
-}
-
 // The colour grading and bloom settings of the resource "PostProfile".
 lh::PostEffectsDesc postProfile() {
   std::shared_ptr<const lh::GameObject> profile = lh::resources::load("PostProfile");
@@ -41,7 +36,7 @@ lh::PostEffectsDesc postProfile() {
 }
 
 void setEmission(lh::MaterialHandle material, glm::vec4 color) {
-  lh::Renderer* r = renderer();
+  lh::Renderer* r = lh::RenderSystem::currentRenderer();
   if (lh::MaterialDesc* desc = r && material ? r->material(material) : nullptr)
     desc->setColor("_EmisColor", color);
 }
@@ -70,7 +65,8 @@ void DriveLighting::RenderCubeMap() {
   camera->cullingMask = mask;
   camera->farClipPlane = far;
   transform.setPosition(position);
-  if (lh::Renderer* r = renderer()) r->settings().reflectionCubeMap = cubeMap;
+  if (lh::Renderer* r = lh::RenderSystem::currentRenderer())
+    r->settings().reflectionCubeMap = cubeMap;
   cubeMapDay_ = sky ? sky->dayFactor() : 1.0f;
 }
 
@@ -85,7 +81,8 @@ void DriveLighting::UpdateReflectionIntensity() {
   const lh::Ref<lh::SkyCycle>& sky = owner_.sky;
   if (!sky) return;
   const float day = sky->dayFactor();
-  if (lh::Renderer* r = renderer()) r->settings().reflectionIntensity = std::max(day, 0.25f);
+  if (lh::Renderer* r = lh::RenderSystem::currentRenderer())
+    r->settings().reflectionIntensity = std::max(day, 0.25f);
   if (cubeMapDay_ >= 0 && std::abs(day - cubeMapDay_) >= reflectionRenderStep) RenderCubeMap();
   // Street lamps and lit windows come on as dusk falls and go out at dawn.
   if (const world::WorldBuilder* world = world::WorldBuilder::current())
@@ -159,7 +156,8 @@ void DriveLighting::SetResolution(float res) {
   if (h > w) std::swap(w, h);
   state::Prefs::Resolution(res);
   // The picture is rendered at w x h and scaled up to the screen: the knob for slow phones.
-  if (lh::Renderer* r = renderer(); r && state::PlainKeys::ScreenWidth.get() > 0) {
+  if (lh::Renderer* r = lh::RenderSystem::currentRenderer();
+      r && state::PlainKeys::ScreenWidth.get() > 0) {
     r->setRenderScale(float(w) / float(std::max(state::PlainKeys::ScreenWidth.get(),
                                                 state::PlainKeys::ScreenHeight.get())));
   }

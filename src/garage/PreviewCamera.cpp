@@ -15,17 +15,8 @@
 
 namespace lh::garage {
 
-namespace {
-
-lh::Renderer* renderer() {
-  lh::RenderSystem* system = lh::RenderSystem::current();
-  return system ? &system->renderer() : nullptr;
-}
-
-}  // namespace
-
 void PreviewCamera::awake() {
-  lh::Renderer* device = renderer();
+  lh::Renderer* device = lh::RenderSystem::currentRenderer();
   auto* camera = gameObject().getComponent<lh::Camera>();
   if (!device || !camera) return;
   lh::TextureDesc desc;
@@ -38,7 +29,8 @@ void PreviewCamera::awake() {
 }
 
 void PreviewCamera::onDestroy() {
-  if (lh::Renderer* device = renderer(); device && picture_) device->destroyTexture(picture_);
+  if (lh::Renderer* device = lh::RenderSystem::currentRenderer(); device && picture_)
+    device->destroyTexture(picture_);
   picture_ = {};
 }
 

@@ -7,17 +7,8 @@
 
 namespace lh::garage {
 
-namespace {
-
-lh::Renderer* renderer() {
-  lh::RenderSystem* system = lh::RenderSystem::current();
-  return system ? &system->renderer() : nullptr;
-}
-
-}  // namespace
-
 StudioLight::StudioLight(glm::vec3 direction) {
-  lh::Renderer* device = renderer();
+  lh::Renderer* device = lh::RenderSystem::currentRenderer();
   if (!device) return;
   active_ = true;
   sun_ = device->sun();
@@ -36,7 +27,7 @@ StudioLight::StudioLight(glm::vec3 direction) {
 }
 
 StudioLight::~StudioLight() {
-  lh::Renderer* device = renderer();
+  lh::Renderer* device = lh::RenderSystem::currentRenderer();
   if (!active_ || !device) return;
   device->sun() = sun_;
   device->settings() = settings_;

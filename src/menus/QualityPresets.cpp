@@ -50,15 +50,10 @@ const Preset* presetNamed(const std::string& name) {
   return nullptr;
 }
 
-lh::Renderer* renderer() {
-  lh::RenderSystem* system = lh::RenderSystem::current();
-  return system ? &system->renderer() : nullptr;
-}
-
 // The first shared material of the object's mesh renderer.
 lh::MaterialDesc* materialOf(const lh::GameObject* object) {
   const auto* meshRenderer = object ? object->getComponent<lh::MeshRenderer>() : nullptr;
-  lh::Renderer* r = renderer();
+  lh::Renderer* r = lh::RenderSystem::currentRenderer();
   return meshRenderer && r ? r->material(meshRenderer->sharedMaterial()) : nullptr;
 }
 
@@ -77,7 +72,7 @@ void setShaderWithChildren(const lh::GameObject* object, const char* shader) {
 void dressTruck(const lh::VehicleController* controller, const Preset& preset) {
   if (!controller) return;
   const lh::GameObject& truck = controller->gameObject();
-  lh::Renderer* r = renderer();
+  lh::Renderer* r = lh::RenderSystem::currentRenderer();
   if (!r) return;
   for (const char* part : {"Chassis/Body", "Chassis/Head"}) {
     const lh::GameObject* object = truck.find(part);
@@ -119,7 +114,7 @@ void dressTrailer(const Preset& preset) {
 }
 
 void dressRoads(const Preset& preset) {
-  lh::Renderer* r = renderer();
+  lh::Renderer* r = lh::RenderSystem::currentRenderer();
   if (!r) return;
   for (lh::MaterialHandle road : SettingMenuButtonsLinks::current().roadMaterials()) {
     if (lh::MaterialDesc* material = r->material(road)) material->shader = preset.road;
@@ -140,7 +135,8 @@ void SettingMenuButtons::SetQuality(const std::string& quality) {
   if (!preset) return;
   const auto* controller = lh::Engine::instance().scene().findObjectOfType<lh::VehicleController>();
   if (preset->trailerFirst && !controller) return;
-  if (lh::Renderer* r = renderer()) r->setQuality(lh::qualityLevelSettings(preset->level));
+  if (lh::Renderer* r = lh::RenderSystem::currentRenderer())
+    r->setQuality(lh::qualityLevelSettings(preset->level));
   dressTruck(controller, *preset);
   if (preset->trailerFirst) dressTrailer(*preset);
   dressTraffic(*preset);

@@ -28,11 +28,6 @@ namespace {
 constexpr float kSlowWipers = 0.7f;  // animation speed and motor pitch of the slow stage
 constexpr float kFastWipers = 1.0f;
 
-lh::Renderer* renderer() {
-  lh::RenderSystem* system = lh::RenderSystem::current();
-  return system ? &system->renderer() : nullptr;
-}
-
 void setShown(lh::GameObject* object, bool shown) {
   if (object) object->setActive(shown);
 }
@@ -95,7 +90,7 @@ void WeatherKora::rememberDryValues() {
     orjBrightness = sky->atmosphereBrightness;
     orjCloudBrightness = sky->cloudBrightness;
   }
-  if (lh::Renderer* r = renderer()) orjFog = r->settings().fogEnd;
+  if (lh::Renderer* r = lh::RenderSystem::currentRenderer()) orjFog = r->settings().fogEnd;
 }
 
 void WeatherKora::drawShower() {
@@ -229,20 +224,21 @@ void WeatherKora::SetRain(float value) {
     sky->cloudBrightness = orjCloudBrightness - value * 0.3f;
     sky->atmosphereBrightness = orjBrightness - value * 0.5f;
   }
-  if (lh::Renderer* r = renderer()) r->settings().fogEnd = orjFog - value * 600;
+  if (lh::Renderer* r = lh::RenderSystem::currentRenderer())
+    r->settings().fogEnd = orjFog - value * 600;
   setDrops(value);
   wetRoads(value);
   if (value == 0) showRain(false);
 }
 
 void WeatherKora::setDrops(float alpha) {
-  lh::Renderer* r = renderer();
+  lh::Renderer* r = lh::RenderSystem::currentRenderer();
   if (lh::MaterialDesc* drops = r && rainDrops ? r->material(rainDrops) : nullptr)
     drops->setColor("_Color", {1, 1, 1, alpha});
 }
 
 void WeatherKora::wetRoads(float wetness) {
-  lh::Renderer* r = renderer();
+  lh::Renderer* r = lh::RenderSystem::currentRenderer();
   if (!r) return;
   for (lh::MaterialHandle road : RoadMaterials) {
     if (lh::MaterialDesc* desc = r->material(road)) {

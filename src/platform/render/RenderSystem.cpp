@@ -41,6 +41,10 @@ RenderSystem::~RenderSystem() {
 
 RenderSystem* RenderSystem::current() { return currentSystem; }
 
+Renderer* RenderSystem::currentRenderer() {
+  return currentSystem ? &currentSystem->renderer() : nullptr;
+}
+
 void RenderSystem::sync() {
   // Lights first: several directional lights may be listed, and the first shown one is the sun.
   bool sunTaken = false;

@@ -28,6 +28,8 @@ class RenderSystem final : public EngineSystem {
   RenderSystem& operator=(const RenderSystem&) = delete;
 
   static RenderSystem* current();
+  // The current system's renderer, or null without a render system.
+  static Renderer* currentRenderer();
   Renderer& renderer() { return renderer_; }
 
   // Copies every component's state into the renderer (render() does it first).
