@@ -68,7 +68,10 @@ void addBlocks(Build& build, const CityFrame& f, RegionMeshes& meshes, std::uint
       if (std::abs(local.x) < kYardHalfWidth + 35.0f && local.y > -40.0f &&
           local.y < kYardFar + 25.0f)
         continue;
-      if (glm::length(local - glm::vec2(0, 100)) > 400.0f || skip < 0.18f) continue;
+      // Beyond the city's streets the land may already lean towards a junction's level.
+      if (glm::length(local - glm::vec2(0, 100)) > 400.0f || glm::length(local) > kCityStreets ||
+          skip < 0.18f)
+        continue;
       const glm::vec3 base = f.at(local.x, local.y);
       if (build.ground.distanceToRoad(base.x, base.z) < 0.75f * std::max(width, depth) + 10.0f)
         continue;

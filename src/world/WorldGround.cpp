@@ -17,6 +17,14 @@ constexpr float kSampleStep = 8.0f;  // metres between centre-line samples
 constexpr float kVerge = 1.5f;       // flat ground beyond the hard shoulder
 constexpr float kUnderRoad = 0.35f;  // the ground stays this far below the road surface
 constexpr float kBlend = 55.0f;  // metres beside a road over which the ground rises to the hills
+// A city's plateau is level to this radius and blends into the hills by the next.
+constexpr float kCityFlat = 520.0f, kCityReach = 850.0f;
+// A junction's is level over its paved disc, so every road meets the disc at the disc's level.
+constexpr float kJunctionFlat = kJunctionDisc + 12.0f, kJunctionSlopes = 400.0f;
+// Where plateaus overlap, one nearer than another by this many metres has the level to itself;
+// nearer by less, they share it, equally on the line halfway between them. Junctions stand as
+// close as 300 m apart, and each keeps its disc to itself.
+constexpr float kCityHandover = 300.0f, kJunctionHandover = 150.0f;
 
 float smoothStep(float edge0, float edge1, float x) {
   const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
@@ -45,7 +53,13 @@ WorldGround::WorldGround(const World& world)
     high = glm::max(high, p);
   };
   for (const World::City& city : world.cities()) {
-    cityLevels_.emplace_back(flat(city.position), longHills_(city.position.x, city.position.z));
+    cities_.push_back(
+        {flat(city.position), longHills_(city.position.x, city.position.z), kCityFlat, kCityReach});
+  }
+  for (const World::Junction& junction : world.junctions()) {
+    const glm::vec2 at = flat(junction.position);
+    junctions_.push_back({at, levelled(cities_, kCityHandover, at, longHills_(at.x, at.y)),
+                          kJunctionFlat, kJunctionSlopes});
   }
   for (const World::Road& road : world.roads()) {
     const auto samples = world.spline(road).divideBySpacing(kSampleStep);
@@ -111,23 +125,45 @@ WorldGround::Nearest WorldGround::nearest(glm::vec2 point) const {
   return best;
 }
 
-float WorldGround::cityWeight(glm::vec2 point, float& level) const {
+float WorldGround::cityWeight(glm::vec2 point) const {
   float weight = 0.0f;
-  for (const auto& [hub, hubLevel] : cityLevels_) {
-    const float w = 1.0f - smoothStep(450.0f, 850.0f, glm::length(point - hub));
-    if (w > weight) {
-      weight = w;
-      level = hubLevel;
-    }
+  for (const Plateau& city : cities_) {
+    weight = std::max(weight,
+                      1.0f - smoothStep(city.flat, city.reach, glm::length(point - city.centre)));
   }
   return weight;
 }
 
+// Each plateau near enough pulls `base` towards its level by its weight, and where several pull,
+// the level is their mean weighted by those weights and by how much farther than the nearest
+// plateau each one lies. Taking only the strongest pull instead steps the level wherever two
+// overlapping plateaus at different levels pull equally hard.
+float WorldGround::levelled(const std::vector<Plateau>& plateaus, float handover, glm::vec2 point,
+                            float base) {
+  float nearest = std::numeric_limits<float>::max();
+  for (const Plateau& p : plateaus) nearest = std::min(nearest, glm::length(point - p.centre));
+  float pull = 0.0f, weights = 0.0f;
+  for (const Plateau& p : plateaus) {
+    const float distance = glm::length(point - p.centre);
+    const float weight = (1.0f - smoothStep(0.0f, handover, distance - nearest)) *
+                         (1.0f - smoothStep(p.flat, p.reach, distance));
+    weights += weight;
+    pull += weight * (p.level - base);
+  }
+  // Weak pulls add up (to at most a full one); strong ones share the level.
+  return base + pull / std::max(1.0f, weights);
+}
+
 float WorldGround::roadLevel(float x, float z) const {
-  const float hills = longHills_(x, z);
-  float level = hills;
-  const float weight = cityWeight({x, z}, level);
-  return hills + weight * (level - hills);
+  const glm::vec2 point(x, z);
+  const float land = levelled(cities_, kCityHandover, point, longHills_(x, z));
+  float outsideStreets = 1.0f;
+  for (const Plateau& city : cities_) {
+    outsideStreets = std::min(
+        outsideStreets, smoothStep(kCityStreets, city.flat, glm::length(point - city.centre)));
+  }
+  if (outsideStreets <= 0.0f) return land;
+  return land + outsideStreets * (levelled(junctions_, kJunctionHandover, point, land) - land);
 }
 
 float WorldGround::distanceToRoad(float x, float z) const {
@@ -136,8 +172,7 @@ float WorldGround::distanceToRoad(float x, float z) const {
 }
 
 float WorldGround::height(float x, float z) const {
-  float unused = 0.0f;
-  const float city = cityWeight({x, z}, unused);
+  const float city = cityWeight({x, z});
   // The foothills of the Alps (game z is north; the Alps lie between about -900 and -2000).
   const float alpine =
       smoothStep(-700.0f, -1200.0f, z) * (1.0f - smoothStep(-1900.0f, -2200.0f, z));

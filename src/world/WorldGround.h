@@ -1,8 +1,10 @@
 #pragma once
 // The shape of the land: gentle hills everywhere, steeper ones towards the Alps, a level plateau
-// around every city, and the ground drawn flat under every road and junction so that the road
-// surface never sinks into a hillside. Roads themselves follow the hills' long waves only, so
-// their gradients stay those of a motorway (a few percent).
+// around every city and a smaller one around every junction, and the ground drawn flat under
+// every road and junction so that the road surface never sinks into a hillside. Roads themselves
+// follow the hills' long waves only, so their gradients stay those of a motorway (a few percent),
+// and the level has no step anywhere: where two plateaus overlap it passes from one to the other
+// across the line halfway between them.
 //
 // Deterministic: the same description gives the same ground on every device, and the route
 // pieces written into the resource "Navigation" sit on exactly this road surface.
@@ -28,6 +30,8 @@ inline constexpr float kDrivingLane = kReservationHalf + 1.5f * kLaneWidth;
 // markings, barriers and route pieces stop at kJunctionReach from the node.
 inline constexpr float kJunctionDisc = 48.0f;
 inline constexpr float kJunctionReach = 40.0f;
+// A city's yard, streets and blocks stand within this radius of its hub, all at the hub's level.
+inline constexpr float kCityStreets = 450.0f;
 // The road surface stands this far above the level the ground is shaped from.
 inline constexpr float kRoadLift = 0.05f;
 
@@ -59,6 +63,13 @@ class WorldGround {
     glm::vec2 centre;
     float radius;
   };
+  // A place the road level is drawn flat around: fully within `flat` metres, not at all beyond
+  // `reach`.
+  struct Plateau {
+    glm::vec2 centre;
+    float level;
+    float flat, reach;
+  };
   struct Nearest {
     float distance;  // to the road's centre line or the disc's centre
     glm::vec2 place;
@@ -66,10 +77,16 @@ class WorldGround {
   };
   Nearest nearest(glm::vec2 point) const;
   void index(std::size_t item, glm::vec2 low, glm::vec2 high);
-  float cityWeight(glm::vec2 point, float& level) const;
+  // How much the cities' plateaus flatten the land at `point`: 1 on a plateau, 0 far away.
+  float cityWeight(glm::vec2 point) const;
+  // `base` drawn towards the plateaus' levels at `point`; plateaus nearer than another by
+  // `handover` metres or more have it to themselves.
+  static float levelled(const std::vector<Plateau>& plateaus, float handover, glm::vec2 point,
+                        float base);
 
   lh::HeightFunction longHills_, shortHills_;
-  std::vector<std::pair<glm::vec2, float>> cityLevels_;  // hub and level before levelling
+  std::vector<Plateau> cities_;     // at the hills' level of each hub
+  std::vector<Plateau> junctions_;  // at the cities' levelled land of each junction
   std::vector<Segment> segments_;
   std::vector<Disc> discs_;  // stored as items segments_.size() + i
   glm::vec2 min_{0.0f}, max_{0.0f};

@@ -75,6 +75,8 @@ std::vector<std::string> trafficReport() {
           "Traffic under ground = " + std::to_string(h.underGround),
           "Traffic knocked = " + std::to_string(h.knocked),
           "Autodriven metres = " + std::to_string(static_cast<int>(traffic->autodrivenMetres())),
+          std::string("Autodrive over 500 m = ") +
+              (traffic->autodrivenMetres() > 500.0 ? "true" : "false"),
           std::string("Autodrive over 1 km = ") +
               (traffic->autodrivenMetres() > 1000.0 ? "true" : "false")};
 }

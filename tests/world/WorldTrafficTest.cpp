@@ -38,14 +38,6 @@ TEST(WorldTraffic, EveryRoadHasTwoLanesEachWayOnItsSurfaceAndEveryLaneLeadsOn) {
       const SplineNearest middle = centre.nearest({p.x, 0.0f, p.z});
       const float expected = lane.index == 0 ? kDrivingLane : kReservationHalf + 0.5f * kLaneWidth;
       EXPECT_NEAR(middle.separation, expected, 0.3f) << world.roads()[lane.road].id;
-      // Where the road's level itself steps (a fault of the ground, for its own tests) the lane
-      // cannot be said to follow it.
-      const glm::vec3 along = centre.tangentAt(middle.relative);
-      const glm::vec3 before = middle.position - 8.0f * along,
-                      after = middle.position + 8.0f * along;
-      if (std::abs(ground.roadLevel(before.x, before.z) - ground.roadLevel(after.x, after.z)) >
-          0.5f)
-        continue;
       EXPECT_NEAR(p.y, ground.roadLevel(middle.position.x, middle.position.z) + kRoadLift, 0.3f)
           << world.roads()[lane.road].id << " at " << at;
     }
