@@ -107,7 +107,8 @@ TEST_F(GlRender, LitBoxSceneHasSkyGroundAndBoxWhereExpected) {
 
 // Meshes reach the GPU packed (bytes for the tint, ten bits an axis for the normal): two white
 // boxes side by side under a light from behind the camera show the tint each carries, and a box
-// whose normals point inwards stays dark where its twin is lit.
+// whose normals point inwards stays dark where its twin is lit. The red box carries 70,000
+// unused vertices, so it is drawn with 32-bit indices and the others with 16-bit ones.
 TEST_F(GlRender, PackedVerticesKeepTheirTintAndNormalOnScreen) {
   renderer->sun().direction = {0.0f, -0.3f, 1.0f};
   renderer->settings().ambientIntensity = 0.1f;
@@ -115,11 +116,13 @@ TEST_F(GlRender, PackedVerticesKeepTheirTintAndNormalOnScreen) {
     glm::vec4 tint;
     float normalSign;
     float x;
+    std::size_t unusedVertices = 0;
   };
-  const Side sides[] = {{{1, 0, 0, 1}, 1.0f, -0.9f}, {{0, 0, 1, 1}, 1.0f, 0.9f}};
+  const Side sides[] = {{{1, 0, 0, 1}, 1.0f, -0.9f, 70000}, {{0, 0, 1, 1}, 1.0f, 0.9f}};
   const MaterialHandle white = material("Mobile/Diffuse", glm::vec4(1));
   auto draw = [&](const Side& side) {
     MeshData mesh = debugmesh::box({1, 1, 1});
+    mesh.positions.resize(mesh.positions.size() + side.unusedVertices, glm::vec3(0.0f));
     mesh.colors.assign(mesh.positions.size(), side.tint);
     for (glm::vec3& normal : mesh.normals) normal *= side.normalSign;
     return renderer->createDrawItem({renderer->createMesh(mesh), white, at({side.x, 0, 4})});
