@@ -5,6 +5,8 @@
 // many frames took more than twice the median), the time to the first frame, and what the
 // renderer drew.
 //   drive_bench [seconds] [--gl]     (default 180 s headless; --gl renders offscreen with GL)
+//   drive_bench --gl --empty         what the GL driver and the High render targets cost alone
+//                                    (an empty scene with a camera and the sun)
 // Wall-clock and thread CPU times are both printed: on a busy machine the wall clock also counts
 // the time other programs had, which the CPU figure leaves out.
 #include "app/Platform.h"
@@ -14,6 +16,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Paths.h"
 #include "platform/math/Angles.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screenshot.h"
 #include "platform/store/PreferenceStore.h"
@@ -235,14 +239,36 @@ void printStats(const FrameStats& stats) {
   }
 }
 
+// The resident size with the GL context open and nothing loaded, then after frames of a scene
+// holding only a camera and a sun at High: the driver's and the render targets' part of the
+// game's figure.
+int measureEmptyScene(app::Platform& platform) {
+  std::printf("GL context open, nothing drawn: resident %.0f MiB\n", residentMiB());
+  Engine& engine = Engine::instance();
+  engine.loadScene(std::make_unique<Scene>());
+  engine.scene().createObject("Camera").addComponent<Camera>();
+  engine.scene().createObject("Sun").addComponent<Light>();
+  platform.renderer().setQuality(qualityLevelSettings(6));
+  for (int i = 0; i < 3; ++i) {
+    engine.frame(kFrameSeconds);
+    platform.present();
+  }
+  std::printf("empty scene at High, 1280x720: resident %.0f MiB\n", residentMiB());
+  printStats(platform.renderer().stats());
+  engine.loadScene(std::make_unique<Scene>());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   double seconds = 180.0;
-  bool gl = false, trailer = true;
+  bool gl = false, trailer = true, empty = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--gl") == 0) {
       gl = true;
+    } else if (std::strcmp(argv[i], "--empty") == 0) {
+      empty = true;
     } else if (std::strcmp(argv[i], "--no-trailer") == 0) {
       trailer = false;
     } else {
@@ -259,6 +285,7 @@ int main(int argc, char** argv) {
   settings.mode = gl ? app::RunMode::Offscreen : app::RunMode::Headless;
   std::unique_ptr<app::Platform> platform = app::Platform::open(settings);
   if (!platform) return 1;
+  if (empty) return measureEmptyScene(*platform);
   Engine& engine = Engine::instance();
   engine.loadScene(scenes::build("Main"));
   engine.frame(kFrameSeconds);

@@ -51,7 +51,7 @@ lh::GameObject& topLevel(lh::Scene& scene, const std::string& name) {
 
 lh::GameObject& meshObject(Build& build, lh::GameObject& parent, const std::string& name, int layer,
                            Part part, lh::MeshData mesh, bool collider,
-                           const lh::MeshData* colliderMesh) {
+                           lh::MeshData* colliderMesh) {
   lh::GameObject& object = parent.addChild(name);
   object.layer(layer);
   if (build.renderer && !mesh.empty()) {
@@ -61,11 +61,12 @@ lh::GameObject& meshObject(Build& build, lh::GameObject& parent, const std::stri
     ++build.result.meshes;
     build.result.triangles += static_cast<std::int64_t>(mesh.triangleCount());
   }
-  const lh::MeshData& solid = colliderMesh ? *colliderMesh : mesh;
+  lh::MeshData& solid = colliderMesh ? *colliderMesh : mesh;
   if (collider && !solid.empty()) {
+    // Both meshes are the builder's scratch and done with once uploaded: moved, not copied.
     auto& shape = object.addComponent<lh::MeshCollider>();
-    shape.points = solid.positions;
-    shape.indices = solid.indices;
+    shape.points = std::move(solid.positions);
+    shape.indices = std::move(solid.indices);
   }
   return object;
 }
@@ -94,9 +95,9 @@ void emitRegion(Build& build, lh::GameObject& region, RegionMeshes& meshes) {
   for (const Style& style : styles) {
     lh::MeshData& mesh = meshes[style.part];
     if (mesh.empty() && style.part != Part::Ground) continue;
-    const lh::MeshData* solid = style.part == Part::Roads   ? &meshes[Part::RoadSurface]
-                                : style.part == Part::Lamps ? &meshes[Part::LampPosts]
-                                                            : nullptr;
+    lh::MeshData* solid = style.part == Part::Roads   ? &meshes[Part::RoadSurface]
+                          : style.part == Part::Lamps ? &meshes[Part::LampPosts]
+                                                      : nullptr;
     meshObject(build, region, style.name, style.layer, style.part, std::move(mesh), style.collider,
                solid);
   }

@@ -108,10 +108,11 @@ void addStreetLamp(RegionMeshes& meshes, const glm::vec3& base, float yaw, const
 lh::GameObject& child(lh::GameObject& parent, const std::string& name);
 lh::GameObject& topLevel(lh::Scene& scene, const std::string& name);
 // A child object showing `mesh` with the material of `part`; with `collider` it also gets a
-// static MeshCollider of `colliderMesh` (or of `mesh` when that is empty).
+// static MeshCollider of `colliderMesh` (or of `mesh` when that is null), whose triangles are
+// moved into the collider.
 lh::GameObject& meshObject(Build& build, lh::GameObject& parent, const std::string& name, int layer,
                            Part part, lh::MeshData mesh, bool collider,
-                           const lh::MeshData* colliderMesh = nullptr);
+                           lh::MeshData* colliderMesh = nullptr);
 // Turns a region's merged meshes into its child objects.
 void emitRegion(Build& build, lh::GameObject& region, RegionMeshes& meshes);
 // A trigger box at a zone's place, carrying a WorldZone of `kind`.

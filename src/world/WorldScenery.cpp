@@ -4,6 +4,7 @@
 #include "platform/content/MeshOps.h"
 #include "platform/content/MeshShapes.h"
 #include "world/WorldBuilding.h"
+#include "world/WorldLayers.h"
 
 #include <glm/geometric.hpp>
 
@@ -249,40 +250,77 @@ void addTunnels(Build& build) {
   }
 }
 
-void addTrees(Build& build) {
+namespace {
+
+struct TreeShapes {
   lh::MeshData trunk = lh::buildCylinder({0.22f, 2.0f, 5, false, lh::Axis::Y});
   lh::MeshData conifer = lh::buildCone({2.0f, 0.0f, 5.5f, 7, true, lh::Axis::Y});
   lh::MeshData broadleaf = lh::buildSphere({2.4f, 7, 4});
-  for (lh::MeshData* mesh : {&trunk, &conifer, &broadleaf})
-    lh::recomputeNormals(*mesh, lh::NormalMode::Flat);
+  TreeShapes() {
+    for (lh::MeshData* mesh : {&trunk, &conifer, &broadleaf})
+      lh::recomputeNormals(*mesh, lh::NormalMode::Flat);
+  }
+};
+
+// Room for `trees` trees: the merged mesh never grows by doubling and copying.
+void reserveTrees(lh::MeshData& mesh, const TreeShapes& shapes, int trees) {
+  const std::size_t crown =
+      std::max(shapes.conifer.positions.size(), shapes.broadleaf.positions.size());
+  const std::size_t vertices = std::size_t(trees) * (shapes.trunk.positions.size() + crown);
+  const std::size_t indices = std::size_t(trees) * (shapes.trunk.indices.size() +
+                                                    std::max(shapes.conifer.indices.size(),
+                                                             shapes.broadleaf.indices.size()));
+  mesh.positions.reserve(vertices);
+  mesh.normals.reserve(vertices);
+  mesh.uvs.reserve(vertices);
+  mesh.colors.reserve(vertices);
+  mesh.indices.reserve(indices);
+}
+
+// The trees of one region, most in forests, none on the roads' verges or in the cities.
+lh::MeshData plantRegion(const Build& build, const TreeShapes& shapes, glm::ivec2 cell) {
   const lh::HeightFunction forest = lh::makeNoiseHeight({0.0f, 1.0f, 650.0f, 2, 23});
   const glm::vec2 low = build.ground.minimum(), high = build.ground.maximum();
+  std::mt19937 random(
+      static_cast<std::uint32_t>((cell.x + 1000) * 7919 + (cell.y + 1000) * 104729));
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  const int tries = int(float(build.options.treesPerSquareKm) * kRegionSize * kRegionSize / 1e6f);
+  lh::MeshData trees;
+  reserveTrees(trees, shapes, tries);
+  for (int i = 0; i < tries; ++i) {
+    const glm::vec2 p((float(cell.x) + unit(random)) * kRegionSize,
+                      (float(cell.y) + unit(random)) * kRegionSize);
+    const float kind = unit(random), size = 0.7f + 0.7f * unit(random), shade = unit(random);
+    if (p.x < low.x || p.y < low.y || p.x > high.x || p.y > high.y) continue;
+    if (forest(p.x, p.y) + 0.35f * unit(random) < 0.05f) continue;
+    if (build.ground.distanceToRoad(p.x, p.y) < 16.0f + 10.0f * shade) continue;
+    if (nearCity(build, {p.x, 0, p.y}, 470.0f)) continue;
+    const glm::vec3 base(p.x, build.ground.height(p.x, p.y) - 0.2f, p.y);
+    const glm::mat4 place = placement(base, 360.0f * shade, glm::vec3(size));
+    appendTinted(trees, shapes.trunk, place * placement({0, 1.0f, 0}, 0), rgb(92, 70, 50));
+    if (kind < 0.68f) {
+      appendTinted(trees, shapes.conifer, place * placement({0, 4.4f, 0}, 0),
+                   glm::mix(rgb(38, 78, 44), rgb(58, 100, 52), shade));
+    } else {
+      appendTinted(trees, shapes.broadleaf, place * placement({0, 3.8f, 0}, 0, {1, 0.85f, 1}),
+                   glm::mix(rgb(82, 124, 50), rgb(118, 140, 58), shade));
+    }
+  }
+  return trees;
+}
+
+}  // namespace
+
+// Trees are most of the countryside's triangles: each region's are made into its "Trees" object
+// at once, so only one region's tree scratch is alive at a time.
+void addTrees(Build& build) {
+  const TreeShapes shapes;
   for (int y = build.regions.first().y; y <= build.regions.last().y; ++y) {
     for (int x = build.regions.first().x; x <= build.regions.last().x; ++x) {
-      std::mt19937 random(static_cast<std::uint32_t>((x + 1000) * 7919 + (y + 1000) * 104729));
-      std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-      lh::MeshData& trees = build.regions.at({x, y})[Part::Trees];
-      const int tries =
-          int(float(build.options.treesPerSquareKm) * kRegionSize * kRegionSize / 1e6f);
-      for (int i = 0; i < tries; ++i) {
-        const glm::vec2 p((float(x) + unit(random)) * kRegionSize,
-                          (float(y) + unit(random)) * kRegionSize);
-        const float kind = unit(random), size = 0.7f + 0.7f * unit(random), shade = unit(random);
-        if (p.x < low.x || p.y < low.y || p.x > high.x || p.y > high.y) continue;
-        if (forest(p.x, p.y) + 0.35f * unit(random) < 0.05f) continue;
-        if (build.ground.distanceToRoad(p.x, p.y) < 16.0f + 10.0f * shade) continue;
-        if (nearCity(build, {p.x, 0, p.y}, 470.0f)) continue;
-        const glm::vec3 base(p.x, build.ground.height(p.x, p.y) - 0.2f, p.y);
-        const glm::mat4 place = placement(base, 360.0f * shade, glm::vec3(size));
-        appendTinted(trees, trunk, place * placement({0, 1.0f, 0}, 0), rgb(92, 70, 50));
-        if (kind < 0.68f) {
-          appendTinted(trees, conifer, place * placement({0, 4.4f, 0}, 0),
-                       glm::mix(rgb(38, 78, 44), rgb(58, 100, 52), shade));
-        } else {
-          appendTinted(trees, broadleaf, place * placement({0, 3.8f, 0}, 0, {1, 0.85f, 1}),
-                       glm::mix(rgb(82, 124, 50), rgb(118, 140, 58), shade));
-        }
-      }
+      lh::MeshData trees = plantRegion(build, shapes, {x, y});
+      if (trees.empty()) continue;
+      lh::GameObject& region = child(*build.result.map, build.regions.name({x, y}));
+      meshObject(build, region, "Trees", layers::Tree, Part::Trees, std::move(trees), false);
     }
   }
 }

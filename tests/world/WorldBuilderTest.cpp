@@ -19,7 +19,10 @@
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
+#include <glm/vector_relational.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -27,11 +30,46 @@ namespace lh::world {
 
 namespace {
 
+// What the world hands the GPU, checked as it is uploaded: meshes reach the GPU packed (a byte a
+// tint channel, ten bits a normal axis), which is lossless only for tints of 0..1 and unit normals.
+struct Uploads {
+  int meshes = 0;
+  int tintsOutOfRange = 0;
+  int normalsNotUnit = 0;
+};
+
+class CheckingDevice final : public lh::RenderDevice {
+ public:
+  explicit CheckingDevice(Uploads& uploads) : uploads_(uploads) {}
+  bool drawsPixels() const override { return false; }
+  void uploadMesh(std::uint32_t, const lh::MeshData& mesh) override {
+    ++uploads_.meshes;
+    auto outside = [](const glm::vec4& c) {
+      return glm::any(glm::lessThan(c, glm::vec4(0.0f))) ||
+             glm::any(glm::greaterThan(c, glm::vec4(1.0f)));
+    };
+    auto notUnit = [](const glm::vec3& n) { return std::abs(glm::length(n) - 1.0f) > 1e-3f; };
+    if (std::any_of(mesh.colors.begin(), mesh.colors.end(), outside)) ++uploads_.tintsOutOfRange;
+    if (std::any_of(mesh.normals.begin(), mesh.normals.end(), notUnit)) ++uploads_.normalsNotUnit;
+  }
+  void releaseMesh(std::uint32_t) override {}
+  void uploadTexture(std::uint32_t, const lh::TextureDesc&, const std::uint8_t*) override {}
+  void releaseTexture(std::uint32_t) override {}
+  void beginFrame(const lh::FrameSetup&) override {}
+  void renderView(const lh::ViewPacket&) override {}
+  void endFrame(const lh::PostEffectsDesc&, const lh::UiDrawList&) override {}
+  bool readFrame(lh::Image&) override { return false; }
+  bool readTexture(std::uint32_t, int, lh::Image&) override { return false; }
+
+ private:
+  Uploads& uploads_;
+};
+
 class BuiltWorld : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     lh::Engine::instance().reset();
-    renderer = std::make_unique<lh::Renderer>(lh::makeNullDevice());
+    renderer = std::make_unique<lh::Renderer>(std::make_unique<CheckingDevice>(uploads));
     system = std::make_unique<lh::RenderSystem>(*renderer, [] { return glm::ivec2(1280, 720); });
     lh::registerRenderComponents(lh::ComponentRegistry::instance());
     registerWorldComponents(lh::ComponentRegistry::instance());
@@ -48,6 +86,7 @@ class BuiltWorld : public ::testing::Test {
   static inline std::unique_ptr<lh::Renderer> renderer;
   static inline std::unique_ptr<lh::RenderSystem> system;
   static inline WorldBuildResult result;
+  static inline Uploads uploads;
 };
 
 bool isTriggerBox(const lh::GameObject* object) {
@@ -84,6 +123,12 @@ TEST_F(BuiltWorld, EveryCityHasItsRegionZonesSpawnPointsAndTable) {
   }
   // Road assistance walks "Areas/SpawnPoints": it must hold the cities and nothing else.
   EXPECT_EQ(find("Areas/SpawnPoints")->childCount(), europe().cities().size());
+}
+
+TEST_F(BuiltWorld, EveryWorldMeshPacksForTheGpuWithoutLoss) {
+  EXPECT_GE(uploads.meshes, static_cast<int>(result.meshes));
+  EXPECT_EQ(uploads.tintsOutOfRange, 0) << "meshes with a tint outside 0..1";
+  EXPECT_EQ(uploads.normalsNotUnit, 0) << "meshes with a normal that is not unit length";
 }
 
 TEST_F(BuiltWorld, AFirstDriveStartsInTheSlowLaneOfARoadOutOfTheStartCity) {

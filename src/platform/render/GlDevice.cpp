@@ -8,18 +8,37 @@
 #include <algorithm>
 
 #include "platform/core/Log.h"
+#include "platform/render/MeshPacking.h"
 #include "platform/render/Window.h"
 
 namespace lh {
 
 namespace {
 
-struct Vertex {
-  glm::vec3 position;
-  glm::vec3 normal;
-  glm::vec2 uv;
-  glm::vec4 color;
-};
+// Small meshes (most of a truck) take two bytes an index; returns the type the draws use.
+GLenum uploadIndices(const std::vector<std::uint32_t>& indices, std::size_t vertexCount) {
+  if (vertexCount > 0xffff) {
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4),
+                 indices.data(), GL_STATIC_DRAW);
+    return GL_UNSIGNED_INT;
+  }
+  const std::vector<std::uint16_t> shorts(indices.begin(), indices.end());
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shorts.size() * 2), shorts.data(),
+               GL_STATIC_DRAW);
+  return GL_UNSIGNED_SHORT;
+}
+
+// Attribute locations 0..3 of the mesh programs: position, normal, uv, tint.
+void describeVertexLayout() {
+  const auto stride = static_cast<GLsizei>(sizeof(PackedVertex));
+  auto at = [](std::size_t offset) { return reinterpret_cast<void*>(offset); };
+  for (GLuint attribute = 0; attribute < 4; ++attribute) glEnableVertexAttribArray(attribute);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(PackedVertex, position)));
+  glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride,
+                        at(offsetof(PackedVertex, normal)));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(PackedVertex, uv)));
+  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(PackedVertex, color)));
+}
 
 GLuint makeTexture2D(int width, int height, const std::uint8_t* rgba) {
   GLuint id = 0;
@@ -151,37 +170,15 @@ void GlDevice::uploadMesh(std::uint32_t slot, const MeshData& data) {
     glGenBuffers(1, &mesh.vbo);
     glGenBuffers(1, &mesh.ibo);
   }
-  // Missing streams get neutral values so every mesh runs every program.
-  std::vector<Vertex> vertices(data.positions.size());
-  for (std::size_t i = 0; i < vertices.size(); ++i) {
-    vertices[i] = {data.positions[i],
-                   i < data.normals.size() ? data.normals[i] : glm::vec3(0, 1, 0),
-                   i < data.uvs.size() ? data.uvs[i] : glm::vec2(0.0f),
-                   i < data.colors.size() ? data.colors[i] : glm::vec4(1.0f)};
-  }
-  std::vector<std::uint32_t> indices;
-  indices.reserve(data.indices.size());
-  for (std::uint32_t index : data.indices) {
-    if (index < vertices.size())
-      indices.push_back(index);  // a bad index must not read past the buffer
-  }
-  indices.resize(indices.size() / 3 * 3);
+  const std::vector<PackedVertex> vertices = packVertices(data);
+  const std::vector<std::uint32_t> indices = safeIndices(data);
   glBindVertexArray(mesh.vao);
   glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(PackedVertex)),
                vertices.data(), GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(),
-               GL_STATIC_DRAW);
-  auto stride = static_cast<GLsizei>(sizeof(Vertex));
-  GLint sizes[] = {3, 3, 2, 4};
-  std::size_t offsets[] = {offsetof(Vertex, position), offsetof(Vertex, normal),
-                           offsetof(Vertex, uv), offsetof(Vertex, color)};
-  for (GLuint attribute = 0; attribute < 4; ++attribute) {
-    glEnableVertexAttribArray(attribute);
-    glVertexAttribPointer(attribute, sizes[attribute], GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsets[attribute]));
-  }
+  mesh.indexType = uploadIndices(indices, vertices.size());
+  describeVertexLayout();
   glBindVertexArray(0);
   mesh.indexCount = static_cast<GLsizei>(indices.size());
 }
@@ -301,8 +298,10 @@ void GlDevice::ensureShadowMap(int size) {
   if (size <= 0) return;
   glGenTextures(1, &shadowTexture_);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_INT, nullptr);
+  // Sixteen bits resolve 5 mm over the light's depth at High, finer than the normal offset that
+  // keeps lit faces clean, at half the memory of 24 (stored in 32): 32 MiB at 4096 a side.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_SHORT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   setSampling(GL_TEXTURE_2D, true, false, false);  // linear: the hardware blends four compares
@@ -420,7 +419,7 @@ void GlDevice::renderShadowMap(const ShadowPacket& shadow) {
     if (!mesh) continue;
     glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(draw.world));
     glBindVertexArray(mesh->vao);
-    glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, mesh->indexCount, mesh->indexType, nullptr);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindVertexArray(0);
@@ -491,7 +490,7 @@ void GlDevice::drawList(const std::vector<DrawCommand>& draws, const ViewPacket&
     glUniformMatrix4fv(program->at.model, 1, GL_FALSE, glm::value_ptr(draw.world));
     glUniformMatrix3fv(program->at.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     glBindVertexArray(mesh->vao);
-    glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, mesh->indexCount, mesh->indexType, nullptr);
   }
   glBindVertexArray(0);
 }

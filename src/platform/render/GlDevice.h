@@ -36,6 +36,7 @@ class GlDevice final : public RenderDevice {
   struct Mesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
+    GLenum indexType = GL_UNSIGNED_INT;
   };
   struct Texture {
     GLuint id = 0;

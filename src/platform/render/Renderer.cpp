@@ -12,6 +12,23 @@
 
 namespace lh {
 
+namespace {
+
+// How far below its own foot a caster's shadow may fall: it may stand on a bridge or a slope.
+constexpr float kShadowDrop = 8.0f;
+
+// Where a caster's shadow can lie: its box swept along the light until the light has come down
+// its height and a drop (longer under a low sun), no further than `reach`. A caster outside the
+// view whose sweep misses the view darkens nothing in it.
+Aabb shadowSweep(const Aabb& box, glm::vec3 direction, float reach) {
+  const float descent = std::max(-direction.y, 0.05f);  // the light's fall per metre it travels
+  const float length = std::min((box.max.y - box.min.y + kShadowDrop) / descent, reach);
+  const glm::vec3 end = direction * length;
+  return {glm::min(box.min, box.min + end), glm::max(box.max, box.max + end)};
+}
+
+}  // namespace
+
 Renderer::Renderer(std::unique_ptr<RenderDevice> device)
     : device_(device ? std::move(device) : makeNullDevice()) {}
 
@@ -379,6 +396,7 @@ void Renderer::buildShadow(const CameraDesc& camera, const glm::mat4& view, floa
   shadow.filterRadius = quality_.shadowFilterRadius + (sun_.shadows == ShadowMode::Soft ? 1 : 0);
   shadow.strength = std::clamp(sun_.shadowStrength, 0.0f, 1.0f);
   Frustum lightFrustum(lightMatrix);
+  Frustum shadowedView(projectionMatrix(slice, aspect) * view);
   items_.forEach([&](DrawItemHandle, DrawItemDesc& item) {
     if (!item.shown || !item.castShadows) return;
     if (item.layer < 0 || item.layer > 31 || !(camera.cullingMask & (1u << item.layer))) return;
@@ -386,7 +404,9 @@ void Renderer::buildShadow(const CameraDesc& camera, const glm::mat4& view, floa
     if (!mesh || mesh->triangles == 0) return;
     const MaterialParams* params = resolved(item.material);
     if (!params || params->transparent) return;
-    if (!lightFrustum.intersects(mesh->bounds.transformed(item.world))) return;
+    const Aabb bounds = mesh->bounds.transformed(item.world);
+    if (!lightFrustum.intersects(bounds)) return;
+    if (!shadowedView.intersects(shadowSweep(bounds, direction, casterReach))) return;
     shadow.casters.push_back({item.mesh.index, params, item.world, 0.0f, mesh->triangles});
   });
 }

@@ -105,6 +105,52 @@ TEST_F(GlRender, LitBoxSceneHasSkyGroundAndBoxWhereExpected) {
   }
 }
 
+// Meshes reach the GPU packed (bytes for the tint, ten bits an axis for the normal): two white
+// boxes side by side under a light from behind the camera show the tint each carries, and a box
+// whose normals point inwards stays dark where its twin is lit. The red box carries 70,000
+// unused vertices, so it is drawn with 32-bit indices and the others with 16-bit ones.
+TEST_F(GlRender, PackedVerticesKeepTheirTintAndNormalOnScreen) {
+  renderer->sun().direction = {0.0f, -0.3f, 1.0f};
+  renderer->settings().ambientIntensity = 0.1f;
+  struct Side {
+    glm::vec4 tint;
+    float normalSign;
+    float x;
+    std::size_t unusedVertices = 0;
+  };
+  const Side sides[] = {{{1, 0, 0, 1}, 1.0f, -0.9f, 70000}, {{0, 0, 1, 1}, 1.0f, 0.9f}};
+  const MaterialHandle white = material("Mobile/Diffuse", glm::vec4(1));
+  auto draw = [&](const Side& side) {
+    MeshData mesh = debugmesh::box({1, 1, 1});
+    mesh.positions.resize(mesh.positions.size() + side.unusedVertices, glm::vec3(0.0f));
+    mesh.colors.assign(mesh.positions.size(), side.tint);
+    for (glm::vec3& normal : mesh.normals) normal *= side.normalSign;
+    return renderer->createDrawItem({renderer->createMesh(mesh), white, at({side.x, 0, 4})});
+  };
+  CameraDesc camera;
+  camera.clear = ClearMode::Color;
+  camera.clearColor = {0, 0, 0, 1};
+  renderer->createCamera(camera);
+  DrawItemHandle left = draw(sides[0]), right = draw(sides[1]);
+  Image image = frame();
+  const glm::u8vec4 red = image.pixel(kSize.x / 2 - 30, kSize.y / 2);
+  const glm::u8vec4 blue = image.pixel(kSize.x / 2 + 30, kSize.y / 2);
+  EXPECT_GT(red.r, 100);
+  EXPECT_LT(red.b, 30);
+  EXPECT_GT(blue.b, 100);
+  EXPECT_LT(blue.r, 30);
+
+  renderer->destroyDrawItem(left);
+  renderer->destroyDrawItem(right);
+  draw({glm::vec4(1), 1.0f, -0.9f});
+  draw({glm::vec4(1), -1.0f, 0.9f});
+  image = frame();
+  const int lit = brightness(image.pixel(kSize.x / 2 - 30, kSize.y / 2));
+  const int inward = brightness(image.pixel(kSize.x / 2 + 30, kSize.y / 2));
+  EXPECT_GT(lit, 300);
+  EXPECT_GT(lit, inward + 200);
+}
+
 TEST_F(GlRender, BoxPixelsDifferFromTheClearColourAndTheFrameIsNotBlank) {
   renderer->createDrawItem({box, material("Standard", {0.8f, 0.8f, 0.8f, 1}), at({0, 0, 3})});
   CameraDesc camera;

@@ -181,6 +181,33 @@ TEST_F(RendererLogic, ShadowCastersFollowTheSwitchesAndQuality) {
   }
 }
 
+// The camera looks along +z with the sun travelling towards +x and down at 45 degrees: of the
+// boxes outside the view, only those whose shadow falls into it are drawn into the shadow map.
+TEST_F(RendererLogic, ShadowCastersAreThoseWhoseShadowCanReachTheView) {
+  renderer.sun().shadows = ShadowMode::Hard;
+  renderer.sun().direction = glm::normalize(glm::vec3(1, -1, 0));
+  struct Case {
+    glm::vec3 place;
+    bool casts;
+    const char* what;
+  };
+  const Case cases[] = {
+      {{0, 0, 20}, true, "in view"},
+      {{-25, 0, 20}, true, "left of the view, its shadow falls into it"},
+      {{25, 0, 20}, false, "right of the view, its shadow falls away from it"},
+      {{0, 0, -20}, false, "behind the camera"},
+      {{-25, 0, 200}, false, "beyond the shadow distance"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DrawItemHandle box = item(c.place);
+    record->views.clear();
+    frame();
+    EXPECT_EQ(record->views.at(0).shadow.casters.size(), c.casts ? 1u : 0u);
+    renderer.destroyDrawItem(box);
+  }
+}
+
 TEST_F(RendererLogic, ProjectorsAreLimitedByQualityNearestFirst) {
   for (float z : {50.0f, 5.0f, 30.0f, 80.0f, 10.0f}) {
     renderer.createProjector({true, {0, 0, z}, {0, 0, 1}, 40.0f, 10.0f});
