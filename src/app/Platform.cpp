@@ -1,6 +1,7 @@
 #include "app/Platform.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Screen.h"
 #include "platform/core/StartupTimeline.h"
 #include "platform/render/RenderDevice.h"
@@ -26,7 +27,8 @@ std::unique_ptr<Platform> Platform::open(const PlatformSettings& settings) {
     platform->window_ = Window::open(desc);
     if (!platform->window_) return nullptr;
     startup::endPhase("window and context");
-    platform->renderer_ = std::make_unique<Renderer>(makeGlDevice(*platform->window_));
+    platform->renderer_ = std::make_unique<Renderer>(
+        makeGlDevice(*platform->window_, paths::cacheFolder() + "/programs"));
   }
   startup::endPhase("renderer");
   const glm::ivec2 size = platform->drawableSize();

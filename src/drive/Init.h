@@ -126,6 +126,8 @@ class Init : public lh::Component {
   lh::Routine showAfter(lh::Ref<lh::GameObject> piece, float seconds);
   lh::Routine engineShake();
   lh::Routine _UpdateReflectionIntensity();
+  lh::Routine renderCubeMapFaces();
+  void renderCubeMapFace(int face);
   lh::Routine lengthRoutine();
   lh::Routine progressRoutine();
   void measureProgress();

@@ -1,7 +1,7 @@
-// Lighting and picture quality: the reflection cube map rendered once, the reflection intensity,
-// cab glow, street lamps and windows at night, night exposure, sun light and bloom following the
-// sky every second, the post effects chosen in the settings, and a lower rendering resolution on
-// request.
+// Lighting and picture quality: the reflection cube map rendered once (a face a frame), the
+// reflection intensity, cab glow, street lamps and windows at night, night exposure, sun light and
+// bloom following the sky every second, the post effects chosen in the settings, and a lower
+// rendering resolution on request.
 #include "drive/DrivingScene.h"
 #include "drive/Init.h"
 #include "drive/InitLinks.h"
@@ -50,7 +50,27 @@ void setEmission(lh::MaterialHandle material, glm::vec4 color) {
 
 }  // namespace
 
+// One face a frame, from the frame after the call: all six at once cost as much as a driving frame
+// (on the first frame, before the map regions were hidden, 229 draws and a million triangles),
+// which held back the first picture and stalled the drive at each refresh of the light. The
+// reflections take the cube map once all its faces show the new light, a tenth of a second on.
 void Init::RenderCubeMap() {
+  if (!truck || !lh::textureResource("Cubemap")) return;
+  stopRoutine("renderCubeMapFaces");  // a capture under way starts again in the newer light
+  startRoutine(renderCubeMapFaces(), "renderCubeMapFaces");
+  cubeMapDay_ = sky ? sky->dayFactor() : 1.0f;
+}
+
+lh::Routine Init::renderCubeMapFaces() {
+  for (int face = 0; face < 6; ++face) {
+    co_await lh::nextFrame();
+    renderCubeMapFace(face);
+  }
+  if (lh::Renderer* r = renderer())
+    r->settings().reflectionCubeMap = lh::textureResource("Cubemap");
+}
+
+void Init::renderCubeMapFace(int face) {
   lh::Camera* camera = gameObject().getComponent<lh::Camera>();
   const lh::TextureHandle cubeMap = lh::textureResource("Cubemap");
   if (!camera || !truck || !cubeMap) return;
@@ -61,12 +81,10 @@ void Init::RenderCubeMap() {
   camera->farClipPlane = 1500;
   camera->cullingMask = lh::layers::maskOf(
       {"Default", "Road", "PlayerBlock", "World", "Props", "Buildings", "Tree", "FarPlane"});
-  camera->renderToCubemap(cubeMap);
+  camera->renderToCubemap(cubeMap, 1 << face);
   camera->cullingMask = mask;
   camera->farClipPlane = far;
   transform().setPosition(position);
-  if (lh::Renderer* r = renderer()) r->settings().reflectionCubeMap = cubeMap;
-  cubeMapDay_ = sky ? sky->dayFactor() : 1.0f;
 }
 
 lh::Routine Init::_UpdateReflectionIntensity() {

@@ -105,7 +105,10 @@ std::string summary() {
   const std::vector<Phase> all = phases();
   std::string text = "start-up " + std::to_string(std::lround(total())) + " ms:";
   for (std::size_t i = 0; i < all.size(); ++i) {
-    text += (i ? ", " : " ") + all[i].name + " " + std::to_string(std::lround(all[i].milliseconds));
+    text += i ? ", " : " ";
+    text += all[i].name;
+    text += ' ';
+    text += std::to_string(std::lround(all[i].milliseconds));
   }
   return text;
 }
