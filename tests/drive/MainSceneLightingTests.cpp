@@ -61,9 +61,7 @@ class MainSceneLighting : public ::testing::Test {
     }
     return faces;
   }
-  bool reflectionsOn() {
-    return bool(platform->renderer().settings().reflectionCubeMap);
-  }
+  bool reflectionsOn() { return bool(platform->renderer().settings().reflectionCubeMap); }
   std::unique_ptr<lh::app::Platform> platform;
 };
 

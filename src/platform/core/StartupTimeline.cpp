@@ -41,12 +41,19 @@ double millisecondsBeforeStaticInit() {
   return before > 0 && before < 60'000 ? before : 0;
 }
 
+double threadCpuMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) * 1e3 + double(now.tv_nsec) * 1e-6;
+}
+
 struct Timeline {
   Clock::time_point staticInit = Clock::now();
   double beforeStaticInit = millisecondsBeforeStaticInit();
   std::mutex mutex;
   std::vector<Phase> phases;
   double lastMark = 0;
+  double lastCpuMark = 0;  // the thread that marks first runs the start-up from its beginning
   bool finished = false;
 };
 
@@ -69,10 +76,12 @@ double millisecondsSinceProcessStart() {
 void endPhase(std::string_view name) {
   Timeline& t = timeline();
   const double now = millisecondsSinceProcessStart();
+  const double cpu = threadCpuMilliseconds();
   const std::lock_guard lock(t.mutex);
   if (t.finished) return;
-  t.phases.push_back({std::string(name), now - t.lastMark});
+  t.phases.push_back({std::string(name), now - t.lastMark, cpu - t.lastCpuMark});
   t.lastMark = now;
+  t.lastCpuMark = cpu;
 }
 
 bool finish() {
@@ -103,12 +112,17 @@ double total() {
 
 std::string summary() {
   const std::vector<Phase> all = phases();
-  std::string text = "start-up " + std::to_string(std::lround(total())) + " ms:";
+  double cpu = 0;
+  for (const Phase& phase : all) cpu += phase.cpuMilliseconds;
+  std::string text = "start-up " + std::to_string(std::lround(total())) + " ms (cpu " +
+                     std::to_string(std::lround(cpu)) + "):";
   for (std::size_t i = 0; i < all.size(); ++i) {
     text += i ? ", " : " ";
     text += all[i].name;
     text += ' ';
     text += std::to_string(std::lround(all[i].milliseconds));
+    text += '/';
+    text += std::to_string(std::lround(all[i].cpuMilliseconds));
   }
   return text;
 }
@@ -119,6 +133,7 @@ void reset() {
   const std::lock_guard lock(t.mutex);
   t.phases.clear();
   t.lastMark = now;
+  t.lastCpuMark = threadCpuMilliseconds();
   t.finished = false;
 }
 

@@ -10,7 +10,9 @@ namespace lh::startup {
 
 struct Phase {
   std::string name;
-  double milliseconds = 0;  // how long the phase took
+  double milliseconds = 0;     // how long the phase took
+  double cpuMilliseconds = 0;  // of it, the time the marking thread ran: on a busy machine the
+                               // rest went to other programs (or to threads it waited for)
 };
 
 // Milliseconds since the process started (the start itself is known to one clock tick, 10 ms).
@@ -28,7 +30,8 @@ bool finished();
 std::vector<Phase> phases();
 double total();
 
-// "start-up 870 ms: process 25, window and context 140, ..." (whole milliseconds).
+// "start-up 870 ms (cpu 610): process 25/20, window and context 140/90, ..." (whole
+// milliseconds, wall clock / the marking thread's cpu time).
 std::string summary();
 
 // Back to an empty, open timeline (tests and benchmarks that start more than once).

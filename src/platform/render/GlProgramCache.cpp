@@ -20,9 +20,9 @@ std::string glText(GLenum name) {
 }
 
 bool driverKeepsBinaries() {
-  const bool api = epoxy_is_desktop_gl()
-                       ? epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_get_program_binary")
-                       : epoxy_gl_version() >= 30;
+  const bool api = epoxy_is_desktop_gl() ? epoxy_gl_version() >= 41 ||
+                                               epoxy_has_gl_extension("GL_ARB_get_program_binary")
+                                         : epoxy_gl_version() >= 30;
   if (!api) return false;
   GLint formats = 0;
   glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);

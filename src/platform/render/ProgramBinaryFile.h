@@ -18,7 +18,8 @@ struct ProgramBinary {
 
 // 64-bit FNV-1a: names the files and checks their contents (not a guard against tampering; a
 // changed binary is no worse than a changed game file).
-std::uint64_t fnv1a(std::span<const std::uint8_t> bytes, std::uint64_t hash = 0xcbf29ce484222325ull);
+std::uint64_t fnv1a(std::span<const std::uint8_t> bytes,
+                    std::uint64_t hash = 0xcbf29ce484222325ull);
 std::uint64_t fnv1a(std::string_view text);
 
 std::vector<std::uint8_t> encodeProgramBinary(std::string_view key, const ProgramBinary& binary);
