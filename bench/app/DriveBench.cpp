@@ -309,21 +309,27 @@ std::string regionChanges(const std::vector<world::LoadMap*>& zones,
   return changes;
 }
 
-// The slowest frames with what ran in them, slowest first.
-void printWorstFrames(const std::vector<FrameRecord>& records, double median, std::size_t count) {
+// The slowest frames with what ran in them, slowest first, by wall clock or by the main thread's
+// cpu time (on a busy machine the wall clock's worst frames are mostly time given to others).
+void printWorstFrames(const std::vector<FrameRecord>& records, bool byCpu, std::size_t count) {
+  auto cost = [byCpu](const FrameRecord& r) { return byCpu ? r.cpuMs : r.ms; };
   std::vector<std::size_t> order(records.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   count = std::min(count, order.size());
-  std::partial_sort(order.begin(), order.begin() + std::ptrdiff_t(count), order.end(),
-                    [&](std::size_t a, std::size_t b) { return records[a].ms > records[b].ms; });
-  std::printf("slowest frames (ms, x median, cpu ms, fixed steps, allocations, causes):\n");
+  std::partial_sort(
+      order.begin(), order.begin() + std::ptrdiff_t(count), order.end(),
+      [&](std::size_t a, std::size_t b) { return cost(records[a]) > cost(records[b]); });
+  std::printf("slowest frames by %s (ms, cpu ms, fixed steps, allocations, causes):\n",
+              byCpu ? "cpu time" : "wall clock");
   for (std::size_t k = 0; k < count; ++k) {
     const FrameRecord& r = records[order[k]];
-    std::printf("  frame %5zu %7.3f %4.1fx cpu %7.3f steps %d allocs %5zu%s%s%s%s\n", order[k],
-                r.ms, r.ms / median, r.cpuMs, r.fixedSteps, r.allocations,
-                r.regions.empty() ? "" : " regions ", r.regions.c_str(), r.logLines ? " log: " : "",
-                r.firstLogLine.c_str());
+    std::printf("  frame %5zu %8.3f cpu %7.3f steps %d allocs %5zu%s%s%s%s\n", order[k], r.ms,
+                r.cpuMs, r.fixedSteps, r.allocations, r.regions.empty() ? "" : " regions ",
+                r.regions.c_str(), r.logLines ? " log: " : "", r.firstLogLine.c_str());
   }
+  const auto changes = std::count_if(records.begin(), records.end(),
+                                     [](const FrameRecord& r) { return !r.regions.empty(); });
+  if (!byCpu) std::printf("frames that showed or hid a map region: %td\n", changes);
 }
 
 // The same frames per fixed physics step: a frame with two steps costs about twice one with one.
@@ -444,7 +450,8 @@ int main(int argc, char** argv) {
   std::printf("frame cpu ms: median %.3f  p99 %.3f  worst %.3f (frame %zu)  over 2x median: %zu\n",
               cpu.median, cpu.p99, cpu.worst, cpu.worstFrame, cpu.overTwiceMedian);
   printPerStep(records);
-  printWorstFrames(records, s.median, 12);
+  printWorstFrames(records, false, 8);
+  printWorstFrames(records, true, 8);
   std::printf("resident at the end: %.0f MiB\n", residentMiB());
   printStats(platform->renderer().stats());
   if (const char* shot = std::getenv("DRIVE_SHOT")) {
