@@ -56,7 +56,14 @@ TEST_F(Lighting, ReflectionsFollowTheTimeOfDayAndNeverFallBelowAQuarter) {
   setHour(0.5f);
   frames(1);
   EXPECT_FLOAT_EQ(renderer().settings().reflectionIntensity, 0.25f);
-  EXPECT_EQ(cubeFacesRendered(), 6) << "the night sky is mirrored, not the day's";
+  // Captured a face a frame, so the refresh never stalls one frame with six views.
+  int faces = cubeFacesRendered();
+  for (int frame = 0; frame < 6; ++frame) {
+    EXPECT_LE(cubeFacesRendered(), 1) << "frame " << frame;
+    frames(1);
+    faces += cubeFacesRendered();
+  }
+  EXPECT_EQ(faces, 6) << "the night sky is mirrored, not the day's";
   setHour(0.6f);
   frames(1);
   EXPECT_EQ(cubeFacesRendered(), 0) << "an unchanged light renders nothing again";
