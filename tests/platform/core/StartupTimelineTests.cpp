@@ -11,9 +11,9 @@ namespace lh {
 namespace {
 
 TEST(StartupTimeline, PhasesFollowEachOtherAndCloseWithTheFirstFrame) {
-  startup::reset();
   const double start = startup::millisecondsSinceProcessStart();
   EXPECT_GT(start, 0.0) << "the process ran before the test";
+  startup::reset();
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   startup::endPhase("window and context");
   startup::endPhase("scene content");
