@@ -3,8 +3,11 @@
 // to another city by a steering loop (the truck's own physics, no teleports), through the map
 // regions on the way. Prints the time of every frame as a summary (median, p99, worst and how
 // many frames took more than twice the median), the time to the first frame, and what the
-// renderer drew.
-//   drive_bench [seconds] [--gl]     (default 180 s headless; --gl renders offscreen with GL)
+// renderer drew, the start-up phase by phase, and what ran in the slowest frames (fixed physics
+// steps, map regions shown or hidden, log lines, heap allocations).
+//   drive_bench [seconds] [--gl] [--cold] [--no-trailer]
+// (default 180 s headless; --gl renders offscreen with GL at 1280x720; --cold also empties the
+// profile's program cache, which a normal run keeps from the run before, as the game does.)
 //   drive_bench --gl --empty         what the GL driver and the High render targets cost alone
 //                                    (an empty scene with a camera and the sun)
 // Wall-clock and thread CPU times are both printed: on a busy machine the wall clock also counts
@@ -14,7 +17,9 @@
 #include "platform/content/SceneLoader.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/core/StartupTimeline.h"
 #include "platform/math/Angles.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -25,21 +30,39 @@
 #include "state/Prefs.h"
 #include "truck/cameras/DrivingCameras.h"
 #include "truck/controls/ControlsLinks.h"
+#include "world/LoadMap.h"
 #include "world/World.h"
 #include "world/WorldLayers.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <new>
 #include <string>
 #include <vector>
 
 #include <time.h>
 #include <unistd.h>
+
+// Every heap allocation of the run is counted, so a slow frame can show whether it allocated.
+// (The compiler cannot see that these new and delete pair malloc with free.)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+std::atomic<std::size_t> allocations{0};
+}
+void* operator new(std::size_t size) {
+  ++allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -72,10 +95,13 @@ double millisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// A fresh profile, holding a job with its trailer hitched when the drive pulls a trailer.
-void prepareProfile(const std::string& folder, bool trailer) {
-  std::filesystem::remove_all(folder);
+// A fresh profile, holding a job with its trailer hitched when the drive pulls a trailer. The
+// cache (linked programs) is kept unless the run is cold, as a player's would be.
+void prepareProfile(const std::string& folder, bool trailer, bool cold) {
   std::filesystem::create_directories(folder);
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (cold || entry.path().filename() != "cache") std::filesystem::remove_all(entry.path());
+  }
   paths::setDataFolder(folder);
   PreferenceStore::openCurrent(folder + "/prefs.db");
   Prefs::FirstRun(false);
@@ -259,38 +285,132 @@ int measureEmptyScene(app::Platform& platform) {
   return 0;
 }
 
+// What ran in one timed frame, beside its time: the causes a slow frame can be traced to.
+struct FrameRecord {
+  double ms = 0, cpuMs = 0;
+  int fixedSteps = 0;
+  std::size_t allocations = 0;
+  int logLines = 0;
+  std::string firstLogLine;
+  std::string regions;  // map regions shown (+) or hidden (-) in the frame
+};
+
+// Counts the fixed physics steps of each frame (it runs after every other system's step).
+class StepCounter final : public EngineSystem {
+ public:
+  StepCounter() { Engine::instance().addSystem(*this); }
+  ~StepCounter() override { Engine::instance().removeSystem(*this); }
+  StepCounter(const StepCounter&) = delete;
+  StepCounter& operator=(const StepCounter&) = delete;
+  void fixedStep(float) override { ++steps; }
+  int steps = 0;
+};
+
+void recordLogLine(log::Level, std::string_view line, void* record) {
+  auto* frame = static_cast<FrameRecord*>(record);
+  if (frame->logLines++ == 0) frame->firstLogLine = std::string(line.substr(0, 80));
+}
+
+// Which map regions are shown, one flag each, in the order of their zones.
+std::vector<bool> shownRegions(const std::vector<world::LoadMap*>& zones) {
+  std::vector<bool> shown;
+  for (const world::LoadMap* zone : zones) {
+    const GameObject* region = zone->region();
+    shown.push_back(region && region->activeSelf());
+  }
+  return shown;
+}
+
+std::string regionChanges(const std::vector<world::LoadMap*>& zones,
+                          const std::vector<bool>& before, const std::vector<bool>& after) {
+  std::string changes;
+  for (std::size_t i = 0; i < zones.size(); ++i) {
+    if (before[i] == after[i]) continue;
+    if (!changes.empty()) changes += ' ';
+    changes += after[i] ? '+' : '-';
+    changes += zones[i]->gameObject().name();
+  }
+  return changes;
+}
+
+// The slowest frames with what ran in them, slowest first, by wall clock or by the main thread's
+// cpu time (on a busy machine the wall clock's worst frames are mostly time given to others).
+void printWorstFrames(const std::vector<FrameRecord>& records, bool byCpu, std::size_t count) {
+  auto cost = [byCpu](const FrameRecord& r) { return byCpu ? r.cpuMs : r.ms; };
+  std::vector<std::size_t> order(records.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  count = std::min(count, order.size());
+  std::partial_sort(
+      order.begin(), order.begin() + std::ptrdiff_t(count), order.end(),
+      [&](std::size_t a, std::size_t b) { return cost(records[a]) > cost(records[b]); });
+  std::printf("slowest frames by %s (ms, cpu ms, fixed steps, allocations, causes):\n",
+              byCpu ? "cpu time" : "wall clock");
+  for (std::size_t k = 0; k < count; ++k) {
+    const FrameRecord& r = records[order[k]];
+    std::printf("  frame %5zu %8.3f cpu %7.3f steps %d allocs %5zu%s%s%s%s\n", order[k], r.ms,
+                r.cpuMs, r.fixedSteps, r.allocations, r.regions.empty() ? "" : " regions ",
+                r.regions.c_str(), r.logLines ? " log: " : "", r.firstLogLine.c_str());
+  }
+  const auto changes = std::count_if(records.begin(), records.end(),
+                                     [](const FrameRecord& r) { return !r.regions.empty(); });
+  if (!byCpu) std::printf("frames that showed or hid a map region: %td\n", changes);
+}
+
+// The same frames per fixed physics step: a frame with two steps costs about twice one with one.
+void printPerStep(const std::vector<FrameRecord>& records) {
+  std::vector<double> perStep;
+  std::map<int, int> stepCounts;
+  for (const FrameRecord& r : records) {
+    ++stepCounts[r.fixedSteps];
+    if (r.fixedSteps > 0) perStep.push_back(r.ms / r.fixedSteps);
+  }
+  std::printf("fixed steps per frame:");
+  for (const auto& [steps, frames] : stepCounts)
+    std::printf("  %d steps: %d frames", steps, frames);
+  const FrameSummary s = summarise(perStep);
+  std::printf("\nframe ms per fixed step: median %.3f  p99 %.3f  worst %.3f  over 2x median: %zu\n",
+              s.median, s.p99, s.worst, s.overTwiceMedian);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   double seconds = 180.0;
-  bool gl = false, trailer = true, empty = false;
+  bool gl = false, trailer = true, empty = false, cold = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--gl") == 0) {
       gl = true;
     } else if (std::strcmp(argv[i], "--empty") == 0) {
       empty = true;
+    } else if (std::strcmp(argv[i], "--cold") == 0) {
+      cold = true;
     } else if (std::strcmp(argv[i], "--no-trailer") == 0) {
       trailer = false;
     } else {
       seconds = std::atof(argv[i]);
     }
   }
-  const Clock::time_point launch = Clock::now();
   prepareProfile((std::filesystem::temp_directory_path() / "longhaul-drive-bench").string(),
-                 trailer);
+                 trailer, cold);
   app::registerAllComponents();
   world::layers::define();
   truck::installDrivingCameraViews();
+  startup::endPhase("program and saved state");
   app::PlatformSettings settings;
   settings.mode = gl ? app::RunMode::Offscreen : app::RunMode::Headless;
   std::unique_ptr<app::Platform> platform = app::Platform::open(settings);
   if (!platform) return 1;
   if (empty) return measureEmptyScene(*platform);
   Engine& engine = Engine::instance();
-  engine.loadScene(scenes::build("Main"));
+  {
+    std::unique_ptr<Scene> scene = scenes::build("Main");
+    startup::endPhase("scene content");
+    engine.loadScene(std::move(scene));
+    startup::endPhase("scene wakes");
+  }
   engine.frame(kFrameSeconds);
-  platform->present();
-  std::printf("first frame after %.0f ms (%s), resident %.0f MiB\n", millisecondsSince(launch),
+  platform->present();  // ends the start-up: the first frame is on screen
+  std::printf("%s (%s), resident %.0f MiB\n", startup::summary().c_str(),
               gl ? "GL offscreen 1280x720" : "headless", residentMiB());
   printStats(platform->renderer().stats());
 
@@ -307,8 +427,15 @@ int main(int argc, char** argv) {
   // Every frame after the first is timed, the intro and the engine start included: their sounds
   // and animations are part of what a player sees.
   std::vector<double> frames, cpuFrames;
+  std::vector<FrameRecord> records;
   frames.reserve(std::size_t(seconds * 60.0));
   cpuFrames.reserve(std::size_t(seconds * 60.0));
+  records.reserve(std::size_t(seconds * 60.0));
+  const std::vector<world::LoadMap*> zones = engine.scene().findObjectsOfType<world::LoadMap>(true);
+  std::vector<bool> regions = shownRegions(zones);
+  StepCounter steps;
+  FrameRecord record;
+  log::addSink(recordLogLine, &record);
   double driven = 0.0;
   for (double t = 0; t < seconds; t += kFrameSeconds) {
     driven += truck->speed / 3.6 * kFrameSeconds;
@@ -319,13 +446,25 @@ int main(int argc, char** argv) {
       truck->AIController = true;  // the on-screen pedals leave the inputs to the driver
     }
     if (frames.size() >= 720) driver.drive();
+    record = {};
+    steps.steps = 0;
+    const std::size_t allocationsBefore = allocations;
     const Clock::time_point before = Clock::now();
     const double cpuBefore = threadMilliseconds();
     engine.frame(kFrameSeconds);
     platform->present();
     frames.push_back(millisecondsSince(before));
     cpuFrames.push_back(threadMilliseconds() - cpuBefore);
+    record.ms = frames.back();
+    record.cpuMs = cpuFrames.back();
+    record.fixedSteps = steps.steps;
+    record.allocations = allocations - allocationsBefore;
+    const std::vector<bool> now = shownRegions(zones);
+    record.regions = regionChanges(zones, regions, now);
+    regions = now;
+    records.push_back(std::move(record));
   }
+  log::removeSink(recordLogLine, &record);
   const FrameSummary s = summarise(frames);
   const FrameSummary cpu = summarise(cpuFrames);
   std::printf(
@@ -337,6 +476,9 @@ int main(int argc, char** argv) {
               s.median, s.p99, s.worst, s.worstFrame, s.overTwiceMedian);
   std::printf("frame cpu ms: median %.3f  p99 %.3f  worst %.3f (frame %zu)  over 2x median: %zu\n",
               cpu.median, cpu.p99, cpu.worst, cpu.worstFrame, cpu.overTwiceMedian);
+  printPerStep(records);
+  printWorstFrames(records, false, 8);
+  printWorstFrames(records, true, 8);
   std::printf("resident at the end: %.0f MiB\n", residentMiB());
   printStats(platform->renderer().stats());
   if (const char* shot = std::getenv("DRIVE_SHOT")) {

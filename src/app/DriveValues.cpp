@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/math/Scalar.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/splines/SplineComponents.h"
 #include "platform/vehicle/VehicleController.h"
 #include "state/Prefs.h"
@@ -52,6 +53,14 @@ std::optional<std::string> trailerAtSpawn() {
   if (!trailer || !spot) return std::string("false");
   const glm::vec3 apart = trailer->transform().position() - spot->transform().position();
   return std::string(glm::length(apart) < 1.0f ? "true" : "false");
+}
+
+// Whether lit surfaces reflect the captured surroundings yet (the cube map is captured a face a
+// frame after the drive's first frame).
+std::optional<std::string> reflectionsShown() {
+  RenderSystem* system = RenderSystem::current();
+  if (!system) return std::nullopt;
+  return std::string(system->renderer().settings().reflectionCubeMap ? "on" : "off");
 }
 
 // Whether the held job's route is shown, on the minimap's layer, with pieces to draw.
@@ -130,6 +139,7 @@ std::optional<std::string> driveValueText(const std::string& name) {
          });
        }},
       {"CouplingDistance", [] { return couplingValue(false); }},
+      {"Reflections", reflectionsShown},
       {"CouplingAngle", [] { return couplingValue(true); }},
       {"SpeedNeedle", [] { return needleTurn("UI/DashBoard/RPM/Speedo/KmhNeedle"); }},
       {"RevNeedle", [] { return needleTurn("UI/DashBoard/RPM/Stretch/Centre/RpmNeedle"); }},

@@ -13,7 +13,8 @@ namespace lh::app {
 // turn in degrees; "TrailerAtSpawn" and "RouteOnMinimap" -> "true" or "false" for the held job's
 // trailer at its pickup spot and its route shown; "HitchGap" -> metres between the fifth wheel
 // and a coupled trailer's king pin; "OnRoute" -> "off", "standing" or "driving" for the truck
-// against the held job's route (see there); empty for another name or when the scene has no such
+// against the held job's route (see there); "Reflections" -> "on" once lit surfaces reflect the
+// captured surroundings, else "off"; empty for another name or when the scene has no such
 // truck, trailer, route or needle.
 std::optional<std::string> driveValueText(const std::string& name);
 

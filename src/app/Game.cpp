@@ -16,6 +16,7 @@
 #include "platform/core/Locale.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/core/StartupTimeline.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screenshot.h"
 #include "platform/services/OpenUrl.h"
@@ -161,7 +162,10 @@ int playScript(const Options& options, const Script& script, Platform& platform)
 int play(const Options& options, const Script* script, Platform& platform) {
   Engine& engine = Engine::instance();
   try {
-    engine.loadScene(scenes::build(sceneOf(options)));
+    std::unique_ptr<Scene> scene = scenes::build(sceneOf(options));
+    startup::endPhase("scene content");
+    engine.loadScene(std::move(scene));
+    startup::endPhase("scene wakes");
   } catch (const ContentError& e) {
     std::cerr << "the game cannot start: " << e.what() << "\n";
     return 1;
@@ -206,6 +210,7 @@ int runSession(const Options& options) {
   world::layers::define();
   truck::installDrivingCameraViews();
   connectGamesService();
+  startup::endPhase("program and saved state");
   PlatformSettings settings;
   settings.mode = options.dumpScene.empty() ? modeOf(options) : RunMode::Headless;
   // Runs without a window (tests, scripted sessions, screenshots) name a link instead of

@@ -1,9 +1,14 @@
 #include "app/Platform.h"
 
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Screen.h"
+#include "platform/core/StartupTimeline.h"
 #include "platform/render/RenderDevice.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <thread>
 
 namespace lh::app {
 
@@ -21,8 +26,11 @@ std::unique_ptr<Platform> Platform::open(const PlatformSettings& settings) {
     desc.vsync = settings.mode == RunMode::Window;
     platform->window_ = Window::open(desc);
     if (!platform->window_) return nullptr;
-    platform->renderer_ = std::make_unique<Renderer>(makeGlDevice(*platform->window_));
+    startup::endPhase("window and context");
+    platform->renderer_ = std::make_unique<Renderer>(
+        makeGlDevice(*platform->window_, paths::cacheFolder() + "/programs"));
   }
+  startup::endPhase("renderer");
   const glm::ivec2 size = platform->drawableSize();
   Screen::size(size.x, size.y);
   Platform* self = platform.get();
@@ -36,6 +44,10 @@ std::unique_ptr<Platform> Platform::open(const PlatformSettings& settings) {
   AudioEngineOptions audio;
   if (settings.mode != RunMode::Window) audio.backend = AudioBackendChoice::Null;
   platform->audio_ = std::make_unique<AudioSystem>(audio);
+  // The sounds take about half a second of synthesis: made beside the loading, not in its way.
+  platform->audio_->clips().makeAllInBackground(
+      std::clamp(std::thread::hardware_concurrency(), 2u, 4u) - 1);
+  startup::endPhase("engine systems");
   return platform;
 }
 
@@ -55,9 +67,16 @@ glm::ivec2 Platform::drawableSize() const {
 }
 
 void Platform::present() {
+  const bool first = !startup::finished();
+  if (first) startup::endPhase("first frame");
   if (window_) {
     window_->setTargetFrameRate(Screen::targetFrameRate());
     window_->swap();
+  }
+  if (first) {
+    startup::endPhase("on screen");
+    startup::finish();
+    log::info(startup::summary());
   }
 }
 

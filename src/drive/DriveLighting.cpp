@@ -48,8 +48,27 @@ void DriveLighting::start() {
   RenderCubeMap();
 }
 
+// One face a frame, from the frame after the call: all six at once cost as much as a driving frame
+// (on the first frame, before the map regions were hidden, 229 draws and a million triangles),
+// which held back the first picture and stalled the drive at each refresh of the light. The
+// reflections take the cube map once all its faces show the new light, a tenth of a second on.
 void DriveLighting::RenderCubeMap() {
-  const lh::Ref<lh::SkyCycle>& sky = owner_.sky;
+  if (!owner_.truck || !lh::textureResource("Cubemap")) return;
+  owner_.stopRoutine("renderCubeMapFaces");  // a capture under way starts again in the newer light
+  owner_.startRoutine(renderCubeMapFaces(), "renderCubeMapFaces");
+  cubeMapDay_ = owner_.sky ? owner_.sky->dayFactor() : 1.0f;
+}
+
+lh::Routine DriveLighting::renderCubeMapFaces() {
+  for (int face = 0; face < 6; ++face) {
+    co_await lh::nextFrame();
+    renderCubeMapFace(face);
+  }
+  if (lh::Renderer* r = lh::RenderSystem::currentRenderer())
+    r->settings().reflectionCubeMap = lh::textureResource("Cubemap");
+}
+
+void DriveLighting::renderCubeMapFace(int face) {
   lh::Transform& transform = owner_.transform();
   lh::Camera* camera = owner_.gameObject().getComponent<lh::Camera>();
   const lh::TextureHandle cubeMap = lh::textureResource("Cubemap");
@@ -61,13 +80,10 @@ void DriveLighting::RenderCubeMap() {
   camera->farClipPlane = 1500;
   camera->cullingMask = lh::layers::maskOf(
       {"Default", "Road", "PlayerBlock", "World", "Props", "Buildings", "Tree", "FarPlane"});
-  camera->renderToCubemap(cubeMap);
+  camera->renderToCubemap(cubeMap, 1 << face);
   camera->cullingMask = mask;
   camera->farClipPlane = far;
   transform.setPosition(position);
-  if (lh::Renderer* r = lh::RenderSystem::currentRenderer())
-    r->settings().reflectionCubeMap = cubeMap;
-  cubeMapDay_ = sky ? sky->dayFactor() : 1.0f;
 }
 
 lh::Routine DriveLighting::_UpdateReflectionIntensity() {

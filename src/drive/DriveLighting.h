@@ -1,9 +1,10 @@
 #pragma once
 // The picture of the drive kept in step with the time of day and the player's quality settings,
-// a part of the driving scene's controller Init: the reflection cube map, the reflection
-// intensity, cab glow, street lamps and windows at night, the night exposure, sun light and bloom
-// following the sky every `shortWait`, the post effects chosen in the settings, and a lower
-// rendering resolution on request. Its routine runs on the controller, on the main camera.
+// a part of the driving scene's controller Init: the reflection cube map (captured a face a
+// frame), the reflection intensity, cab glow, street lamps and windows at night, the night
+// exposure, sun light and bloom following the sky every `shortWait`, the post effects chosen in
+// the settings, and a lower rendering resolution on request. Its routine runs on the controller,
+// on the main camera.
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 
@@ -37,6 +38,8 @@ class DriveLighting {
 
  private:
   lh::Routine _UpdateReflectionIntensity();
+  lh::Routine renderCubeMapFaces();
+  void renderCubeMapFace(int face);
 
   Init& owner_;
   float cubeMapDay_ = -1;  // the sky's day factor when the reflections were last rendered

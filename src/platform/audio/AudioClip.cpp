@@ -1,6 +1,7 @@
 #include "platform/audio/AudioClip.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <stdexcept>
 
@@ -18,6 +19,18 @@ ClipRef AudioClip::fromFloat(std::string name, int sampleRate, std::vector<float
   return ClipRef(new AudioClip(std::move(name), sampleRate, std::move(samples)));
 }
 
+ClipRef AudioClip::deferred(std::string name, int sampleRate,
+                            std::shared_future<std::vector<float>> samples) {
+  auto* clip = new AudioClip(std::move(name), sampleRate, {});
+  clip->pending_ = std::move(samples);
+  return ClipRef(clip);
+}
+
+bool AudioClip::ready() const {
+  return !pending_.valid() ||
+         pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
 ClipRef AudioClip::fromInt16(std::string name, int sampleRate,
                              std::span<const std::int16_t> samples) {
   std::vector<float> converted(samples.size());
@@ -27,8 +40,9 @@ ClipRef AudioClip::fromInt16(std::string name, int sampleRate,
 }
 
 std::vector<std::int16_t> AudioClip::toInt16() const {
-  std::vector<std::int16_t> pcm(samples_.size());
-  std::transform(samples_.begin(), samples_.end(), pcm.begin(), [](float s) {
+  const std::vector<float>& samples = data();
+  std::vector<std::int16_t> pcm(samples.size());
+  std::transform(samples.begin(), samples.end(), pcm.begin(), [](float s) {
     if (!std::isfinite(s)) return std::int16_t(0);
     float scaled = std::round(std::clamp(s, -1.0f, 1.0f) * 32767.0f);
     return std::int16_t(scaled);

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <functional>
+#include <future>
+#include <memory>
 #include <vector>
 
 #include "platform/audio/ClipSynth.h"
@@ -21,13 +24,18 @@ struct Recipe {
 std::vector<float> engineIdle() { return synthEngineLoop({kEngineIdleClipRpm, 0.0f, 2.0f, 1}); }
 std::vector<float> engineLoad() { return synthEngineLoop({kEngineLoadClipRpm, 1.0f, 2.0f, 2}); }
 
+// The slowest to make come first, so background makers start them first: the menu song alone
+// takes about as long as all the others together.
 const std::array<Recipe, 20>& recipes() {
   static const std::array<Recipe, 20> table = {{
+      {{"MenuSong", true}, synthMenuSong},
+      {{"Thunder1", false}, [] { return synthThunder(0); }},
+      {{"Horn", false}, synthHorn},
+      {{"Thunder2", false}, [] { return synthThunder(1); }},
       {{"EngineIdle", true}, engineIdle},
       {{"EngineLoad", true}, engineLoad},
       {{"EngineStart", false}, synthEngineStart},
       {{"EngineStop", false}, synthEngineStop},
-      {{"Horn", false}, synthHorn},
       {{"AirBrake1", false}, [] { return synthAirBrake(0); }},
       {{"AirBrake2", false}, [] { return synthAirBrake(1); }},
       {{"AirBrake3", false}, [] { return synthAirBrake(2); }},
@@ -37,11 +45,8 @@ const std::array<Recipe, 20>& recipes() {
       {{"IndicatorTock", false}, [] { return synthIndicator(true); }},
       {{"Stick", false}, synthStalkClick},
       {{"Reverse", true}, synthReverseBeeper},
-      {{"Thunder1", false}, [] { return synthThunder(0); }},
-      {{"Thunder2", false}, [] { return synthThunder(1); }},
       {{"Wiper", true}, synthWiperMotor},
       {{"Rain", true}, synthRain},
-      {{"MenuSong", true}, synthMenuSong},
       {{"UIClick", false}, synthUiClick},
   }};
   return table;
@@ -54,7 +59,27 @@ const Recipe* findRecipe(std::string_view name) {
   return found == table.end() ? nullptr : &*found;
 }
 
+// Clips waiting for a maker thread, taken in order.
+struct BackgroundWork {
+  std::vector<std::pair<const Recipe*, std::promise<std::vector<float>>>> clips;
+  std::atomic<std::size_t> next{0};
+
+  void run() {
+    for (std::size_t i = next++; i < clips.size(); i = next++) {
+      try {
+        clips[i].second.set_value(clips[i].first->make());
+      } catch (...) {
+        clips[i].second.set_exception(std::current_exception());
+      }
+    }
+  }
+};
+
 }  // namespace
+
+ClipLibrary::~ClipLibrary() {
+  for (std::thread& maker : makers_) maker.join();
+}
 
 std::span<const ClipDescription> ClipLibrary::catalogue() {
   static const auto descriptions = [] {
@@ -81,6 +106,21 @@ ClipRef ClipLibrary::get(std::string_view name) {
 
 void ClipLibrary::makeAll() {
   for (const Recipe& r : recipes()) get(r.description.name);
+}
+
+void ClipLibrary::makeAllInBackground(unsigned threads) {
+  if (!makers_.empty()) return;
+  auto work = std::make_shared<BackgroundWork>();
+  for (const Recipe& r : recipes()) {
+    if (clips_.count(r.description.name)) continue;
+    std::promise<std::vector<float>> samples;
+    clips_.emplace(std::string(r.description.name),
+                   AudioClip::deferred(std::string(r.description.name), synth::kSampleRate,
+                                       samples.get_future().share()));
+    work->clips.emplace_back(&r, std::move(samples));
+  }
+  for (unsigned i = 0; i < std::max(threads, 1u); ++i)
+    makers_.emplace_back([work] { work->run(); });
 }
 
 }  // namespace lh

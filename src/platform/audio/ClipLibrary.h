@@ -1,9 +1,12 @@
 #pragma once
-// Every sound of the game by name, made in code the first time it is asked for and kept after.
+// Every sound of the game by name, made in code the first time it is asked for and kept after,
+// or made on worker threads from the start so that loading a scene never waits for them.
 #include <map>
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "platform/audio/AudioClip.h"
 
@@ -16,6 +19,12 @@ struct ClipDescription {
 
 class ClipLibrary {
  public:
+  ClipLibrary() = default;
+  ClipLibrary(const ClipLibrary&) = delete;
+  ClipLibrary& operator=(const ClipLibrary&) = delete;
+  // Waits for the clips being made in the background.
+  ~ClipLibrary();
+
   // Names: "EngineIdle", "EngineLoad" (see EngineSound.h), "EngineStart", "EngineStop", "Horn",
   // "AirBrake1".."AirBrake3", "BrakeOff", "Retarder", "IndicatorTick", "IndicatorTock", "Stick",
   // "Reverse", "Thunder1", "Thunder2", "Wiper", "Rain", "MenuSong", "UIClick".
@@ -27,11 +36,15 @@ class ClipLibrary {
   ClipRef get(std::string_view name);
   // Makes every clip now, so no sound is made in the middle of play.
   void makeAll();
-  // How many clips are made so far.
+  // Starts making every clip not asked for yet on `threads` worker threads (at least one). The
+  // clips are handed out at once; a sound played before its samples are made waits for them.
+  void makeAllInBackground(unsigned threads);
+  // How many clips are made or being made so far.
   std::size_t madeCount() const { return clips_.size(); }
 
  private:
   std::map<std::string, ClipRef, std::less<>> clips_;
+  std::vector<std::thread> makers_;
 };
 
 }  // namespace lh

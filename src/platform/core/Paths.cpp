@@ -39,6 +39,8 @@ std::string dataFolder() {
 
 void setDataFolder(const std::string& folder) { chosenDataFolder() = folder; }
 
+std::string cacheFolder() { return dataFolder() + "/cache"; }
+
 std::string assetsFolder() {
   if (!chosenAssetsFolder().empty()) return chosenAssetsFolder();
   if (const char* env = std::getenv("LONGHAUL_ASSETS"); env && *env) return env;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
@@ -169,7 +170,7 @@ std::shared_ptr<MeshShape> PhysicsWorld::Impl::keptMesh(const ColliderDef& shape
 
 std::shared_ptr<btCollisionShape> PhysicsWorld::Impl::meshShape(const ColliderDef& shape) {
   std::shared_ptr<MeshShape> kept = keptMesh(shape);
-  kept->built.wait();  // at once when it was prepared in time; else as long as building takes
+  meshBuilder.finish(kept);
   // Shares the kept entry: the shape and its triangles live as long as any user of either.
   return std::shared_ptr<btCollisionShape>(kept, kept->shape.get());
 }
@@ -203,6 +204,24 @@ void MeshShapeBuilder::build(std::shared_ptr<MeshShape> shape) {
     if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
   }
   wake_.notify_one();
+}
+
+void MeshShapeBuilder::finish(const std::shared_ptr<MeshShape>& shape) {
+  std::optional<Job> job;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto queued = std::find_if(queue_.begin(), queue_.end(),
+                               [&shape](const Job& j) { return j.shape == shape; });
+    if (queued != queue_.end()) {
+      job = std::move(*queued);
+      queue_.erase(queued);
+    }
+  }
+  if (job) {
+    buildTree(*job->shape);
+    job->done.set_value();
+  }
+  shape->built.wait();
 }
 
 void MeshShapeBuilder::run() {

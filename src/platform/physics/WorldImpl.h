@@ -139,6 +139,10 @@ class MeshShapeBuilder {
   // Drops the shapes not yet started and waits for the one being built.
   ~MeshShapeBuilder();
   void build(std::shared_ptr<MeshShape> shape);
+  // Returns once `shape` is built. One still waiting in the queue is built here and now: its
+  // caller needs it at once, and would otherwise wait for every shape queued before it (at the
+  // start, half a second for a tree of 36 triangles behind the hidden regions' roads).
+  void finish(const std::shared_ptr<MeshShape>& shape);
 
  private:
   struct Job {

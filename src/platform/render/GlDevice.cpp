@@ -82,7 +82,7 @@ bool framebufferComplete(const char* what) {
 
 }  // namespace
 
-std::unique_ptr<RenderDevice> makeGlDevice(const Window& window) {
+std::unique_ptr<RenderDevice> makeGlDevice(const Window& window, std::string programCache) {
   int version = epoxy_gl_version();
   bool gles = !epoxy_is_desktop_gl();
   if (version < (gles ? 30 : 33)) {
@@ -90,13 +90,13 @@ std::unique_ptr<RenderDevice> makeGlDevice(const Window& window) {
                window.glDescription() + ")");
     return nullptr;
   }
-  return std::make_unique<GlDevice>(gles);
+  return std::make_unique<GlDevice>(gles, std::move(programCache));
 }
 
-GlDevice::GlDevice(bool gles)
+GlDevice::GlDevice(bool gles, std::string programCache)
     : gles_(gles),
       sceneLinear_(!gles || epoxy_has_gl_extension("GL_EXT_color_buffer_float")),
-      shaders_(gles) {
+      shaders_(gles, std::move(programCache)) {
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
   const std::uint8_t white[4] = {255, 255, 255, 255};
   white_ = makeTexture2D(1, 1, white);

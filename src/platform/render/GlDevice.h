@@ -6,6 +6,7 @@
 #include <glm/mat4x4.hpp>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/render/GlShaders.h"
@@ -15,7 +16,8 @@ namespace lh {
 
 class GlDevice final : public RenderDevice {
  public:
-  explicit GlDevice(bool gles);
+  // Programs are kept between runs in the folder `programCache` (none when empty).
+  GlDevice(bool gles, std::string programCache);
   ~GlDevice() override;
 
   bool drawsPixels() const override { return true; }

@@ -486,32 +486,47 @@ GLuint GlShaderLibrary::build(const std::string& label, const std::string& defin
                               const char* vertex, const char* fragment) {
   std::string header = gles_ ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                              : "#version 330 core\n";
+  const std::string vertexText = header + defines + kCommon + vertex;
+  const std::string fragmentText = header + defines + kCommon + fragment;
+  const std::string sources = vertexText + '\0' + fragmentText;
+  GLuint program = glCreateProgram();
+  if (cache_.load(program, sources)) return program;
+  // A program the driver refused a binary for starts again from a clean object.
+  glDeleteProgram(program);
+  program = glCreateProgram();
   std::string log;
-  GLuint vs = compileStage(GL_VERTEX_SHADER, header + defines + kCommon + vertex, log);
-  GLuint fs = vs ? compileStage(GL_FRAGMENT_SHADER, header + defines + kCommon + fragment, log) : 0;
-  GLuint program = 0;
+  if (compileAndLink(program, vertexText, fragmentText, log)) {
+    cache_.store(program, sources);
+    return program;
+  }
+  glDeleteProgram(program);
+  failures_.push_back(label + ": " + log);
+  log::error("Renderer: shader \"" + label + "\" does not build: " + log);
+  return 0;
+}
+
+bool GlShaderLibrary::compileAndLink(GLuint program, const std::string& vertex,
+                                     const std::string& fragment, std::string& log) {
+  GLuint vs = compileStage(GL_VERTEX_SHADER, vertex, log);
+  GLuint fs = vs ? compileStage(GL_FRAGMENT_SHADER, fragment, log) : 0;
+  GLint ok = GL_FALSE;
   if (vs && fs) {
-    program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);
+    cache_.prepareForLinking(program);
     glLinkProgram(program);
-    GLint ok = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (!ok) {
       char buffer[2048] = {};
       glGetProgramInfoLog(program, sizeof buffer, nullptr, buffer);
       log += buffer;
-      glDeleteProgram(program);
-      program = 0;
     }
+    glDetachShader(program, vs);
+    glDetachShader(program, fs);
   }
   if (vs) glDeleteShader(vs);
   if (fs) glDeleteShader(fs);
-  if (!program) {
-    failures_.push_back(label + ": " + log);
-    log::error("Renderer: shader \"" + label + "\" does not build: " + log);
-  }
-  return program;
+  return ok == GL_TRUE;
 }
 
 MeshProgram* GlShaderLibrary::mesh(ShaderProgram program, std::uint32_t variant) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/GlProgramCache.h"
 #include "platform/render/ShaderCatalog.h"
 
 namespace lh {
@@ -42,7 +43,9 @@ enum class FixedProgram {
 
 class GlShaderLibrary {
  public:
-  explicit GlShaderLibrary(bool gles) : gles_(gles) {}
+  // Linked programs are kept in `cacheFolder` between runs (none when empty).
+  explicit GlShaderLibrary(bool gles, std::string cacheFolder = {})
+      : gles_(gles), cache_(std::move(cacheFolder)) {}
   ~GlShaderLibrary();
   GlShaderLibrary(const GlShaderLibrary&) = delete;
   GlShaderLibrary& operator=(const GlShaderLibrary&) = delete;
@@ -55,11 +58,15 @@ class GlShaderLibrary {
 
   // Builds every program and every keyword variant; returns the ones that failed, with the log.
   std::vector<std::string> buildEverything();
+  const GlProgramCache& cache() const { return cache_; }
 
  private:
   GLuint build(const std::string& label, const std::string& defines, const char* vertex,
                const char* fragment);
+  bool compileAndLink(GLuint program, const std::string& vertex, const std::string& fragment,
+                      std::string& log);
   bool gles_;
+  GlProgramCache cache_;
   std::array<std::array<MeshProgram, kVariantCount>, kShaderProgramCount> mesh_{};
   std::array<std::array<bool, kVariantCount>, kShaderProgramCount> meshTried_{};
   std::array<GLuint, static_cast<std::size_t>(FixedProgram::Count)> fixed_{};

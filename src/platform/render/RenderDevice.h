@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/content/MeshData.h"
@@ -95,7 +96,8 @@ std::unique_ptr<RenderDevice> makeNullDevice();
 
 class Window;
 // The OpenGL device on the window's context; null (logged) when the context is older than
-// GL 3.3 / GLES 3.0.
-std::unique_ptr<RenderDevice> makeGlDevice(const Window& window);
+// GL 3.3 / GLES 3.0. Linked programs are kept in the folder `programCache` between runs, so
+// later starts skip compiling them (an empty folder keeps nothing).
+std::unique_ptr<RenderDevice> makeGlDevice(const Window& window, std::string programCache = {});
 
 }  // namespace lh

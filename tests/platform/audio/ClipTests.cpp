@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -113,6 +115,42 @@ TEST(ClipLibrary, MakesEachClipOnceAndRefusesUnknownNames) {
   EXPECT_NE(warnings[0].find("Sounds/Kazoo"), std::string::npos);
   EXPECT_FALSE(ClipLibrary::has("Sounds/Kazoo"));
   EXPECT_TRUE(ClipLibrary::has("Horn"));
+}
+
+TEST(ClipLibrary, ClipsMadeInTheBackgroundAreTheSameAndKeepTheOnesAlreadyMade) {
+  ClipLibrary background;
+  ClipRef early = background.get("UIClick");
+  background.makeAllInBackground(3);
+  EXPECT_EQ(background.madeCount(), ClipLibrary::catalogue().size());
+  EXPECT_EQ(background.get("UIClick"), early) << "a clip handed out before stays the one";
+  for (const ClipDescription& d : ClipLibrary::catalogue()) {
+    SCOPED_TRACE(std::string(d.name));
+    ClipRef clip = background.get(d.name);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->name(), d.name);
+    // Reading the samples waits for them: they are the very samples made in the foreground.
+    auto made = clip->samples();
+    auto expected = library().get(d.name)->samples();
+    ASSERT_EQ(made.size(), expected.size());
+    EXPECT_TRUE(std::equal(made.begin(), made.end(), expected.begin()));
+    EXPECT_TRUE(clip->ready());
+  }
+}
+
+TEST(AudioClip, ADeferredClipWaitsForItsSamplesAndPassesOnAFailure) {
+  std::promise<std::vector<float>> samples;
+  ClipRef clip = AudioClip::deferred("Later", 44100, samples.get_future().share());
+  EXPECT_FALSE(clip->ready());
+  samples.set_value(std::vector<float>(441, 0.25f));
+  EXPECT_TRUE(clip->ready());
+  EXPECT_EQ(clip->frames(), 441u);
+  EXPECT_NEAR(clip->lengthSeconds(), 0.01f, 1e-6f);
+  EXPECT_EQ(clip->toInt16().front(), std::int16_t(std::round(0.25f * 32767.0f)));
+
+  std::promise<std::vector<float>> failing;
+  ClipRef broken = AudioClip::deferred("Broken", 44100, failing.get_future().share());
+  failing.set_exception(std::make_exception_ptr(std::runtime_error("no memory")));
+  EXPECT_THROW((void)broken->frames(), std::runtime_error);
 }
 
 TEST(EngineClip, LoadMakesTheSameRevolutionsLouderAndRougher) {

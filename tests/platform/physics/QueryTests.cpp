@@ -1,6 +1,7 @@
 // Ray casts, sphere overlap and sphere casts, with layer masks, triggers and an ignored body;
 // bounds and point containment of colliders.
 #include <algorithm>
+#include <utility>
 
 #include "PhysicsFixture.h"
 
@@ -182,11 +183,17 @@ TEST(PhysicsQuery, AColliderWaitsForItsTreeAndTheWorldGoesWhileOthersBuild) {
     PhysicsWorld world;
     world.prepareShape(bad);  // ignored: the collider is rejected when it is made
     for (float y : {1.0f, 2.0f, 3.0f, 4.0f}) world.prepareShape(flatMesh(120, 100.0f, y));
-    // Made at once, while the trees queued before it may still be building.
+    // The last tree queued is most likely still waiting: its collider builds it at once rather
+    // than after the others. The first may be building on the worker: its collider waits.
+    ColliderDef last = flatMesh(120, 100.0f, 4.0f);
+    last.localPose.position = {300.0f, 0.0f, 0.0f};
+    ASSERT_FALSE(world.createCollider(BodyId{}, last).isNull());
     ASSERT_FALSE(world.createCollider(BodyId{}, flatMesh(120, 100.0f, 1.0f)).isNull());
-    std::optional<RayHit> hit = world.rayCast({0.3f, 10.0f, 0.3f}, {0, -1, 0}, 20.0f);
-    ASSERT_TRUE(hit.has_value());
-    EXPECT_NEAR(hit->point.y, 1.0f, 1e-3f);
+    for (auto [x, y] : {std::pair{0.3f, 1.0f}, std::pair{300.3f, 4.0f}}) {
+      std::optional<RayHit> hit = world.rayCast({x, 10.0f, 0.3f}, {0, -1, 0}, 20.0f);
+      ASSERT_TRUE(hit.has_value()) << x;
+      EXPECT_NEAR(hit->point.y, y, 1e-3f);
+    }
   }
 }
 

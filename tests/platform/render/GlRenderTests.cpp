@@ -7,8 +7,10 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/render/DebugMeshes.h"
 #include "platform/render/GlDevice.h"
@@ -369,6 +371,70 @@ TEST_F(GlRender, EveryProgramAndVariantCompiles) {
     EXPECT_NE(library.fixed(FixedProgram::Ui), 0u);
     EXPECT_NE(library.fixed(FixedProgram::Sky), 0u);
   }
+}
+
+// Programs kept in a cache folder are linked from it at the next start and draw the same
+// picture; a damaged file of any kind is refused, compiled again and kept anew.
+TEST_F(GlRender, KeptProgramsAreLinkedFromTheCacheAndBrokenFilesAreCompiledAgain) {
+  const std::filesystem::path folder =
+      std::filesystem::path(::testing::TempDir()) / "lh_program_cache";
+  std::filesystem::remove_all(folder);
+  auto buildAll = [&] {
+    GlShaderLibrary library(window->isGles(), folder.string());
+    for (const std::string& failure : library.buildEverything()) ADD_FAILURE() << failure;
+    return library.cache().counts();
+  };
+  if (!GlShaderLibrary(window->isGles(), folder.string()).cache().enabled())
+    GTEST_SKIP() << "this driver keeps no program binaries";
+  const int programs = 8 + 8 + 4 + 4 + 2 + static_cast<int>(FixedProgram::Count);
+  // "Mobile/Diffuse" and "Legacy Shaders/Diffuse" are the same sources in each variant, so the
+  // second of each pair is linked from the file the first kept.
+  const GlProgramCache::Counts first = buildAll();
+  EXPECT_EQ(first.stored, programs - 4);
+  EXPECT_EQ(first.loaded, 4);
+  const GlProgramCache::Counts second = buildAll();
+  EXPECT_EQ(second.loaded, programs);
+  EXPECT_EQ(second.stored, 0);
+
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    files.push_back(entry.path());
+  ASSERT_EQ(files.size(), std::size_t(first.stored)) << "one file a program, nothing left aside";
+  std::sort(files.begin(), files.end());
+  const std::uintmax_t size = std::filesystem::file_size(files[1]);
+  std::filesystem::resize_file(files[0], 0);
+  std::filesystem::resize_file(files[1], size / 2);
+  {
+    std::fstream flip(files[2], std::ios::in | std::ios::out | std::ios::binary);
+    const auto middle = std::streamoff(std::filesystem::file_size(files[2]) / 2);
+    flip.seekg(middle);
+    const char byte = char(flip.get());
+    flip.seekp(middle);
+    flip.put(char(~byte));
+  }
+  std::ofstream(files[3], std::ios::binary | std::ios::trunc) << "not a program at all";
+  const GlProgramCache::Counts third = buildAll();
+  EXPECT_EQ(third.refused, 4);
+  EXPECT_EQ(third.loaded, programs - 4);
+  EXPECT_EQ(third.stored, 4);
+  EXPECT_EQ(buildAll().loaded, programs);
+
+  // The lit box, drawn by compiled programs and then by programs from the cache.
+  auto picture = [&] {
+    renderer->createDrawItem(
+        {box, material("Standard", {0.9f, 0.15f, 0.1f, 1}), at({0, 0.5f, 4}, glm::vec3(1.6f))});
+    CameraDesc camera;
+    camera.position = {0, 1.2f, 0};
+    renderer->createCamera(camera);
+    return frame();
+  };
+  const Image compiled = picture();
+  renderer = std::make_unique<Renderer>(makeGlDevice(*window, folder.string()));
+  renderer->sun().shadows = ShadowMode::Off;
+  box = renderer->createMesh(debugmesh::box({1, 1, 1}));
+  const Image cached = picture();
+  EXPECT_EQ(compiled.rgba, cached.rgba);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
