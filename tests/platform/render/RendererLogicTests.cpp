@@ -200,11 +200,11 @@ TEST_F(RendererLogic, ShadowCastersAreThoseWhoseShadowCanReachTheView) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    DrawItemHandle box = item(c.place);
+    DrawItemHandle caster = item(c.place);
     record->views.clear();
     frame();
     EXPECT_EQ(record->views.at(0).shadow.casters.size(), c.casts ? 1u : 0u);
-    renderer.destroyDrawItem(box);
+    renderer.destroyDrawItem(caster);
   }
 }
 
