@@ -45,14 +45,17 @@ void addNumber(std::vector<Part>& parts, const std::string& text, glm::vec2 cent
     const int bits = kSegments[c - '0'];
     const struct {
       glm::vec2 at, size;
-    } segment[] = {{{0, height / 2}, {w, t}},       {{w / 2, height / 4}, {t, height / 2}},
-                   {{w / 2, -height / 4}, {t, height / 2}}, {{0, -height / 2}, {w, t}},
-                   {{-w / 2, -height / 4}, {t, height / 2}}, {{-w / 2, height / 4}, {t, height / 2}},
+    } segment[] = {{{0, height / 2}, {w, t}},
+                   {{w / 2, height / 4}, {t, height / 2}},
+                   {{w / 2, -height / 4}, {t, height / 2}},
+                   {{0, -height / 2}, {w, t}},
+                   {{-w / 2, -height / 4}, {t, height / 2}},
+                   {{-w / 2, height / 4}, {t, height / 2}},
                    {{0, 0}, {w, t}}};
     for (int s = 0; s < 7; ++s) {
       if (bits & (1 << s))
-        parts.push_back(quadAt(segment[s].size, {x + segment[s].at.x, centre.y + segment[s].at.y, z},
-                               kMark));
+        parts.push_back(
+            quadAt(segment[s].size, {x + segment[s].at.x, centre.y + segment[s].at.y, z}, kMark));
     }
     x += pitch;
   }
@@ -73,16 +76,17 @@ void addBand(std::vector<Part>& parts, glm::vec2 pivot, float from, float to, gl
   for (int i = 0; i < steps; ++i) {
     const float angle = from + (to - from) * (float(i) + 0.5f) / float(steps);
     const glm::vec2 at = pivot + onDial(angle, radius);
-    parts.push_back(quadAt({arc / float(steps) * 1.15f, 0.005f}, {at.x, at.y, -0.0015f}, tint,
-                           angle));
+    parts.push_back(
+        quadAt({arc / float(steps) * 1.15f, 0.005f}, {at.x, at.y, -0.0015f}, tint, angle));
   }
 }
 
 void addDialFace(std::vector<Part>& parts, glm::vec2 pivot) {
-  parts.push_back(Part{cylinder(kDialRadius + 0.008f, 0.012f, "z", 28), {pivot.x, pivot.y, 0.004f},
-                       {}, kBezel});
-  parts.push_back(Part{cylinder(kDialRadius, 0.004f, "z", 28), {pivot.x, pivot.y, -0.001f}, {},
-                       kFace});
+  parts.push_back(Part{
+      cylinder(kDialRadius + 0.008f, 0.012f, "z", 28), {pivot.x, pivot.y, 0.008f}, {}, kBezel});
+  // The face's front lies at -0.001, behind the markings at -0.002.
+  parts.push_back(
+      Part{cylinder(kDialRadius, 0.004f, "z", 28), {pivot.x, pivot.y, 0.001f}, {}, kFace});
   // The cap over the needle's pivot, in front of the needle.
   parts.push_back(Part{cylinder(0.009f, 0.004f, "z", 10), {pivot.x, pivot.y, -0.016f}, {}, kBezel});
 }
@@ -106,7 +110,10 @@ void addRevScale(std::vector<Part>& parts) {
   addDialFace(parts, pivot);
   for (int rpm = 0; rpm <= 3000; rpm += 250) {
     const bool major = rpm % 1000 == 0, half = rpm % 500 == 0;
-    addTick(parts, pivot, revAngle(float(rpm)), major ? 0.06f : half ? 0.066f : 0.071f,
+    addTick(parts, pivot, revAngle(float(rpm)),
+            major  ? 0.06f
+            : half ? 0.066f
+                   : 0.071f,
             major ? 0.003f : 0.0018f, rpm >= 2500 ? kRedZone : kMark);
     if (major)
       addNumber(parts, std::to_string(rpm / 1000), pivot + onDial(revAngle(float(rpm)), 0.047f),
@@ -133,8 +140,10 @@ const Lamp kLamps[] = {{"IndicatorLeft", {-0.022f, 0.07f}, {0.2f, 1, 0.3f, 1}, t
 Part lampShape(const Lamp& lamp, float z, glm::vec4 tint) {
   if (lamp.arrow) {
     // A triangle pointing the way the indicator blinks.
-    return Part{cylinder(0.011f, 0.003f, "z", 3), {lamp.at.x, lamp.at.y, z},
-                {0, 0, lamp.side > 0 ? -90.0f : 90.0f}, tint};
+    return Part{cylinder(0.011f, 0.003f, "z", 3),
+                {lamp.at.x, lamp.at.y, z},
+                {0, 0, lamp.side > 0 ? -90.0f : 90.0f},
+                tint};
   }
   return Part{cylinder(0.008f, 0.003f, "z", 10), {lamp.at.x, lamp.at.y, z}, {}, tint};
 }
@@ -147,14 +156,15 @@ Entry cabGauges(glm::vec3 at, float tilt) {
   dials.push_back(roundAt({0.44f, 0.2f, 0.02f}, 0.008f, {0, 0, 0.012f}, kFace));
   addRevScale(dials);
   addSpeedScale(dials);
-  for (const Lamp& lamp : kLamps) dials.push_back(lampShape(lamp, -0.001f, kLampOff));
+  for (const Lamp& lamp : kLamps) dials.push_back(lampShape(lamp, -0.0015f, kLampOff));
   Entry canvas("Canvas");
   canvas.at(at, {tilt, 0, 0});
   canvas.component(componentOf("CabDashLights"));
   canvas.child(Entry("Dials").mesh(group(dials), {"TruckGauge"}, false));
   // The dashboard turns the needles about their own z; each points up at rest and has a short
   // tail behind the pivot.
-  for (const auto& [name, x] : {std::pair{"RpmNeedle", kRevDialX}, std::pair{"KmhNeedle", kSpeedDialX}}) {
+  for (const auto& [name, x] :
+       {std::pair{"RpmNeedle", kRevDialX}, std::pair{"KmhNeedle", kSpeedDialX}}) {
     canvas.child(Entry(name)
                      .at({x, 0, -0.008f})
                      .mesh(group({quadAt({0.005f, 0.088f}, {0, 0.029f, 0}, kNeedle),
@@ -163,9 +173,8 @@ Entry cabGauges(glm::vec3 at, float tilt) {
   }
   Entry lamps("Lamps");
   for (const Lamp& lamp : kLamps) {
-    lamps.child(Entry(lamp.name)
-                    .shown(false)
-                    .mesh(group({lampShape(lamp, -0.003f, lamp.color)}), {"TruckDashLamp"}, false));
+    lamps.child(Entry(lamp.name).shown(false).mesh(group({lampShape(lamp, -0.003f, lamp.color)}),
+                                                   {"TruckDashLamp"}, false));
   }
   canvas.child(lamps);
   return canvas;

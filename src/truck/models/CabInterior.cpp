@@ -41,18 +41,19 @@ void addDashboard(const TruckDesign& d, std::vector<Part>& parts) {
   // The top under the windscreen, its padded edge toward the cab, and the lower face with the
   // centre console; the driver's side steps down under the binnacle.
   parts.push_back(boxAt({inner, 0.06f, 0.42f}, {0, belt - 0.03f, front - 0.21f}, kDark));
-  parts.push_back(roundAt({inner - 0.9f, 0.1f, 0.16f}, 0.04f, {0.45f, belt - 0.06f, front - 0.46f},
-                          kPlastic));
+  parts.push_back(
+      roundAt({inner - 0.9f, 0.1f, 0.16f}, 0.04f, {0.45f, belt - 0.06f, front - 0.46f}, kPlastic));
   parts.push_back(boxAt({inner, 0.5f, 0.36f}, {0, belt - 0.34f, front - 0.4f}, kPlastic));
   parts.push_back(boxAt({0.45f, 0.3f, 0.04f}, {0.1f, belt - 0.3f, front - 0.6f}, kDark));
   // The binnacle: a hood over the cluster and its cheeks, so the dials sit in shade by day.
   const glm::vec3 cluster = clusterCentre(d);
-  parts.push_back(roundAt({0.54f, 0.035f, 0.22f}, 0.015f,
-                          cluster + glm::vec3(0, 0.125f, -0.02f), kDark, {-6, 0, 0}));
+  parts.push_back(roundAt({0.54f, 0.03f, 0.15f}, 0.012f, cluster + glm::vec3(0, 0.12f, 0.01f),
+                          kDark, {-6, 0, 0}));
   for (float side : {-1.0f, 1.0f})
     parts.push_back(boxAt({0.03f, 0.24f, 0.2f}, cluster + glm::vec3(side * 0.255f, 0.0f, 0.02f),
                           kDark, {20, 0, 0}));
-  parts.push_back(boxAt({0.54f, 0.26f, 0.06f}, cluster + glm::vec3(0, 0, 0.08f), kDark, {20, 0, 0}));
+  parts.push_back(
+      boxAt({0.54f, 0.26f, 0.06f}, cluster + glm::vec3(0, 0, 0.08f), kDark, {20, 0, 0}));
   // The steering column, from the hub down into the dashboard.
   const glm::vec3 hub = wheelHub(d);
   const float a = glm::radians(kWheelTilt);
@@ -73,8 +74,7 @@ void addFrames(const TruckDesign& d, const TruckFrame& f, std::vector<Part>& par
                           {side * (x - 0.03f), belt + h / 2, d.frontZ - 0.07f - d.rake / 2},
                           kPillar, {-tilt, 0, 0}));
     // B-pillar behind the door window, the window's top rail and its sill.
-    parts.push_back(
-        boxAt({0.07f, h, 0.14f}, {side * x, belt + h / 2, doorRear - 0.07f}, kPillar));
+    parts.push_back(boxAt({0.07f, h, 0.14f}, {side * x, belt + h / 2, doorRear - 0.07f}, kPillar));
     parts.push_back(boxAt({0.08f, 0.1f, doorFront - doorRear + 0.1f},
                           {side * x, top - 0.05f, (doorFront + doorRear) / 2}, kPillar));
     parts.push_back(boxAt({0.1f, 0.06f, doorFront - doorRear},
@@ -86,10 +86,10 @@ void addFrames(const TruckDesign& d, const TruckFrame& f, std::vector<Part>& par
     parts.push_back(boxAt({0.09f, 0.06f, 0.5f},
                           {side * (inner / 2 - 0.06f), belt - 0.28f, doorRear + 0.45f}, kDark));
     const float wallLength = doorRear - 0.14f - f.cabRear;
-    parts.push_back(boxAt({0.05f, f.roofTop - 0.1f - d.floorY, wallLength},
-                          {side * (inner / 2), (f.roofTop - 0.1f + d.floorY) / 2,
-                           f.cabRear + wallLength / 2},
-                          kFabric));
+    parts.push_back(
+        boxAt({0.05f, f.roofTop - 0.1f - d.floorY, wallLength},
+              {side * (inner / 2), (f.roofTop - 0.1f + d.floorY) / 2, f.cabRear + wallLength / 2},
+              kFabric));
   }
   // The header over the windscreen, the sun visor in front of the driver, and over a high roof
   // the wall up to the ceiling.

@@ -32,7 +32,7 @@ namespace {
 
 // Degrees the driver looks down from level: the road from about ten metres ahead, the top of
 // the wheel and the cluster at the bottom of the picture, the roof edge at the top.
-constexpr float kEyePitch = 7.0f;
+constexpr float kEyePitch = 5.0f;
 
 // Chassis parts that take the body paint: bumper, frame, mudguards, deck and skirts.
 Json bodyMesh(const TruckDesign& d, const TruckFrame& f) {

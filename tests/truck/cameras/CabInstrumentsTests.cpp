@@ -31,7 +31,9 @@ struct Cab {
     gauges->isInside = true;
     gauges->useCabNeedles(part("Canvas/RpmNeedle"), part("Canvas/KmhNeedle"));
   }
-  GameObject* part(const char* path) { return truck.find(std::string("Chassis/Head/Interior/") + path); }
+  GameObject* part(const char* path) {
+    return truck.find(std::string("Chassis/Head/Interior/") + path);
+  }
   void hold(const char* key, double seconds) {
     Input::queue([key] { Input::keyChange(key, true); });
     rig.seconds(seconds);
@@ -78,9 +80,8 @@ TEST(CabInstruments, TheSteeringWheelTurnsClockwiseForARightTurnBy18TimesTheRoad
       const glm::vec3 topAtRest = rest * glm::vec3(0, 1, 0), topNow = now * glm::vec3(0, 1, 0);
       EXPECT_GT((topNow.x - topAtRest.x) * sign, 0.05f) << "the rim's top goes the way of the turn";
       // The angle about the column, clockwise as the driver (behind the wheel) sees it.
-      const float clockwise =
-          glm::degrees(std::atan2(glm::dot(glm::cross(topNow, topAtRest), column),
-                                  glm::dot(topAtRest, topNow)));
+      const float clockwise = glm::degrees(
+          std::atan2(glm::dot(glm::cross(topNow, topAtRest), column), glm::dot(topAtRest, topNow)));
       EXPECT_NEAR(clockwise, wrapped(18.0f * roadWheels), 1.0f);
       EXPECT_NEAR(turner->turn(), 18.0f * roadWheels, 0.01f);
       Input::queue([key = key] { Input::keyChange(key, false); });
@@ -122,7 +123,9 @@ TEST(CabInstruments, TheClusterGlowsWithTheHeadlightsAndItsArrowsBlinkWithTheInd
   auto glow = [&] {
     return RenderSystem::current()->renderer().material(dials)->color("_EmisColor").r;
   };
-  auto lamp = [&](const char* name) { return canvas.find(std::string("Lamps/") + name)->activeSelf(); };
+  auto lamp = [&](const char* name) {
+    return canvas.find(std::string("Lamps/") + name)->activeSelf();
+  };
   rig.seconds(0.1);
   EXPECT_FALSE(lights->lit());
   EXPECT_NEAR(glow(), lights->darkGlow.r, 1e-4);
