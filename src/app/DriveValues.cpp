@@ -10,6 +10,7 @@
 #include "platform/splines/SplineComponents.h"
 #include "platform/vehicle/VehicleController.h"
 #include "state/Prefs.h"
+#include "truck/cameras/CabSteeringWheel.h"
 #include "truck/controls/ControlParts.h"
 #include "world/NavigationPath.h"
 
@@ -42,6 +43,26 @@ std::optional<std::string> truckValue(
   const VehicleController* truck = truck::findPlayerVehicle(Engine::instance().scene());
   if (!truck) return std::nullopt;
   return read(*truck);
+}
+
+// A needle of the cab's own cluster, while the cab is shown.
+std::optional<std::string> cabNeedleTurn(const char* needle) {
+  const VehicleController* truck = truck::findPlayerVehicle(Engine::instance().scene());
+  const GameObject* cluster =
+      truck ? truck->gameObject().find("Chassis/Head/Interior/Canvas") : nullptr;
+  const GameObject* object = cluster ? cluster->find(needle) : nullptr;
+  if (!object || !object->activeInHierarchy()) return std::nullopt;
+  return number(math::repeat(object->transform().localEulerAngles().z, 360));
+}
+
+// Degrees the cab's steering wheel is turned, clockwise as the driver sees it.
+std::optional<std::string> cabWheelTurn() {
+  const VehicleController* truck = truck::findPlayerVehicle(Engine::instance().scene());
+  const GameObject* wheel =
+      truck ? truck->gameObject().find("Chassis/Head/Interior/Wheel") : nullptr;
+  const auto* turner = wheel ? wheel->getComponent<truck::CabSteeringWheel>() : nullptr;
+  if (!turner || !wheel->activeInHierarchy()) return std::nullopt;
+  return number(turner->turn());
 }
 
 // Whether the held job's trailer stands within a metre of its pickup's trailer spot.
@@ -143,6 +164,13 @@ std::optional<std::string> driveValueText(const std::string& name) {
       {"CouplingAngle", [] { return couplingValue(true); }},
       {"SpeedNeedle", [] { return needleTurn("UI/DashBoard/RPM/Speedo/KmhNeedle"); }},
       {"RevNeedle", [] { return needleTurn("UI/DashBoard/RPM/Stretch/Centre/RpmNeedle"); }},
+      {"CabSpeedNeedle", [] { return cabNeedleTurn("KmhNeedle"); }},
+      {"CabRevNeedle", [] { return cabNeedleTurn("RpmNeedle"); }},
+      {"CabWheelTurn", cabWheelTurn},
+      {"TruckSteer",
+       [] {
+         return truckValue([](const VehicleController& t) { return number(t.steerAngleNow()); });
+       }},
       {"TrailerAtSpawn", trailerAtSpawn},
       {"RouteOnMinimap", routeOnMinimap},
       {"HitchGap", hitchGap},

@@ -10,12 +10,14 @@ namespace lh::app {
 // "TruckSpeed" -> "54.2" (km/h), "TruckRevs", "TruckPosition" -> "(1.5, 0, 20)",
 // "CouplingDistance" (metres from the fifth wheel to the trailer's king pin), "CouplingAngle"
 // (degrees the trailer is turned from the truck), "SpeedNeedle" and "RevNeedle" -> the needle's
-// turn in degrees; "TrailerAtSpawn" and "RouteOnMinimap" -> "true" or "false" for the held job's
-// trailer at its pickup spot and its route shown; "HitchGap" -> metres between the fifth wheel
-// and a coupled trailer's king pin; "OnRoute" -> "off", "standing" or "driving" for the truck
-// against the held job's route (see there); "Reflections" -> "on" once lit surfaces reflect the
-// captured surroundings, else "off"; empty for another name or when the scene has no such
-// truck, trailer, route or needle.
+// turn in degrees; "CabSpeedNeedle" and "CabRevNeedle" likewise for the cab's own cluster and
+// "CabWheelTurn" -> degrees the cab's steering wheel is turned clockwise, while the cab is shown;
+// "TruckSteer" -> degrees the front wheels are turned (right positive); "TrailerAtSpawn" and
+// "RouteOnMinimap" -> "true" or "false" for the held job's trailer at its pickup spot and its route
+// shown; "HitchGap" -> metres between the fifth wheel and a coupled trailer's king pin; "OnRoute"
+// -> "off", "standing" or "driving" for the truck against the held job's route (see there);
+// "Reflections" -> "on" once lit surfaces reflect the captured surroundings, else "off"; empty
+// for another name or when the scene has no such truck, trailer, route or needle.
 std::optional<std::string> driveValueText(const std::string& name);
 
 }  // namespace lh::app

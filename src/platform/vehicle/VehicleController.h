@@ -111,6 +111,9 @@ class VehicleController : public Component {
   float appliedBrake() const { return brakeNow_; }
   // Forward speed in m/s, negative when rolling backwards.
   float forwardSpeed() const { return forwardSpeed_; }
+  // Degrees the front wheels are turned now (positive to the right), as the steering has
+  // caught up with steerInput.
+  float steerAngleNow() const { return steerAngleNow_; }
   // The trailer hitched to this truck, if any.
   VehicleTrailer* trailer() const;
   void trailer(VehicleTrailer* value);

@@ -50,7 +50,11 @@ std::map<std::string, Json> materialFiles() {
       withEmission(standard({0.42f, 0.42f, 0.44f, 1}, 0.25f), {0.1f, 0.1f, 0.1f, 1});
   m["TruckSteeringWheel"] =
       withEmission(standard({0.5f, 0.5f, 0.52f, 1}, 0.4f), {0.1f, 0.1f, 0.1f, 1});
-  m["TruckGauge"] = unlit({1, 1, 1, 1}, false);
+  // The cluster's dials, markings and needles take their colours from the mesh; the cab lights
+  // their glow with the headlights.
+  m["TruckGauge"] = withEmission(standard({1, 1, 1, 1}, 0.3f), {0.12f, 0.12f, 0.12f, 1});
+  // The cluster's warning lamps, shown only while lit.
+  m["TruckDashLamp"] = unlit({1, 1, 1, 1}, false);
   m["TruckMirrorGlass"] = standard({0.6f, 0.66f, 0.72f, 1}, 0.98f, 0.9f);
   // The drops on the glass: the weather turns the colour's alpha with the rain.
   m["TruckRainDrops"] =

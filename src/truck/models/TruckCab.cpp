@@ -20,13 +20,6 @@ Json sideExtrusion(const std::vector<glm::vec2>& outline, float width) {
           {"caps", true}};
 }
 
-float glassWidth(const TruckDesign& d) { return d.width - d.radius * 0.6f; }
-
-// The windscreen plane: bottom front edge at the belt line, leaning back by `rake`.
-float rakeAngle(const TruckDesign& d, const TruckFrame& f) {
-  return glm::degrees(std::atan2(d.rake, f.top - d.beltY));
-}
-
 void addRoof(const TruckDesign& d, const TruckFrame& f, std::vector<Part>& parts) {
   const float length = d.depth - 0.15f - d.rake;
   const float zc = f.cabRear + 0.02f + length / 2;
@@ -51,6 +44,12 @@ void addRoof(const TruckDesign& d, const TruckFrame& f, std::vector<Part>& parts
 }
 
 }  // namespace
+
+float glassWidth(const TruckDesign& d) { return d.width - d.radius * 0.6f; }
+
+float rakeAngle(const TruckDesign& d, const TruckFrame& f) {
+  return glm::degrees(std::atan2(d.rake, f.top - d.beltY));
+}
 
 glm::vec3 headlampCentre(const TruckDesign& d) {
   return {d.width / 2 - 0.4f, d.lampY, d.frontZ + 0.09f};
@@ -268,127 +267,54 @@ Entry cabLamps(const TruckDesign& d, const TruckFrame& f) {
   return lamps;
 }
 
+glm::vec3 mirrorCentre(const TruckDesign& d, float side) {
+  return {side * (d.width / 2 + 0.24f), d.beltY + 0.22f, d.frontZ - 0.3f};
+}
+
+float mirrorYaw(float side) { return side > 0 ? 24.0f : -16.0f; }
+
+std::vector<Part> mirrorHousing(float side) {
+  // Shell, and a bezel round the recess the glass lies in (the glass faces -z before the turn).
+  const glm::vec3 turn{0, mirrorYaw(side), 0};
+  const float w = kMirrorGlassSize.x, h = kMirrorGlassSize.y, z = kMirrorGlassAt.z - 0.008f;
+  const auto turned = [&](glm::vec3 p) {
+    return glm::angleAxis(glm::radians(turn.y), glm::vec3(0, 1, 0)) * p;
+  };
+  std::vector<Part> parts;
+  parts.push_back(
+      roundAt({w + 0.05f, h + 0.05f, 0.09f}, 0.025f, turned({0, 0, 0.012f}), kHousing, turn));
+  for (float s : {-1.0f, 1.0f}) {
+    parts.push_back(
+        boxAt({w + 0.05f, 0.025f, 0.02f}, turned({0, s * (h / 2 + 0.0125f), z}), kHousing, turn));
+    parts.push_back(
+        boxAt({0.025f, h + 0.05f, 0.02f}, turned({s * (w / 2 + 0.0125f), 0, z}), kHousing, turn));
+    // The arms back to the door.
+    parts.push_back(
+        boxAt({0.22f, 0.025f, 0.025f}, {-side * 0.16f, s * (h / 2 - 0.04f), 0.02f}, kHousing));
+  }
+  return parts;
+}
+
 Entry cabMirrors(const TruckDesign& d, const TruckFrame&) {
   std::vector<Part> parts;
+  const glm::vec4 glass{0.55f, 0.6f, 0.66f, 1};
   for (float side : {-1.0f, 1.0f}) {
-    const float x = side * (d.width / 2 + 0.22f);
-    parts.push_back(boxAt({0.26f, 0.03f, 0.03f},
-                          {side * (d.width / 2 + 0.1f), d.beltY + 0.45f, d.frontZ - 0.3f},
-                          kHousing));
-    parts.push_back(boxAt({0.26f, 0.03f, 0.03f},
-                          {side * (d.width / 2 + 0.1f), d.beltY - 0.05f, d.frontZ - 0.3f},
-                          kHousing));
+    const glm::vec3 at = mirrorCentre(d, side);
+    parts.push_back(Part{group(mirrorHousing(side)), at, {}, glm::vec4(1), false});
+    const glm::quat turn = glm::angleAxis(glm::radians(mirrorYaw(side)), glm::vec3(0, 1, 0));
     parts.push_back(
-        roundAt({0.1f, 0.44f, 0.2f}, 0.04f, {x, d.beltY + 0.22f, d.frontZ - 0.3f}, kHousing));
-    parts.push_back(boxAt({0.08f, 0.38f, 0.01f}, {x, d.beltY + 0.22f, d.frontZ - 0.405f},
-                          {0.55f, 0.6f, 0.66f, 1}));
-    // Kerb mirror over the passenger door, front mirror over the windscreen.
+        boxAt(kMirrorGlassSize, at + turn * kMirrorGlassAt, glass, {0, mirrorYaw(side), 0}));
+    // Kerb mirror over the passenger door.
     if (side > 0)
-      parts.push_back(roundAt({0.16f, 0.16f, 0.1f}, 0.03f,
-                              {x - 0.05f, d.beltY - 0.2f, d.frontZ - 0.2f}, kHousing));
+      parts.push_back(
+          roundAt({0.16f, 0.16f, 0.1f}, 0.03f, at + glm::vec3(-0.07f, -0.42f, 0.1f), kHousing));
   }
   Entry mirrors("Mirrors");
   mirrors.mesh(group(parts), {"TruckTrim"});
   return mirrors;
 }
 
-namespace {
-
-Entry mirrorInside(const std::string& name, const TruckDesign& d, float side) {
-  Entry mirror(name);
-  mirror.at({side * (d.width / 2 + 0.22f), d.beltY + 0.22f, d.frontZ - 0.3f});
-  mirror.child(Entry("Housing").mesh(
-      group({roundAt({0.1f, 0.44f, 0.2f}, 0.04f, {0, 0, 0}, kHousing)}), {"TruckTrim"}));
-  mirror.child(
-      Entry("Glass").mesh(group({boxAt({0.085f, 0.4f, 0.01f}, {0, 0, -0.105f}, glm::vec4(1))}),
-                          {"TruckMirrorGlass"}, false));
-  Json camera = componentOf("Camera");
-  // Rendered on demand by the mirror loop, never by the frame.
-  camera["enabled"] = false;
-  camera["fieldOfView"] = 32.0;
-  camera["nearClipPlane"] = 0.5;
-  camera["farClipPlane"] = 400.0;
-  camera["clearFlags"] = "Sky";
-  // The mirror loop renders the camera into a picture of its own and shows it on "Glass".
-  mirror.child(Entry("Camera")
-                   .at({0, 0, -0.12f}, {2, 180 - side * 6, 0})
-                   .component(camera)
-                   .component(componentOf("MirrorCamera")));
-  return mirror;
-}
-
-}  // namespace
-
-Entry cabInterior(const TruckDesign& d, const TruckFrame& f) {
-  const glm::vec4 plastic{0.55f, 0.56f, 0.6f, 1}, fabric{0.35f, 0.36f, 0.42f, 1},
-      dark{0.15f, 0.15f, 0.17f, 1};
-  const float inner = d.width - 0.16f, ceiling = f.roofTop - 0.1f, front = d.frontZ - 0.1f;
-  std::vector<Part> parts;
-  parts.push_back(
-      boxAt({inner, 0.04f, d.depth - 0.2f}, {0, d.floorY + 0.12f, d.frontZ - d.depth / 2}, dark));
-  parts.push_back(boxAt({inner, 0.04f, d.depth - 0.25f},
-                        {0, ceiling, d.frontZ - d.depth / 2 - 0.05f}, plastic));
-  parts.push_back(boxAt({inner, ceiling - d.floorY, 0.04f},
-                        {0, (ceiling + d.floorY) / 2, f.cabRear + 0.08f}, fabric));
-  // Dashboard with the driver's binnacle, door panels, A-pillars and the windscreen header.
-  parts.push_back(boxAt({inner, 0.42f, 0.55f}, {0, d.beltY - 0.2f, front - 0.3f}, plastic));
-  parts.push_back(
-      boxAt({0.75f, 0.2f, 0.3f}, {-0.55f, d.beltY + 0.02f, front - 0.45f}, dark, {-20, 0, 0}));
-  for (float side : {-1.0f, 1.0f}) {
-    parts.push_back(boxAt({0.05f, d.beltY - d.floorY, d.depth - 0.2f},
-                          {side * inner / 2, (d.beltY + d.floorY) / 2, d.frontZ - d.depth / 2},
-                          plastic));
-    parts.push_back(boxAt({0.1f, f.top - d.beltY, 0.1f},
-                          {side * (inner / 2 - 0.03f), (f.top + d.beltY) / 2, front - d.rake / 2},
-                          dark, {-rakeAngle(d, f), 0, 0}));
-    // Seats.
-    parts.push_back(
-        boxAt({0.55f, 0.14f, 0.55f}, {side * 0.55f, d.floorY + 0.55f, front - 1.2f}, fabric));
-    parts.push_back(boxAt({0.55f, 0.75f, 0.14f}, {side * 0.55f, d.floorY + 0.98f, front - 1.5f},
-                          fabric, {-10, 0, 0}));
-  }
-  parts.push_back(boxAt({inner, 0.08f, 0.2f}, {0, f.top - 0.04f, front - d.rake - 0.05f}, dark));
-  // Bunk behind the seats.
-  parts.push_back(boxAt({inner, 0.2f, 0.6f}, {0, d.floorY + 0.55f, f.cabRear + 0.4f}, fabric));
-
-  Entry interior("Interior");
-  interior.shown(false);  // shown by the cab view only
-  interior.child(Entry("Interior").mesh(group(parts), {"TruckInterior"}));
-  const glm::vec3 driver{-0.55f, d.beltY + 0.02f, front - 0.72f};
-  interior.child(Entry("Wheel")
-                     .at(driver, {35, 0, 0})
-                     .mesh(Json{{"shape", "wheel"},
-                                {"radius", 0.23},
-                                {"width", 0.05},
-                                {"shoulder", 0.02},
-                                {"rimRadius", 0.17},
-                                {"treadBlocks", 0},
-                                {"segments", 24},
-                                {"spokes", 3},
-                                {"hubRadius", 0.05},
-                                {"tyreColor", color({0.1f, 0.1f, 0.11f, 1})},
-                                {"rimColor", color({0.3f, 0.3f, 0.32f, 1})},
-                                {"rotation", vec({0, 90, 0})}},
-                           {"TruckSteeringWheel"}));
-  // Gauges: the dashboard's needles turn about their own z.
-  Entry canvas("Canvas");
-  canvas.at({-0.55f, d.beltY + 0.12f, front - 0.52f}, {25, 0, 0});
-  canvas.child(Entry("Dials").mesh(
-      group({Part{cylinder(0.075f, 0.01f, "z", 20), {-0.12f, 0, 0}, {}, {0.08f, 0.08f, 0.1f, 1}},
-             Part{cylinder(0.075f, 0.01f, "z", 20), {0.12f, 0, 0}, {}, {0.08f, 0.08f, 0.1f, 1}}}),
-      {"TruckGauge"}, false));
-  for (const auto& [name, x] : {std::pair{"RpmNeedle", -0.12f}, std::pair{"KmhNeedle", 0.12f}}) {
-    canvas.child(
-        Entry(name)
-            .at({x, 0, -0.01f})
-            .mesh(group({boxAt({0.008f, 0.065f, 0.004f}, {0, 0.03f, 0}, {1, 0.35f, 0.1f, 1})}),
-                  {"TruckGauge"}, false));
-  }
-  interior.child(canvas);
-  Entry mirror("Mirror");
-  mirror.child(mirrorInside("Sag", d, 1.0f));
-  mirror.child(mirrorInside("Sol", d, -1.0f));
-  interior.child(mirror);
+Entry cabWipers(const TruckDesign& d, const TruckFrame& f) {
   // Wipers park out of sight; the rain on the glass shows while it rains.
   const float tilt = rakeAngle(d, f);
   Entry wiper("Wiper");
@@ -424,8 +350,7 @@ Entry cabInterior(const TruckDesign& d, const TruckFrame& f) {
               group({boxAt({0.005f, h - 0.3f, 0.8f}, {-glassWidth(d) / 2, h / 2, 0}, glm::vec4(1)),
                      boxAt({0.005f, h - 0.3f, 0.8f}, {glassWidth(d) / 2, h / 2, 0}, glm::vec4(1))}),
               {"TruckRainDrops"}, false));
-  interior.child(wiper);
-  return interior;
+  return wiper;
 }
 
 }  // namespace lh::truck

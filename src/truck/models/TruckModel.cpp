@@ -30,6 +30,10 @@ void setLayers(Json& entry, int layer, const std::vector<std::string>& keep) {
 
 namespace {
 
+// Degrees the driver looks down from level: the road from about ten metres ahead, the top of
+// the wheel and the cluster at the bottom of the picture, the roof edge at the top.
+constexpr float kEyePitch = 5.0f;
+
 // Chassis parts that take the body paint: bumper, frame, mudguards, deck and skirts.
 Json bodyMesh(const TruckDesign& d, const TruckFrame& f) {
   std::vector<Part> parts;
@@ -380,8 +384,7 @@ Json truckResource(const TruckDesign& d) {
   root.component(componentOf("TruckDamage"));
   root.child(chassis(d, f)).child(wheelModels(d, f, true)).child(wheelModels(d, f, false));
   root.child(staticParts(f));
-  root.child(Entry("CameraPos")
-                 .child(Entry("1").at({-0.55f, d.floorY + 1.50f, d.frontZ - 1.70f}, {14, 0, 0})));
+  root.child(Entry("CameraPos").child(Entry("1").at(eyePoint(d), {kEyePitch, 0, 0})));
   root.child(sounds(d));
   root.child(Entry("All Audio Sources"));
   root.child(Entry("All Contact Particles"));
