@@ -36,9 +36,17 @@ std::optional<std::string> needleTurn(const char* path) {
   return number(math::repeat(needle->transform().localEulerAngles().z, 360));
 }
 
+// The driving scene's truck, also while a traffic driver has it (it then counts as computer
+// driven, so a search for the player's vehicle would miss it).
+const VehicleController* drivenTruck() {
+  const drive::Init* init = drive::Init::current();
+  if (const VehicleController* truck = init ? init->vehicle() : nullptr) return truck;
+  return truck::findPlayerVehicle(Engine::instance().scene());
+}
+
 std::optional<std::string> truckValue(
     const std::function<std::string(const VehicleController&)>& read) {
-  const VehicleController* truck = truck::findPlayerVehicle(Engine::instance().scene());
+  const VehicleController* truck = drivenTruck();
   if (!truck) return std::nullopt;
   return read(*truck);
 }
@@ -75,7 +83,7 @@ std::optional<std::string> couplingValue(bool angle) {
 // rig is hitched.
 std::optional<std::string> hitchGap() {
   const Scene& scene = Engine::instance().scene();
-  const VehicleController* truck = truck::findPlayerVehicle(scene);
+  const VehicleController* truck = drivenTruck();
   const GameObject* trailer = truck::coupledTrailer(scene);
   const GameObject* fifthWheel = truck ? truck->gameObject().find("Static/ConnectPoint") : nullptr;
   const GameObject* kingPin = trailer ? trailer->find("Static/ConnectPoint") : nullptr;
@@ -89,8 +97,7 @@ std::optional<std::string> hitchGap() {
 // truck is the driving scene's, also while a traffic driver has it.
 std::optional<std::string> onRoute() {
   const Scene& scene = Engine::instance().scene();
-  const drive::Init* init = drive::Init::current();
-  const VehicleController* truck = init ? init->vehicle() : nullptr;
+  const VehicleController* truck = drivenTruck();
   const GameObject* route = scene.find("NavigationPath");
   if (!truck || !route) return std::nullopt;
   const glm::vec3 at = truck->gameObject().transform().position();
