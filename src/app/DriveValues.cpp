@@ -120,6 +120,16 @@ std::optional<std::string> onRoute() {
   return truck->speed >= 10 ? "driving" : "standing";
 }
 
+// The truck's headlights as the player would tell them: "off", "dipped" or "main beam", read
+// from the switch and the lamps together, so a switch on over dark lamps does not pass for lit.
+std::string headlights(const VehicleController& truck) {
+  const GameObject* lamps = truck.gameObject().find("Chassis/Lights/HeadLight");
+  const bool lit = lamps && lamps->activeSelf();
+  if (!truck.lowBeamHeadLightsOn) return lit ? "lit while switched off" : "off";
+  if (!lit) return "dark while switched on";
+  return truck.highBeamHeadLightsOn ? "main beam" : "dipped";
+}
+
 }  // namespace
 
 std::optional<std::string> driveValueText(const std::string& name) {
@@ -136,6 +146,7 @@ std::optional<std::string> driveValueText(const std::string& name) {
            return "(" + number(p.x) + ", " + number(p.y) + ", " + number(p.z) + ")";
          });
        }},
+      {"TruckHeadlights", [] { return truckValue(headlights); }},
       {"CouplingDistance", [] { return couplingValue(false); }},
       {"CouplingAngle", [] { return couplingValue(true); }},
       {"SpeedNeedle", [] { return needleTurn("UI/DashBoard/RPM/Speedo/KmhNeedle"); }},

@@ -20,6 +20,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "state/Prefs.h"
 #include "truck/cameras/DrivingCameras.h"
+#include "truck/controls/MobileButtons.h"
 #include "truck/controls/SteeringWheel.h"
 #include "world/WorldLayers.h"
 
@@ -131,8 +132,14 @@ class HudLayout : public ::testing::TestWithParam<Scheme> {
     drive::Init::current()->StartEngine();
     play(6.0f);
   }
+  // The layout a drive started on a screen of that size has: the control scheme places some
+  // buttons from where others stand, so it is applied again at the size.
   static std::vector<Box> layOut(int width, int height) {
     Screen::size(width, height);
+    UiSystem::current()->layout();
+    find("UI/Controls")
+        ->getComponent<truck::MobileButtons>()
+        ->ChangeController(state::Prefs::Controller());
     UiSystem::current()->layout();
     std::vector<Box> controls;
     collectControls(*find("UI"), controls);
@@ -148,11 +155,28 @@ constexpr Size kPhones[] = {{1280, 720}, {1600, 720}, {1920, 1080}, {2400, 1080}
 
 // What no control may cover: the gauges, the job line under them and the minimap.
 constexpr const char* kDisplays[] = {"UI/DashBoard/RPM", "UI/DashBoard/BottomBg",
-                                     "UI/DashBoard/Fuel", "UI/DashBoard/TruckDamage",
-                                     "UI/NavMask"};
+                                     "UI/DashBoard/Fuel", "UI/DashBoard/TruckDamage", "UI/NavMask"};
 
-TEST_P(HudLayout, TouchControlsFitTheScreenApartFromEachOtherAndTheGauges) {
+// The smallest side of the controls, in millimetres on the 6.5 inch 2400 x 1080 phone.
+float smallestSide(const std::vector<Box>& controls, std::string& which) {
+  float smallest = 1e9f;
+  for (const Box& c : controls) {
+    const float side = std::min(c.max.x - c.min.x, c.max.y - c.min.y) * kMillimetresPerPixel;
+    if (side < smallest) {
+      smallest = side;
+      which = c.path;
+    }
+  }
+  return smallest;
+}
+
+TEST_P(HudLayout, TouchControlsAreThumbSizedOnScreenApartFromEachOtherAndTheGauges) {
   startDriving();
+  std::string which;
+  const float smallest = smallestSide(layOut(2400, 1080), which);
+  std::printf("smallest touch target on a 6.5\" 2400x1080 phone: %s, %.1f mm\n", which.c_str(),
+              double(smallest));
+  EXPECT_GE(smallest, kSmallestTouchMillimetres) << which;
   for (const Size& size : kPhones) {
     SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
     const std::vector<Box> controls = layOut(size.width, size.height);
@@ -175,32 +199,14 @@ TEST_P(HudLayout, TouchControlsFitTheScreenApartFromEachOtherAndTheGauges) {
   }
 }
 
-// On the 6.5 inch 2400 x 1080 phone the smallest control is still a thumb's width.
-TEST_P(HudLayout, EveryTouchControlIsAThumbWideOnA21By9Phone) {
-  startDriving();
-  const std::vector<Box> controls = layOut(2400, 1080);
-  float smallest = 1e9f;
-  std::string which;
-  for (const Box& c : controls) {
-    const float side = std::min(c.max.x - c.min.x, c.max.y - c.min.y) * kMillimetresPerPixel;
-    if (side < smallest) {
-      smallest = side;
-      which = c.path;
-    }
-  }
-  std::printf("smallest touch target on a 6.5\" 2400x1080 phone: %s, %.1f mm\n", which.c_str(),
-              double(smallest));
-  EXPECT_GE(smallest, kSmallestTouchMillimetres) << which;
-}
-
 std::string schemeName(const ::testing::TestParamInfo<Scheme>& info) {
   static const char* const names[] = {"Buttons", "Tilt", "Wheel"};
   return std::string(names[info.param.controller]) + info.param.gear;
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, HudLayout,
-                         ::testing::Values(Scheme{0, "Auto"}, Scheme{1, "Auto"},
-                                           Scheme{2, "Auto"}, Scheme{2, "Manual"}),
+                         ::testing::Values(Scheme{0, "Auto"}, Scheme{1, "Auto"}, Scheme{2, "Auto"},
+                                           Scheme{2, "Manual"}),
                          schemeName);
 
 }  // namespace
