@@ -38,9 +38,17 @@ std::optional<std::string> needleTurn(const char* path) {
   return number(math::repeat(needle->transform().localEulerAngles().z, 360));
 }
 
+// The driving scene's truck, also while a traffic driver has it (it then counts as computer
+// driven, so a search for the player's vehicle would miss it).
+const VehicleController* drivenTruck() {
+  const drive::Init* init = drive::Init::current();
+  if (const VehicleController* truck = init ? init->vehicle() : nullptr) return truck;
+  return truck::findPlayerVehicle(Engine::instance().scene());
+}
+
 std::optional<std::string> truckValue(
     const std::function<std::string(const VehicleController&)>& read) {
-  const VehicleController* truck = truck::findPlayerVehicle(Engine::instance().scene());
+  const VehicleController* truck = drivenTruck();
   if (!truck) return std::nullopt;
   return read(*truck);
 }
@@ -105,7 +113,7 @@ std::optional<std::string> couplingValue(bool angle) {
 // rig is hitched.
 std::optional<std::string> hitchGap() {
   const Scene& scene = Engine::instance().scene();
-  const VehicleController* truck = truck::findPlayerVehicle(scene);
+  const VehicleController* truck = drivenTruck();
   const GameObject* trailer = truck::coupledTrailer(scene);
   const GameObject* fifthWheel = truck ? truck->gameObject().find("Static/ConnectPoint") : nullptr;
   const GameObject* kingPin = trailer ? trailer->find("Static/ConnectPoint") : nullptr;
@@ -119,8 +127,7 @@ std::optional<std::string> hitchGap() {
 // truck is the driving scene's, also while a traffic driver has it.
 std::optional<std::string> onRoute() {
   const Scene& scene = Engine::instance().scene();
-  const drive::Init* init = drive::Init::current();
-  const VehicleController* truck = init ? init->vehicle() : nullptr;
+  const VehicleController* truck = drivenTruck();
   const GameObject* route = scene.find("NavigationPath");
   if (!truck || !route) return std::nullopt;
   const glm::vec3 at = truck->gameObject().transform().position();
@@ -143,6 +150,16 @@ std::optional<std::string> onRoute() {
   return truck->speed >= 10 ? "driving" : "standing";
 }
 
+// The truck's headlights as the player would tell them: "off", "dipped" or "main beam", read
+// from the switch and the lamps together, so a switch on over dark lamps does not pass for lit.
+std::string headlights(const VehicleController& truck) {
+  const GameObject* lamps = truck.gameObject().find("Chassis/Lights/HeadLight");
+  const bool lit = lamps && lamps->activeSelf();
+  if (!truck.lowBeamHeadLightsOn) return lit ? "lit while switched off" : "off";
+  if (!lit) return "dark while switched on";
+  return truck.highBeamHeadLightsOn ? "main beam" : "dipped";
+}
+
 }  // namespace
 
 std::optional<std::string> driveValueText(const std::string& name) {
@@ -159,6 +176,7 @@ std::optional<std::string> driveValueText(const std::string& name) {
            return "(" + number(p.x) + ", " + number(p.y) + ", " + number(p.z) + ")";
          });
        }},
+      {"TruckHeadlights", [] { return truckValue(headlights); }},
       {"CouplingDistance", [] { return couplingValue(false); }},
       {"Reflections", reflectionsShown},
       {"CouplingAngle", [] { return couplingValue(true); }},

@@ -41,8 +41,10 @@ void hideCouplingParts(lh::GameObject& truck, lh::GameObject& trailer) {
 
 // A trailer coupled at night or while reversing lights up as the truck is lit already.
 void matchLamps(const lh::VehicleController& controller, lh::GameObject& trailer) {
-  if (controller.lowBeamHeadLightsOn || controller.highBeamHeadLightsOn)
+  if (controller.lowBeamHeadLightsOn || controller.highBeamHeadLightsOn) {
     setShownAt(&trailer, "Chassis/Lights/Brake", true);
+    setShownAt(&trailer, "Chassis/Lights/Markers", true);
+  }
   if (controller.direction != 1) setShownAt(&trailer, "Chassis/Lights/Reverse", true);
 }
 

@@ -235,7 +235,10 @@ TEST_F(FirstDrive, HeadlightsAreAsThePlayerLeftThemAfterARestart) {
   ASSERT_NE(driven(), nullptr);
   EXPECT_TRUE(driven()->lowBeamHeadLightsOn) << "dipped again";
   EXPECT_FALSE(driven()->highBeamHeadLightsOn);
-  EXPECT_TRUE(driven()->gameObject().find("Chassis/Lights/HeadLight")->activeSelf());
+  const GameObject& lights = *driven()->gameObject().find("Chassis/Lights");
+  for (const char* lamp : {"HeadLight", "Brake", "Markers"}) {
+    EXPECT_TRUE(lights.find(lamp)->activeSelf()) << lamp << " lit again";
+  }
 }
 
 TEST_F(FirstDrive, TheOnScreenWheelTurnsClockwiseAsTheFrontWheelsSteerRight) {

@@ -17,9 +17,10 @@ float Canvas::scaleFor(glm::vec2 screenSize) const {
   if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screenSize.x <= 0.0f ||
       screenSize.y <= 0.0f)
     return 1.0f;
-  const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
   const float logWidth = std::log2(screenSize.x / referenceResolution.x);
   const float logHeight = std::log2(screenSize.y / referenceResolution.y);
+  if (expandToFit) return std::exp2(std::min(logWidth, logHeight));
+  const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
   return std::exp2(logWidth + (logHeight - logWidth) * match);
 }
 

@@ -41,6 +41,7 @@ void registerLayout(ComponentRegistry& registry) {
   registry.add<Canvas>("Canvas")
       .field("referenceResolution", &Canvas::referenceResolution)
       .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+      .field("expandToFit", &Canvas::expandToFit)
       .field("scaleWithScreenSize", &Canvas::scaleWithScreenSize)
       .field("scaleFactor", &Canvas::scaleFactor)
       .field("sortingOrder", &Canvas::sortingOrder);

@@ -44,6 +44,16 @@ lh::GameObject* topAccessoryLight(lh::GameObject* truck) {
   return holder->child(0).find("Light");
 }
 
+// With the lights on the brake lamps glow dimly as tail lamps, and the marker lamps of the cab
+// roof and the trailer's sides glow amber.
+void showTailAndMarkerLamps(lh::GameObject* truckLights, lh::GameObject* trailerLights,
+                            bool shown) {
+  for (lh::GameObject* lights : {truckLights, trailerLights}) {
+    setShown(lights, "Brake", shown);
+    setShown(lights, "Markers", shown);
+  }
+}
+
 }  // namespace
 
 void DashboardButtons::headlight() {
@@ -78,15 +88,13 @@ void DashboardButtons::cycleHeadlights() {
   } else if (!vehicle.lowBeamHeadLightsOn) {
     aimHeadlights(lights, kLowBeam);
     setShown(lights, "HeadLight", true);
-    setShown(lights, "Brake", true);
-    setShown(trailerLights, "Brake", true);
+    showTailAndMarkerLamps(lights, trailerLights, true);
     vehicle.lowBeamHeadLightsOn = true;
     setColor(Headlights.get(), kLampOn);
     setShown(topAccessoryLight(truck()), true);
   } else {
     setShown(lights, "HeadLight", false);
-    setShown(lights, "Brake", false);
-    setShown(trailerLights, "Brake", false);
+    showTailAndMarkerLamps(lights, trailerLights, false);
     vehicle.lowBeamHeadLightsOn = vehicle.highBeamHeadLightsOn = false;
     setColor(Headlights.get(), kLampOff);
     setShown(topAccessoryLight(truck()), false);

@@ -45,6 +45,7 @@ std::map<std::string, Json> materialFiles() {
   // The controls animate red and alpha of this one: 0.7 and 0.35 at rest, 1 and 1 braking.
   m["TruckBrakeLamp"] = unlit({0.7f, 0.0f, 0.0f, 0.35f}, true);
   m["TruckIndicator"] = unlit({1.0f, 0.58f, 0.05f, 0.95f}, true);
+  m["TruckMarkerLamp"] = unlit({1.0f, 0.62f, 0.12f, 0.85f}, true);
   m["TruckReverseLamp"] = unlit({1, 1, 1, 0.85f}, true);
   m["TruckInterior"] =
       withEmission(standard({0.42f, 0.42f, 0.44f, 1}, 0.25f), {0.1f, 0.1f, 0.1f, 1});

@@ -52,6 +52,20 @@ Entry runningGear(const TrailerDesign& d, const TrailerFrame& f) {
   return e;
 }
 
+// The amber marker lamps along both sides; the glow of the lit lamps stands `proud` further out.
+std::vector<Part> sideMarkers(const TrailerDesign& d, const TrailerFrame& f, float proud,
+                              glm::vec4 tint) {
+  std::vector<Part> parts;
+  for (float side : {-1.0f, 1.0f}) {
+    for (int i = 0; i < 4; ++i) {
+      const float z = f.front - 1.5f - (f.front - f.rear - 3.0f) * float(i) / 3.0f;
+      parts.push_back(boxAt({0.03f + proud, 0.06f + proud, 0.1f + proud},
+                            {side * (f.width / 2 + 0.01f + proud / 2), d.deckY - 0.1f, z}, tint));
+    }
+  }
+  return parts;
+}
+
 Entry lamps(const TrailerDesign& d, const TrailerFrame& f) {
   std::vector<Part> parts;
   for (float side : {-1.0f, 1.0f}) {
@@ -62,12 +76,9 @@ Entry lamps(const TrailerDesign& d, const TrailerFrame& f) {
         boxAt({0.2f, 0.11f, 0.02f}, {x - side * 0.1f, 0.78f, f.rear}, {0.8f, 0.06f, 0.05f, 1}));
     parts.push_back(
         boxAt({0.1f, 0.11f, 0.02f}, {x + side * 0.15f, 0.78f, f.rear}, {1, 0.55f, 0.08f, 1}));
-    for (int i = 0; i < 4; ++i) {
-      const float z = f.front - 1.5f - (f.front - f.rear - 3.0f) * float(i) / 3.0f;
-      parts.push_back(boxAt({0.03f, 0.06f, 0.1f}, {side * (f.width / 2 + 0.01f), d.deckY - 0.1f, z},
-                            {1, 0.55f, 0.08f, 1}));
-    }
   }
+  const std::vector<Part> markers = sideMarkers(d, f, 0.0f, {1, 0.55f, 0.08f, 1});
+  parts.insert(parts.end(), markers.begin(), markers.end());
   Entry e("Lamps");
   e.mesh(group(parts), {"TruckLampLens"});
   return e;
@@ -79,7 +90,7 @@ Entry glow(const std::string& name, const std::vector<Part>& parts, const std::s
   return e;
 }
 
-Entry lights(const TrailerFrame& f) {
+Entry lights(const TrailerDesign& d, const TrailerFrame& f) {
   const float x = f.width / 2 - 0.4f, z = f.rear - 0.015f;
   Entry brake("Brake");
   brake.shown(false);
@@ -90,6 +101,7 @@ Entry lights(const TrailerFrame& f) {
   brake.child(brakeMesh);
   Entry e("Lights");
   e.child(brake);
+  e.child(glow("Markers", sideMarkers(d, f, 0.012f, kWhite), "TruckMarkerLamp"));
   e.child(glow("Reverse",
                {boxAt({0.08f, 0.12f, 0.01f}, {-(x + 0.12f), 0.6f, z}, kWhite),
                 boxAt({0.08f, 0.12f, 0.01f}, {x + 0.12f, 0.6f, z}, kWhite)},
@@ -192,7 +204,7 @@ Json trailerResource(const TrailerDesign& d) {
   Entry chassis("Chassis");
   Entry bodyEntry = trailerBody(d, f);
   chassis.child(bodyEntry.child(runningGear(d, f)));
-  chassis.child(lamps(d, f)).child(lights(f));
+  chassis.child(lamps(d, f)).child(lights(d, f));
   chassis.child(Entry("Shadow")
                     .at({0, 0.03f, 0})
                     .mesh(plane({f.width + 0.4f, d.length + 0.4f}), {"TruckShadow"}, false));

@@ -208,6 +208,15 @@ Entry cabGrille(const TruckDesign& d, const TruckFrame&) {
   return grille;
 }
 
+std::vector<glm::vec3> roofMarkers(const TruckDesign& d, const TruckFrame& f) {
+  const bool tall = d.roof == Roof::High || d.roof == Roof::Dome;
+  const float y = tall ? f.roofTop - 0.03f : f.top - 0.03f;
+  const float z = tall ? d.frontZ - d.rake - 0.12f : d.frontZ - d.rake - 0.05f;
+  std::vector<glm::vec3> centres;
+  for (int i = 0; i < 4; ++i) centres.push_back({-0.6f + 0.4f * float(i), y, z});
+  return centres;
+}
+
 Entry cabLamps(const TruckDesign& d, const TruckFrame& f) {
   std::vector<Part> parts;
   const glm::vec3 c = headlampCentre(d);
@@ -253,14 +262,8 @@ Entry cabLamps(const TruckDesign& d, const TruckFrame& f) {
                           {side * (d.width / 2 + 0.01f), d.floorY + 0.25f, d.frontZ - 0.6f},
                           kLensAmber));
   }
-  // Marker lamps across the roof front.
-  const float markerY =
-      d.roof == Roof::High || d.roof == Roof::Dome ? f.roofTop - 0.03f : f.top - 0.03f;
-  const float markerZ = d.roof == Roof::High || d.roof == Roof::Dome ? d.frontZ - d.rake - 0.12f
-                                                                     : d.frontZ - d.rake - 0.05f;
-  for (int i = 0; i < 4; ++i) {
-    parts.push_back(
-        boxAt({0.09f, 0.05f, 0.04f}, {-0.6f + 0.4f * float(i), markerY, markerZ}, kLensAmber));
+  for (const glm::vec3& marker : roofMarkers(d, f)) {
+    parts.push_back(boxAt(kRoofMarkerSize, marker, kLensAmber));
   }
   Entry lamps("Lamps");
   lamps.mesh(group(parts), {"TruckLampLens"});

@@ -170,8 +170,15 @@ Entry lights(const TruckDesign& d, const TruckFrame& f) {
                         {boxAt({0.24f, 0.13f, 0.01f}, {-tailX, 0.8f, rearZ}, glm::vec4(1)),
                          boxAt({0.24f, 0.13f, 0.01f}, {tailX, 0.8f, rearZ}, glm::vec4(1))},
                         "TruckBrakeLamp"));
+  // The roof markers glow with the lights on, a little proud of their lenses.
+  std::vector<Part> markers;
+  for (const glm::vec3& centre : roofMarkers(d, f)) {
+    markers.push_back(
+        boxAt(kRoofMarkerSize + glm::vec3(0.01f), centre + glm::vec3(0, 0, 0.005f), glm::vec4(1)));
+  }
   Entry lightsEntry("Lights");
-  lightsEntry.child(headLight).child(brake);
+  lightsEntry.child(headLight).child(brake).child(
+      glowEntry("Markers", markers, "TruckMarkerLamp").shown(false));
   for (const auto& [name, side] :
        {std::pair{"IndicatorLeft", -1.0f}, std::pair{"IndicatorRight", 1.0f}}) {
     lightsEntry.child(

@@ -16,6 +16,9 @@ inline const glm::vec4 kHousing{0.1f, 0.1f, 0.11f, 1.0f};
 glm::vec3 headlampCentre(const TruckDesign& d);
 // Size of a headlamp's lit face for the design's lamp style.
 glm::vec2 headlampFace(const TruckDesign& d);
+// Centres of the amber marker lamps across the roof front.
+std::vector<glm::vec3> roofMarkers(const TruckDesign& d, const TruckFrame& f);
+inline const glm::vec3 kRoofMarkerSize{0.09f, 0.05f, 0.04f};
 
 // Width of the cab's glasshouse, and how far its windscreen leans back from upright (degrees).
 float glassWidth(const TruckDesign& d);

@@ -36,6 +36,27 @@ TEST_F(LayoutTest, CanvasScaleBlendsWidthAndHeightLogarithmically) {
   EXPECT_FLOAT_EQ(canvas->scaleFor({640, 480}), 2.0f);
 }
 
+// Expanding to fit scales by the shorter side, so the whole 1920 x 1080 design is on screen and
+// the longer side gains room: 21:9 gets 1080 units of height, 4:3 gets 1920 of width.
+TEST_F(LayoutTest, ExpandedCanvasKeepsTheWholeReferenceOnScreen) {
+  canvas->expandToFit = true;
+  canvas->matchWidthOrHeight = 0.0f;  // not consulted
+  struct Case {
+    ScreenCase screen;
+    float scale;
+  };
+  for (const Case& c : {Case{{1920, 1080}, 1.0f}, Case{{2400, 1080}, 1.0f},
+                        Case{{2520, 1080}, 1.0f}, Case{{1600, 720}, 720.0f / 1080.0f},
+                        Case{{1280, 720}, 720.0f / 1080.0f}, Case{{1440, 1080}, 0.75f}}) {
+    const glm::vec2 screen{float(c.screen.width), float(c.screen.height)};
+    SCOPED_TRACE(testing::Message() << c.screen.width << "x" << c.screen.height);
+    const float scale = canvas->scaleFor(screen);
+    EXPECT_NEAR(scale, c.scale, 1e-5f);
+    EXPECT_GE(screen.x / scale, 1920.0f - 0.01f);
+    EXPECT_GE(screen.y / scale, 1080.0f - 0.01f);
+  }
+}
+
 // The positions the game writes: list rows at (25, -175 - 168k) from the top left of the list,
 // the controls moved out of sight at (0, -450), and the gear-down button of the tilt scheme,
 // size (148, 85) at (-119.1, 121.2) from the bottom right.

@@ -21,6 +21,8 @@ TEST(CabButtons, HeadlightsCycleOffLowHighOff) {
       *truck.find("Chassis/Lights/HeadLight/Projector")->getComponent<lh::Light>();
   lh::GameObject& topLight = *truck.find("Chassis/Head/Upgrade/Top/1/Light");
   lh::GameObject& trailerTail = *rig.trailer->find("Chassis/Lights/Brake");
+  lh::GameObject& roofMarkers = *truck.find("Chassis/Lights/Markers");
+  lh::GameObject& sideMarkers = *rig.trailer->find("Chassis/Lights/Markers");
   auto glass = [&] {
     return rig.materialColour(truck.find("Chassis/Lights/HeadLight/Head")
                                   ->getComponent<lh::MeshRenderer>()
@@ -32,6 +34,8 @@ TEST(CabButtons, HeadlightsCycleOffLowHighOff) {
   EXPECT_FALSE(rig.truck->highBeamHeadLightsOn);
   EXPECT_TRUE(headLight.activeSelf());
   EXPECT_TRUE(trailerTail.activeSelf());
+  EXPECT_TRUE(roofMarkers.activeSelf());
+  EXPECT_TRUE(sideMarkers.activeSelf());
   EXPECT_TRUE(topLight.activeSelf());
   EXPECT_FLOAT_EQ(projector.range, 50);
   EXPECT_FLOAT_EQ(projector.spotAngle, 70);
@@ -50,6 +54,8 @@ TEST(CabButtons, HeadlightsCycleOffLowHighOff) {
   EXPECT_FALSE(rig.truck->highBeamHeadLightsOn);
   EXPECT_FALSE(headLight.activeSelf());
   EXPECT_FALSE(trailerTail.activeSelf());
+  EXPECT_FALSE(roofMarkers.activeSelf());
+  EXPECT_FALSE(sideMarkers.activeSelf());
   EXPECT_FALSE(topLight.activeSelf());
   EXPECT_EQ(colourOf(rig, "UI/DashBoard/Headlights Button"), kLampOff);
 

@@ -172,6 +172,7 @@ class DriveRig {
     lamp(lights, "IndicatorLeft", glow_);
     lamp(lights, "IndicatorRight", glow_);
     lamp(lights, "Reverse", glow_);
+    lamp(lights, "Markers", glow_);
     return lights;
   }
   void buildWorld(const RigOptions& options) {
