@@ -47,7 +47,8 @@ TEST_F(WaitingTrailer, StandsOnTheYardOnItsTyresAndLandingLegsAtEachPickup) {
     state::Prefs::CurrentCity(city);
     start();
     // The truck comes to the pickup's truck spot, so the city's ground is loaded around it.
-    const lh::GameObject* truckSpot = find(std::string("Areas/SpawnPoints/") + city + "/TruckSpawn");
+    const lh::GameObject* truckSpot =
+        find(std::string("Areas/SpawnPoints/") + city + "/TruckSpawn");
     ASSERT_NE(truckSpot, nullptr);
     truck().transform().setPositionAndRotation(truckSpot->transform().position(),
                                                truckSpot->transform().rotation());
