@@ -58,7 +58,8 @@ void RewardedAdsManager::onDisable() {
   disconnectAskers(*this);
   ++request_;
   loading_ = false;
-  dropAdvert();
+  dropAdvert();  // a dropped clip reports no close: the game is given back here
+  pause_.release();
 }
 
 void RewardedAdsManager::dropAdvert() {
@@ -120,6 +121,8 @@ void RewardedAdsManager::ShowAd() {
     rewardBasedVideo->show([self = lh::Ref<RewardedAdsManager>(this)](const lh::AdReward&) {
       if (self) self->RewardUser();
     });
+    // The service answers later, never from inside show: the clip is up from this frame.
+    if (lh::Scene* scene = gameObject().scene()) pause_.hold(*scene);
   });
 }
 
@@ -131,7 +134,10 @@ void RewardedAdsManager::RewardUser() {
   });
 }
 
-void RewardedAdsManager::OnClosed() { RequestRewardedVideo(); }
+void RewardedAdsManager::OnClosed() {
+  pause_.release();
+  RequestRewardedVideo();
+}
 
 void RewardedAdsManager::OnAdFailedToLoad() {
   guarded("telling of a failed load", [this] { putUpNotice("Video Error"); });

@@ -10,6 +10,8 @@
 // feature's button, which turns inert. A failed load: "Video Error" on the button of the last
 // feature that asked, and on the button of any feature that asks while none is held, which
 // also starts a new load. A clip closed early gives nothing; every close loads the next one.
+// While a clip plays, game time stands still and the scene is silent (ClipPause).
+#include "ads/ClipPause.h"
 #include "platform/core/Component.h"
 
 #include <cstdint>
@@ -49,6 +51,7 @@ class RewardedAdsManager : public lh::Component {
   void dropAdvert();
   void putUpNotice(const char* notice);
 
+  ClipPause pause_;
   bool started_ = false;
   bool loading_ = false;
   std::uint64_t request_ = 0;  // the load whose answer counts; older answers are dropped

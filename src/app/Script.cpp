@@ -31,6 +31,16 @@ std::string join(const std::vector<std::string>& words, std::size_t from, std::s
   return text;
 }
 
+// The keys of "W+A": each name between the plus signs.
+std::vector<std::string> keysOf(const std::string& names) {
+  std::vector<std::string> keys;
+  std::size_t from = 0;
+  for (std::size_t plus; (plus = names.find('+', from)) != std::string::npos; from = plus + 1)
+    keys.push_back(names.substr(from, plus - from));
+  keys.push_back(names.substr(from));
+  return keys;
+}
+
 // Frames of 1/60 s for a time in seconds; at least one, so "wait 0" still lets a frame pass.
 std::string readSeconds(const std::string& text, const std::string& where, int& frames) {
   double seconds = 0;
@@ -159,6 +169,8 @@ std::string Script::read(const std::vector<std::string>& words, Command& command
     command.kind = Kind::Key;
     if (count != 3) return "expected: key NAME SECONDS";
     command.subject = words[1];
+    for (const std::string& key : keysOf(command.subject))
+      if (key.empty()) return "expected key names joined by '+', got '" + command.subject + "'";
     return readSeconds(words[2], "after the key", command.frames);
   }
   if (verb == "drag" || verb == "pinch" || verb == "scroll") return readGesture(words, command);
@@ -273,10 +285,15 @@ std::string Script::perform(const Command& command, const ScriptHooks& hooks) co
       return "";
     }
     case Kind::Key: {
-      const std::string key = command.subject;
-      Input::queue([key] { Input::keyChange(key, true); });
+      // "W+A" holds both together, as a player gives gas while steering.
+      const std::vector<std::string> keys = keysOf(command.subject);
+      Input::queue([keys] {
+        for (const std::string& key : keys) Input::keyChange(key, true);
+      });
       play(command.frames);
-      Input::queue([key] { Input::keyChange(key, false); });
+      Input::queue([keys] {
+        for (const std::string& key : keys) Input::keyChange(key, false);
+      });
       play(1);
       return "";
     }

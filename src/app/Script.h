@@ -5,7 +5,8 @@
 //   tap PATH            press the object's place on screen for a frame, then let go (a path
 //                       may hold blanks: "tap UI/DashBoard/Change Camera Button")
 //   hold PATH SECONDS   press it that long
-//   key NAME SECONDS    hold a key ("W", "Left", "Space", ...) that long
+//   key NAME SECONDS    hold a key ("W", "Left", "Space", ...) that long; "key W+A 2" holds
+//                       several together
 //   drag PATH DX DY SECONDS
 //                       a finger presses the object and moves by (DX, DY) pixels (y up)
 //   pinch PATH PIXELS SECONDS

@@ -20,10 +20,13 @@ namespace {
 constexpr float kLoadMargin = 420.0f;
 constexpr float kLoadHeight = 800.0f;
 
+// A truck is put down this far above the ground and settles onto its springs.
+constexpr float kDropOnto = 0.5f;
+
 lh::GameObject& spawn(lh::GameObject& parent, const std::string& name, const World::Pose& pose,
-                      float level) {
+                      float level, float above = kDropOnto) {
   lh::GameObject& point = parent.addChild(name);
-  point.transform().setPosition({pose.position.x, level + 0.5f, pose.position.z});
+  point.transform().setPosition({pose.position.x, level + above, pose.position.z});
   point.transform().setEulerAngles({0.0f, pose.yaw, 0.0f});
   return point;
 }
@@ -52,7 +55,9 @@ void addCityAreas(Build& build, lh::GameObject& areas) {
     park.transform().setPosition({city.parkPoint.position.x, level, city.parkPoint.position.z});
     park.transform().setEulerAngles({0.0f, city.parkPoint.yaw, 0.0f});
     lh::GameObject& group = spawns.addChild(city.name);
-    spawn(group, "TrailerSpawn", city.trailerSpawn, level);
+    // A waiting trailer is kinematic and stays where it is put: its spot is on the yard itself,
+    // where its wheels and landing legs stand.
+    spawn(group, "TrailerSpawn", city.trailerSpawn, level, kYardTop);
     spawn(group, "TruckSpawn", city.truckSpawn, level);
     loadZone(loads, city.name, city.loadZone, level);
   }

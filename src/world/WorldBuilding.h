@@ -49,6 +49,10 @@ struct RegionMeshes {
   lh::MeshData& operator[](Part part) { return parts[static_cast<std::size_t>(part)]; }
 };
 
+// A city's yard is a slab whose top stands this far above the city's level (its road level plus
+// kRoadLift): the surface the yard's trucks and trailers stand on.
+constexpr float kYardTop = 0.01f;
+
 // Countryside regions: squares of kRegionSize aligned on the world origin, named "Land" + a
 // column letter + a row number ("LandA1" in the south-west corner).
 constexpr float kRegionSize = 1024.0f;

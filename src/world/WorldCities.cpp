@@ -37,7 +37,8 @@ void addYard(const CityFrame& f, const World::City& city, RegionMeshes& meshes) 
   const glm::vec3 centre = f.at(0, 0.5f * (kYardNear + kYardFar));
   for (Part part : {Part::Roads, Part::RoadSurface}) {
     addBlock(meshes[part], centre - glm::vec3(0, 0.1f, 0),
-             {2 * kYardHalfWidth, 0.11f, kYardFar - kYardNear}, f.heading, rgb(104, 104, 106));
+             {2 * kYardHalfWidth, 0.1f + kYardTop, kYardFar - kYardNear}, f.heading,
+             rgb(104, 104, 106));
   }
   // The delivery bay's outline in yellow, the trailer spots in white.
   lh::MeshData& lines = meshes[Part::Roads];

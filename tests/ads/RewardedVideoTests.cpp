@@ -7,6 +7,8 @@
 #include "jobs/JobList.h"
 #include "jobs/RescueTruck.h"
 #include "menus/OnSettingsEnable.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Image.h"
 #include "platform/vehicle/VehicleController.h"
@@ -322,6 +324,33 @@ TEST_F(RewardedVideo, EachKindEarnedClosedEarlyOrFailed) {
       }
       press(asker.leave);
     }
+  }
+}
+
+TEST_F(RewardedVideo, TheGameStandsStillAndSilentWhileAClipPlays) {
+  answerConsent(true);
+  ASSERT_TRUE(advertReady());
+  std::vector<lh::AudioSource*> sources =
+      lh::Engine::instance().scene().findObjectsOfType<lh::AudioSource>(true);
+  ASSERT_GE(sources.size(), 2u);
+  sources.front()->mute = true;  // muted before the clip: stays so after it
+  sources.back()->mute = false;
+  std::vector<bool> before;
+  for (const lh::AudioSource* source : sources) before.push_back(source->mute);
+  lh::Time::timeScale(0.5f);
+  for (bool watched : {true, false}) {
+    SCOPED_TRACE(watched ? "watched through" : "closed early");
+    ASSERT_TRUE(advertReady());
+    manager()->showFor("Nothing");
+    frames(2);
+    ASSERT_TRUE(shown("SponsorClip/Panel"));
+    EXPECT_EQ(lh::Time::timeScale(), 0);
+    for (const lh::AudioSource* source : sources) EXPECT_TRUE(source->mute);
+    seconds(watched ? 6 : 1);
+    if (shown("SponsorClip/Panel")) press("SponsorClip/Panel/Close");
+    frames(2);
+    EXPECT_EQ(lh::Time::timeScale(), 0.5f);
+    for (std::size_t i = 0; i < sources.size(); ++i) EXPECT_EQ(sources[i]->mute, before[i]) << i;
   }
 }
 

@@ -19,6 +19,7 @@ namespace {
 struct FakeGame {
   int frames = 0;
   int framesWithKeyW = 0;
+  int framesWithKeysWAndA = 0;
   int framesTouched = 0;
   bool sawTouchBegin = false;
   int restarts = 0;
@@ -33,6 +34,7 @@ struct FakeGame {
       Input::beginFrame();
       ++frames;
       if (Input::key("W")) ++framesWithKeyW;
+      if (Input::key("W") && Input::key("A")) ++framesWithKeysWAndA;
       if (Input::touchCount() > 0 && Input::touch(0).phase != TouchPhase::Ended) ++framesTouched;
       if (Input::touchCount() > 0 && Input::touch(0).phase == TouchPhase::Began)
         sawTouchBegin = true;
@@ -106,6 +108,13 @@ TEST_F(Scripts, CommandsPlayFramesAndFeedInputAsAFrameSeesIt) {
   EXPECT_EQ(game.printed, std::vector<std::string>{"Money = 10000"});
 }
 
+TEST_F(Scripts, KeysJoinedByPlusAreHeldTogether) {
+  const ScriptResult result = Script::parse("key W+A 0.5\nkey W 0.25\n", "s").run(game.hooks());
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(game.framesWithKeysWAndA, 30);
+  EXPECT_EQ(game.framesWithKeyW, 30 + 15);
+}
+
 TEST_F(Scripts, SetWritesTheRestOfTheLineAndRestartStartsAgain) {
   const ScriptResult result =
       Script::parse("set LastPosition (10, 0, 20)\nrestart\nframes 1\n", "s").run(game.hooks());
@@ -165,6 +174,7 @@ TEST_F(Scripts, MistakesStopTheScriptNamingTheLine) {
         Case{"jump 3\n", "s:1: unknown command jump"},
         Case{"hold UI/StartEngine\n", "s:1: expected: hold PATH SECONDS"},
         Case{"key W\n", "s:1: expected: key NAME SECONDS"},
+        Case{"key W+ 1\n", "s:1: expected key names joined by '+', got 'W+'"},
         Case{"tap\n", "s:1: expected: tap PATH"},
         Case{"set Fuel\n", "s:1: expected: set NAME VALUE"},
         Case{"print\n", "s:1: expected: print NAME"},

@@ -129,7 +129,9 @@ void VehicleTrailer::fixedUpdate() {
   float dt = Time::deltaTime();
   if (world == nullptr || !rigidbody_ || dt <= 0.0f) return;
   BodyId body = rigidbody_->body();
-  if (!world->isValid(body) || world->bodyType(body) != BodyType::Dynamic) return;
+  if (!world->isValid(body)) return;
+  if (world->bodyType(body) == BodyType::Kinematic) return restWheels(*world, body);
+  if (world->bodyType(body) != BodyType::Dynamic) return;
   if (isTrailerConnected && (joint_.isNull() || world->isJointBroken(joint_))) {
     // Hitched by the flag alone (restored, or the joint went): rebuild it from the tow truck.
     if (VehicleController* truck = carController.get()) {
@@ -138,6 +140,18 @@ void VehicleTrailer::fixedUpdate() {
   }
   driveWheels(*world, body, dt);
   world->applyForce(body, airResistance(world->linearVelocity(body), dragCoefficient, frontalArea));
+}
+
+// A waiting trailer is held kinematic where it was put: its wheels only show where they stand.
+void VehicleTrailer::restWheels(PhysicsWorld& world, BodyId body) {
+  if (wheels_.empty()) return;
+  const Pose pose = world.pose(body);
+  QueryFilter filter;
+  filter.ignoreBody = body;
+  for (Ref<VehicleWheel>& wheel : wheels_) {
+    if (wheel && wheel->isActiveAndEnabled())
+      restWheel(world, pose, wheel->design(gameObject()), wheel->state(), filter);
+  }
 }
 
 void VehicleTrailer::driveWheels(PhysicsWorld& world, BodyId body, float dt) {

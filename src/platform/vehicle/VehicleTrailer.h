@@ -57,6 +57,7 @@ class VehicleTrailer : public Component {
   bool makeJoint(VehicleController& truck, glm::vec3 connectedAnchor);
   glm::vec3 kingPin() const;
   void driveWheels(PhysicsWorld& world, BodyId body, float dt);
+  void restWheels(PhysicsWorld& world, BodyId body);
 
   Ref<Rigidbody> rigidbody_;
   std::vector<Ref<VehicleWheel>> wheels_;

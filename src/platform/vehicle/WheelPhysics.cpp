@@ -146,13 +146,41 @@ float nextSpin(float omega, float driveTorque, float brakeTorque, float tyreForc
   return 0.0f;
 }
 
+namespace {
+
+// The suspension's ray from the mount, and where the wheel centre stands along it: on the ground
+// it hits, else at full travel.
+std::optional<RayHit> suspensionRay(PhysicsWorld& world, const Pose& bodyPose,
+                                    const WheelDesign& design, WheelState& state,
+                                    const QueryFilter& filter) {
+  const glm::vec3 up = bodyPose.rotation * glm::vec3(0.0f, 1.0f, 0.0f);
+  const glm::vec3 mount = bodyPose.position + bodyPose.rotation * design.mount;
+  std::optional<RayHit> hit =
+      world.rayCast(mount, -up, design.suspensionDistance + design.radius, filter);
+  const float drop =
+      hit ? std::max(hit->distance - design.radius, 0.0f) : design.suspensionDistance;
+  state.centre = mount - up * drop;
+  state.grounded = hit.has_value();
+  return hit;
+}
+
+}  // namespace
+
+void restWheel(PhysicsWorld& world, const Pose& bodyPose, const WheelDesign& design,
+               WheelState& state, const QueryFilter& filter) {
+  std::optional<RayHit> hit = suspensionRay(world, bodyPose, design, state, filter);
+  state.compression = hit ? design.suspensionDistance + design.radius - hit->distance : 0.0f;
+  state.load = state.longitudinalForce = state.lateralForce = 0.0f;
+  state.angularVelocity = 0.0f;
+  state.anchored = false;
+}
+
 void stepWheel(PhysicsWorld& world, BodyId body, const Pose& bodyPose, const WheelDesign& design,
                WheelState& state, const WheelDrive& drive, float dt, const QueryFilter& filter) {
   glm::vec3 up = bodyPose.rotation * glm::vec3(0.0f, 1.0f, 0.0f);
-  glm::vec3 mount = bodyPose.position + bodyPose.rotation * design.mount;
   state.steerAngle = drive.steerAngle;
   float reach = design.suspensionDistance + design.radius;
-  std::optional<RayHit> hit = world.rayCast(mount, -up, reach, filter);
+  std::optional<RayHit> hit = suspensionRay(world, bodyPose, design, state, filter);
   if (!hit) {
     state.grounded = false;
     state.anchored = false;
@@ -163,13 +191,10 @@ void stepWheel(PhysicsWorld& world, BodyId body, const Pose& bodyPose, const Whe
     state.angularVelocity =
         nextSpin(state.angularVelocity, drive.driveTorque, drive.brakeTorque + bearing, 0.0f,
                  design.radius, design.inertia + drive.extraInertia, dt);
-    state.centre = mount - up * design.suspensionDistance;
   } else {
-    state.grounded = true;
     state.contactPoint = hit->point;
     state.contactNormal = hit->normal;
     state.compression = reach - hit->distance;
-    state.centre = mount - up * std::max(hit->distance - design.radius, 0.0f);
 
     ContactFrame frame;
     frame.normal = hit->normal;

@@ -60,6 +60,12 @@ struct WheelState {
 void stepWheel(PhysicsWorld& world, BodyId body, const Pose& bodyPose, const WheelDesign& design,
                WheelState& state, const WheelDrive& drive, float dt, const QueryFilter& filter);
 
+// Places the wheel of a body that the physics does not move (a kinematic one): on the ground
+// its ray finds, or hanging at full travel, with no forces and no spin, so the wheel model of a
+// vehicle parked that way shows where its tyre stands.
+void restWheel(PhysicsWorld& world, const Pose& bodyPose, const WheelDesign& design,
+               WheelState& state, const QueryFilter& filter);
+
 // The wheel's spin after a step with `tyreForce` (N, positive pushes the vehicle forward)
 // acting at the contact. The brake takes away at most what it can; it never turns the wheel
 // backwards, so a braked wheel stops exactly at 0.
