@@ -12,6 +12,7 @@
 #include "platform/content/Resources.h"
 #include "platform/content/SceneListing.h"
 #include "platform/content/SceneLoader.h"
+#include "platform/core/Browser.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Locale.h"
 #include "platform/core/Log.h"
@@ -135,6 +136,7 @@ int playScript(const Options& options, const Script& script, Platform& platform)
   hooks.frame = [&platform] {
     Engine::instance().frame(fixedFrameSeconds);
     platform.present();
+    browser::yieldFrame();
   };
   hooks.locate = locate;
   hooks.screenshot = [&platform](const std::string& file) {
@@ -168,17 +170,23 @@ int play(const Options& options, const Script* script, Platform& platform) {
   }
   if (script) {
     const int result = playScript(options, *script, platform);
-    if (!engine.quitRequested()) engine.applicationQuit();
-    return result;
+    // In a browser the page stays: the player takes over where the session ends.
+    if (!browser::isBrowser() || result != 0 || engine.quitRequested()) {
+      if (!engine.quitRequested()) engine.applicationQuit();
+      return result;
+    }
   }
   const RunMode mode = modeOf(options);
   FrameClock clock(mode == RunMode::Window);
   const int frames = options.frames >= 0 ? options.frames : (mode == RunMode::Window ? -1 : 1);
-  for (int frame = 0; frames < 0 || frame < frames; ++frame) {
-    if (engine.quitRequested()) break;
+  int frame = 0;
+  browser::runFrames([&] {
+    if (engine.quitRequested() || (frames >= 0 && frame >= frames)) return false;
     engine.frame(clock.next());
-    if (frame + 1 < frames || frames < 0 || options.screenshotFile.empty()) platform.present();
-  }
+    ++frame;
+    if (frame < frames || frames < 0 || options.screenshotFile.empty()) platform.present();
+    return true;
+  });
   int result = 0;
   if (!options.screenshotFile.empty() && !saveScreenshot(platform, options.screenshotFile))
     result = 1;

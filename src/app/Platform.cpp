@@ -1,5 +1,6 @@
 #include "app/Platform.h"
 
+#include "platform/core/Browser.h"
 #include "platform/core/Screen.h"
 #include "platform/render/RenderDevice.h"
 
@@ -55,10 +56,10 @@ glm::ivec2 Platform::drawableSize() const {
 }
 
 void Platform::present() {
-  if (window_) {
-    window_->setTargetFrameRate(Screen::targetFrameRate());
-    window_->swap();
-  }
+  if (!window_) return;
+  // A browser paces frames itself: its frame callback comes once per display refresh.
+  if (!browser::isBrowser()) window_->setTargetFrameRate(Screen::targetFrameRate());
+  window_->swap();
 }
 
 }  // namespace lh::app
