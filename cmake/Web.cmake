@@ -25,6 +25,13 @@ target_link_options(PkgConfig::OPENAL INTERFACE -lopenal)
 # Content errors are exceptions the game catches; emscripten leaves catching off by default.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# A routine that ends resumes its parent by a tail call, which WebAssembly has only with its
+# tail-call feature (Chrome 112, Firefox 121, Safari 18.2 and later). This compiler finds the
+# coroutine types under their older names (web/include/coroutine) and warns on every routine.
+add_compile_options(-mtail-call -Wno-deprecated-experimental-coroutine)
+# Its C++ library lacks the floating-point from_chars and to_chars.
+add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/web/include/charconv_floats.h")
+add_link_options(-mtail-call)
 
 # The assets and fonts are packed into longhaul.data and found at these paths in the browser.
 set(LONGHAUL_ASSETS_DIR "/assets")

@@ -6,17 +6,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(emscripten chromium dpkg-dev nodejs npm python3)
+packages=(emscripten chromium dpkg-dev tcl nodejs python3)
+# A nodejs from another repository brings its own npm.
+command -v npm >/dev/null || packages+=(npm)
 missing=()
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$package")
   fi
 done
-# A nodejs from another repository brings its own npm.
-if command -v npm >/dev/null; then
-  missing=("${missing[@]/npm}")
-fi
 
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then
@@ -33,7 +31,6 @@ if ! grep -rqs "deb-src" /etc/apt/sources.list /etc/apt/sources.list.d/; then
   need_update=1
 fi
 
-missing=(${missing[@]+"${missing[@]}"})
 if [ ${#missing[@]} -gt 0 ] || [ "$need_update" = 1 ]; then
   "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
 fi
