@@ -1,8 +1,9 @@
 #pragma once
 // The browser build's GL: WebGL2 through emscripten's GLES 3.0 headers, with the few loader
 // queries the renderer asks the desktop's loader for. The browser context is always GLES 3.0.
-#include <GLES2/gl2ext.h>
 #include <GLES3/gl3.h>
+// The extensions' names, after the core ones they build on.
+#include <GLES2/gl2ext.h>
 
 #include <cstring>
 
