@@ -31,6 +31,16 @@ add_link_options(-fexceptions)
 add_compile_options(-mtail-call -Wno-deprecated-experimental-coroutine)
 # Its C++ library lacks the floating-point from_chars and to_chars.
 add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/web/include/charconv_floats.h")
+# ... and the range algorithms, which the shop and the job board use.
+function(longhaul_web_ranges)
+  foreach(target lh_garage lh_jobs)
+    if(TARGET ${target})
+      target_compile_options(${target} PRIVATE
+        "SHELL:-include ${CMAKE_SOURCE_DIR}/web/include/ranges_algorithms.h")
+    endif()
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL longhaul_web_ranges)
 add_link_options(-mtail-call)
 
 # The assets and fonts are packed into longhaul.data and found at these paths in the browser.
