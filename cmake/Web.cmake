@@ -54,8 +54,6 @@ function(longhaul_web_executable target)
   target_link_options(${target} PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3
     -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=134217728
-    # Scripted sessions and the wait for the saved profile hand the browser a frame mid-call.
-    -sASYNCIFY -sASYNCIFY_STACK_SIZE=1048576
     -sFORCE_FILESYSTEM -lidbfs.js -sEXPORTED_RUNTIME_METHODS=FS
     -sENVIRONMENT=web
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"

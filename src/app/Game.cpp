@@ -136,7 +136,6 @@ int playScript(const Options& options, const Script& script, Platform& platform)
   hooks.frame = [&platform] {
     Engine::instance().frame(fixedFrameSeconds);
     platform.present();
-    browser::yieldFrame();
   };
   hooks.locate = locate;
   hooks.screenshot = [&platform](const std::string& file) {
@@ -177,14 +176,15 @@ int play(const Options& options, const Script* script, Platform& platform) {
     }
   }
   const RunMode mode = modeOf(options);
-  FrameClock clock(mode == RunMode::Window);
   const int frames = options.frames >= 0 ? options.frames : (mode == RunMode::Window ? -1 : 1);
-  int frame = 0;
-  browser::runFrames([&] {
+  const bool presentLast = options.screenshotFile.empty();
+  // Copies only, and the platform on the heap: in a browser this call never returns.
+  browser::runFrames([&engine, platform = &platform, clock = FrameClock(mode == RunMode::Window),
+                      frames, presentLast, frame = 0]() mutable {
     if (engine.quitRequested() || (frames >= 0 && frame >= frames)) return false;
     engine.frame(clock.next());
     ++frame;
-    if (frame < frames || frames < 0 || options.screenshotFile.empty()) platform.present();
+    if (frame < frames || frames < 0 || presentLast) platform->present();
     return true;
   });
   int result = 0;
@@ -235,7 +235,8 @@ int runSession(const Options& options) {
   // Made after the platform, so it ends the scene before the platform's systems go.
   const SceneTeardown teardown;
   if (!options.dumpScene.empty()) return dumpScene(options.dumpScene);
-  StoreSync storeSync;
+  // On the heap: the engine keeps its address, and a browser never unwinds this frame.
+  const auto storeSync = std::make_unique<StoreSync>();
   return play(options, script ? &*script : nullptr, *platform);
 }
 

@@ -11,41 +11,33 @@ namespace lh::browser {
 
 namespace {
 
-struct FrameLoop {
-  const std::function<bool()>* frame = nullptr;
-  bool running = false;
-};
-
-void browserFrame(void* argument) {
-  auto* loop = static_cast<FrameLoop*>(argument);
-  if ((*loop->frame)()) return;
-  emscripten_cancel_main_loop();
-  loop->running = false;
+// The frame function outlives the call that handed it over: the browser calls it from its event
+// loop once the call has returned to the page.
+std::function<bool()>& heldFrame() {
+  static std::function<bool()> frame;
+  return frame;
 }
 
-}  // namespace
+void browserFrame() {
+  if (!heldFrame()()) emscripten_cancel_main_loop();
+}
 
 // clang-format off
-EM_ASYNC_JS(void, waitAnimationFrame, (), {
-  await new Promise(function(resolve) { requestAnimationFrame(resolve); });
-});
-
 EM_JS(int, pageIsOnPhone, (), {
   return matchMedia("(pointer: coarse)").matches && navigator.maxTouchPoints > 0 ? 1 : 0;
 });
 // clang-format on
 
+}  // namespace
+
 bool isBrowser() { return true; }
 
 void runFrames(const std::function<bool()>& frame) {
-  FrameLoop loop{&frame, true};
-  // The browser calls browserFrame on each animation frame; this call stays suspended (the
-  // caller's objects live on) and looks in now and then whether the loop has ended.
-  emscripten_set_main_loop_arg(browserFrame, &loop, 0, false);
-  while (loop.running) emscripten_sleep(100);
+  heldFrame() = frame;
+  // Never returns: the call stack unwinds to the page without running destructors, so what the
+  // frame function uses must live on the heap or outside the callers' frames.
+  emscripten_set_main_loop(browserFrame, 0, true);
 }
-
-void yieldFrame() { waitAnimationFrame(); }
 
 bool isPhone() { return pageIsOnPhone() != 0; }
 
@@ -57,8 +49,6 @@ void runFrames(const std::function<bool()>& frame) {
   while (frame()) {
   }
 }
-
-void yieldFrame() {}
 
 bool isPhone() { return false; }
 
