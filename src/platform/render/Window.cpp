@@ -18,7 +18,7 @@ namespace lh {
 namespace {
 
 bool wantsGles(const WindowDesc& desc) {
-#if defined(__ANDROID__) || defined(__IPHONEOS__)
+#if defined(__ANDROID__) || defined(__IPHONEOS__) || defined(__EMSCRIPTEN__)
   return true;
 #else
   const char* env = std::getenv("LONGHAUL_GLES");
