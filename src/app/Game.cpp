@@ -12,6 +12,7 @@
 #include "platform/content/Resources.h"
 #include "platform/content/SceneListing.h"
 #include "platform/content/SceneLoader.h"
+#include "platform/core/Browser.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Locale.h"
 #include "platform/core/Log.h"
@@ -172,17 +173,24 @@ int play(const Options& options, const Script* script, Platform& platform) {
   }
   if (script) {
     const int result = playScript(options, *script, platform);
-    if (!engine.quitRequested()) engine.applicationQuit();
-    return result;
+    // In a browser the page stays: the player takes over where the session ends.
+    if (!browser::isBrowser() || result != 0 || engine.quitRequested()) {
+      if (!engine.quitRequested()) engine.applicationQuit();
+      return result;
+    }
   }
   const RunMode mode = modeOf(options);
-  FrameClock clock(mode == RunMode::Window);
   const int frames = options.frames >= 0 ? options.frames : (mode == RunMode::Window ? -1 : 1);
-  for (int frame = 0; frames < 0 || frame < frames; ++frame) {
-    if (engine.quitRequested()) break;
+  const bool presentLast = options.screenshotFile.empty();
+  // Copies only, and the platform on the heap: in a browser this call never returns.
+  browser::runFrames([&engine, platform = &platform, clock = FrameClock(mode == RunMode::Window),
+                      frames, presentLast, frame = 0]() mutable {
+    if (engine.quitRequested() || (frames >= 0 && frame >= frames)) return false;
     engine.frame(clock.next());
-    if (frame + 1 < frames || frames < 0 || options.screenshotFile.empty()) platform.present();
-  }
+    ++frame;
+    if (frame < frames || frames < 0 || presentLast) platform->present();
+    return true;
+  });
   int result = 0;
   if (!options.screenshotFile.empty() && !saveScreenshot(platform, options.screenshotFile))
     result = 1;
@@ -232,7 +240,8 @@ int runSession(const Options& options) {
   // Made after the platform, so it ends the scene before the platform's systems go.
   const SceneTeardown teardown;
   if (!options.dumpScene.empty()) return dumpScene(options.dumpScene);
-  StoreSync storeSync;
+  // On the heap: the engine keeps its address, and a browser never unwinds this frame.
+  const auto storeSync = std::make_unique<StoreSync>();
   return play(options, script ? &*script : nullptr, *platform);
 }
 

@@ -1,5 +1,6 @@
 #include "app/Platform.h"
 
+#include "platform/core/Browser.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Screen.h"
@@ -70,7 +71,8 @@ void Platform::present() {
   const bool first = !startup::finished();
   if (first) startup::endPhase("first frame");
   if (window_) {
-    window_->setTargetFrameRate(Screen::targetFrameRate());
+    // A browser paces frames itself: its frame callback comes once per display refresh.
+    if (!browser::isBrowser()) window_->setTargetFrameRate(Screen::targetFrameRate());
     window_->swap();
   }
   if (first) {

@@ -391,7 +391,7 @@ void TruckDetail::bindControls() {
     if (!colors) continue;
     for (const auto& button : colors->children()) {
       detail::bind(button.get(), "", *this,
-                   [this, color = button->name(), cab] { changePaint(color, cab); });
+                   [this, color = button->name(), isCab = cab] { changePaint(color, isCab); });
     }
   }
   detail::bind(panel, "Apply", *this, [this, panel] {

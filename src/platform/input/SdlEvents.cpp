@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
+#include "platform/input/PageEvents.h"
 
 #include <SDL.h>
 
@@ -47,10 +48,13 @@ SdlEvents::SdlEvents() : devices_(std::make_unique<Devices>()) {
     if (SDL_SensorGetDeviceType(i) != SDL_SENSOR_ACCEL) continue;
     if (SDL_Sensor* sensor = SDL_SensorOpen(i)) devices_->sensors.push_back(sensor);
   }
+  // In a browser the tilt and the page's hiding come from the page, not from SDL.
+  listenToPage([this](bool hidden) { pause(hidden); });
   Engine::instance().addSystem(*this);
 }
 
 SdlEvents::~SdlEvents() {
+  stopListeningToPage();
   Engine::instance().removeSystem(*this);
   for (SDL_GameController* controller : devices_->controllers) SDL_GameControllerClose(controller);
   for (SDL_Sensor* sensor : devices_->sensors) SDL_SensorClose(sensor);

@@ -198,12 +198,18 @@ MeshShapeBuilder::~MeshShapeBuilder() {
 void MeshShapeBuilder::build(std::shared_ptr<MeshShape> shape) {
   Job job{std::move(shape), {}};
   job.shape->built = job.done.get_future().share();
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  // A browser build without threads builds the tree at once, on the caller's frame.
+  buildTree(*job.shape);
+  job.done.set_value();
+#else
   {
     std::lock_guard<std::mutex> lock(mutex_);
     queue_.push_back(std::move(job));
     if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
   }
   wake_.notify_one();
+#endif
 }
 
 void MeshShapeBuilder::finish(const std::shared_ptr<MeshShape>& shape) {

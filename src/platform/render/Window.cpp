@@ -3,8 +3,10 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
 #include <link.h>
+#endif
 
 #include <cstdlib>
 #include <cstring>
@@ -16,7 +18,7 @@ namespace lh {
 namespace {
 
 bool wantsGles(const WindowDesc& desc) {
-#if defined(__ANDROID__) || defined(__IPHONEOS__)
+#if defined(__ANDROID__) || defined(__IPHONEOS__) || defined(__EMSCRIPTEN__)
   return true;
 #else
   const char* env = std::getenv("LONGHAUL_GLES");
@@ -42,6 +44,7 @@ void requestContext(bool gles) {
 // library that the context pulled in loaded until the process ends frees nothing less and keeps
 // the sanitizer runs free of the drivers' leaks.
 void keepGraphicsDriversLoaded() {
+#ifndef __EMSCRIPTEN__  // a browser's GL is no library of ours to keep
   dl_iterate_phdr(
       [](dl_phdr_info* info, std::size_t, void*) {
         if (info->dlpi_name && info->dlpi_name[0])
@@ -49,6 +52,7 @@ void keepGraphicsDriversLoaded() {
         return 0;
       },
       nullptr);
+#endif
 }
 
 }  // namespace

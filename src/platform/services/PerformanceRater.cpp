@@ -1,5 +1,6 @@
 #include "platform/services/PerformanceRater.h"
 
+#include "platform/core/Browser.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -61,6 +62,13 @@ PerformanceRater::Rating PerformanceRater::Rate() {
   const Clock::time_point start = Clock::now();
   if (fixedScore >= 0) {
     rating_ = {fixedScore / 2, fixedScore / 2, fixedScore, 0};
+    return rating_;
+  }
+  // A phone's browser draws through WebGL, far slower than the same phone's own GL, and a
+  // moment's test does not see it heat up: it rates as the least device.
+  if (browser::isPhone()) {
+    log::info("device rating 0: a phone's browser");
+    rating_ = {};
     return rating_;
   }
   rating_.cpu = rateCpu(cpuSeconds);

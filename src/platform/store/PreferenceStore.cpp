@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/store/ProfilePersistence.h"
 #include "platform/store/StoreFile.h"
 
 #include <algorithm>
@@ -348,6 +349,7 @@ void PreferenceStore::Impl::commit() {
   if ((!startsLog || storefile::stampCommit(db)) && execute(db, "COMMIT")) {
     pending.clear();
     if (syncWanted) checkpoint();
+    if (persisting) persistProfileSoon();
     return;
   }
   stampNext = true;
@@ -375,6 +377,7 @@ void PreferenceStore::Impl::checkpoint() {
     log::warning("Saved data " + file + " could not be synced: " + storefile::lastError(db));
   }
   stampNext = true;
+  persistProfileNow();
 }
 
 // After each commit to the file: a log of 256 pages (1 MiB) is folded into the file. The store does

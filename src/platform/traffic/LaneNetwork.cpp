@@ -96,8 +96,9 @@ LaneNetwork LaneNetwork::fromRoads(const RoadGraph& graph, const LaneLayout& lay
   }
   for (const auto& [node, ins] : arriving) {
     const std::vector<LaneEnd>& outs = leaving[node];
-    const bool deadEnd = std::all_of(
-        outs.begin(), outs.end(), [&](const LaneEnd& out) { return out.road == ins.front().road; });
+    const RoadEdgeId arrivingRoad = ins.front().road;
+    const bool deadEnd = std::all_of(outs.begin(), outs.end(),
+                                     [&](const LaneEnd& out) { return out.road == arrivingRoad; });
     for (const LaneEnd& in : ins) {
       for (const LaneEnd& out : outs) {
         if (out.index != in.index || (out.road == in.road) != deadEnd) continue;
