@@ -4,6 +4,7 @@
 
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/vehicle/VehicleWheel.h"
+#include "world/WorldLayers.h"
 
 #include <algorithm>
 #include <limits>
@@ -32,7 +33,7 @@ float lowestTyreAboveGround(const lh::GameObject& trailer) {
     const auto* wheel = wheelObject->getComponent<lh::VehicleWheel>();
     const glm::vec3 centre = wheel->model->transform().position();
     const std::optional<float> ground = groundBelow(centre);
-    if (ground) lowest = std::min(lowest, centre.y - wheel->radius - *ground);
+    if (ground) lowest = std::min(lowest, centre.y - wheel->design.radius - *ground);
   }
   return lowest;
 }

@@ -150,7 +150,7 @@ void VehicleTrailer::restWheels(PhysicsWorld& world, BodyId body) {
   filter.ignoreBody = body;
   for (Ref<VehicleWheel>& wheel : wheels_) {
     if (wheel && wheel->isActiveAndEnabled())
-      restWheel(world, pose, wheel->design(gameObject()), wheel->state(), filter);
+      restWheel(world, pose, wheel->mountedOn(gameObject()), wheel->state(), filter);
   }
 }
 

@@ -24,7 +24,7 @@ using test::RoadRig;
 // The driver's view of the truck: its interior shown and the dashboard turning the cab's
 // needles, as the cab view sets them.
 struct Cab {
-  explicit Cab(RoadRig& rig) : rig(rig), truck(rig.truck->gameObject()) {
+  explicit Cab(RoadRig& road) : rig(road), truck(road.truck->gameObject()) {
     truck.find("Chassis/Head/Interior")->setActive(true);
     gauges = rig.scene().find("UI/DashBoard")->getComponent<DashboardInputs>();
     gauges->currentCarController = rig.truck;
