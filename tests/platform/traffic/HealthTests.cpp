@@ -20,7 +20,7 @@ struct FaultCase {
   const char* fault;
   std::size_t leaderKind;
   glm::vec3 shift;  // the follower moved by this from its place on the lane
-  int overlaps, offRoad, underGround;
+  int overlaps, offRoad, underGround, groundUnknown = 0;
 };
 
 class Health : public ::testing::TestWithParam<FaultCase> {};
@@ -40,6 +40,7 @@ TEST_P(Health, CountsWhatTheCarsPositionsShow) {
   EXPECT_EQ(health.overlaps, c.overlaps) << c.fault;
   EXPECT_EQ(health.offRoad, c.offRoad) << c.fault;
   EXPECT_EQ(health.underGround, c.underGround) << c.fault;
+  EXPECT_EQ(health.groundUnknown, c.groundUnknown) << c.fault;
 }
 
 // The road runs north along +z; its slow lane lies 7.125 m east of the centre line, the fast lane
@@ -55,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"on the verge", kHatchback, {3.0f, 0, 0}, 0, 1, 0},
         FaultCase{"sunk into the road", kHatchback, {0, -0.8f, 0}, 0, 0, 1},
         FaultCase{"floating above it", kHatchback, {0, 0.8f, 0}, 0, 0, 1},
-        FaultCase{"a hand's breadth high", kHatchback, {0, 0.3f, 0}, 0, 0, 0}),
+        FaultCase{"a hand's breadth high", kHatchback, {0, 0.3f, 0}, 0, 0, 0},
+        FaultCase{"where no ground is loaded", kHatchback, {5000.0f, 0, 0}, 0, 1, 0, 1}),
     [](const ::testing::TestParamInfo<FaultCase>& each) {
       std::string name = each.param.fault;
       for (char& ch : name) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
