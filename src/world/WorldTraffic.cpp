@@ -73,6 +73,7 @@ std::vector<std::string> trafficReport() {
           "Traffic overlaps = " + std::to_string(h.overlaps),
           "Traffic off road = " + std::to_string(h.offRoad),
           "Traffic under ground = " + std::to_string(h.underGround),
+          "Traffic cars where no ground is loaded = " + std::to_string(h.groundUnknown),
           "Traffic knocked = " + std::to_string(h.knocked),
           "Autodriven metres = " + std::to_string(static_cast<int>(traffic->autodrivenMetres())),
           std::string("Autodrive over 500 m = ") +

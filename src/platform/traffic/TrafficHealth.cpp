@@ -63,17 +63,19 @@ bool standsOnRoad(const TrafficCar& car, const LaneNetwork& network) {
 // the car, one lies within half a metre of where it stands. Sunk below the ground or floating,
 // none does. Where no surface is met at all the world is not loaded there (a far region the
 // player cannot see), and nothing can be said.
-bool offTheSurface(const TrafficCar& car, const PhysicsWorld& physics) {
+enum class Ground { OnIt, OffIt, Unknown };
+
+Ground groundUnder(const TrafficCar& car, const PhysicsWorld& physics) {
   const glm::vec3 at = car.transform().position();
   constexpr float kReach = 30.0f, kTolerance = 0.5f;
-  bool anySurface = false;
+  Ground found = Ground::Unknown;
   for (const RayHit& hit :
        physics.rayCastAll(at + glm::vec3(0, kReach, 0), {0, -1, 0}, 2 * kReach)) {
     if (!hit.body.isNull()) continue;
-    if (std::abs(hit.point.y - at.y) <= kTolerance) return false;
-    anySurface = true;
+    if (std::abs(hit.point.y - at.y) <= kTolerance) return Ground::OnIt;
+    found = Ground::OffIt;
   }
-  return anySurface;
+  return found;
 }
 
 }  // namespace
@@ -99,7 +101,11 @@ void TrafficHealth::check(const LaneNetwork& network, const std::vector<TrafficC
   std::vector<const TrafficCar*> driving;
   for (const TrafficCar* car : cars) {
     if (car->crashed()) continue;
-    if (physics && offTheSurface(*car, *physics)) ++underGround;
+    if (physics) {
+      const Ground ground = groundUnder(*car, *physics);
+      if (ground == Ground::OffIt) ++underGround;
+      if (ground == Ground::Unknown) ++groundUnknown;
+    }
     if (!standsOnRoad(*car, network)) ++offRoad;
     driving.push_back(car);
     outlines.push_back(outlinesOf(*car));
@@ -119,8 +125,8 @@ void TrafficHealth::check(const LaneNetwork& network, const std::vector<TrafficC
 std::string TrafficHealth::describe() const {
   return "Traffic: " + std::to_string(mostCars) + " cars at most, " + std::to_string(overlaps) +
          " overlaps, " + std::to_string(offRoad) + " off road, " + std::to_string(underGround) +
-         " under ground, " + std::to_string(knocked) + " knocked (" + std::to_string(checks) +
-         " checks)";
+         " under ground (" + std::to_string(groundUnknown) + " where no ground is loaded), " +
+         std::to_string(knocked) + " knocked (" + std::to_string(checks) + " checks)";
 }
 
 }  // namespace lh

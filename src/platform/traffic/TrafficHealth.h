@@ -19,15 +19,17 @@ class TrafficHealth {
  public:
   int checks = 0;
   int mostCars = 0;
-  int overlaps = 0;     // pairs of driving cars whose outlines overlapped
-  int offRoad = 0;      // driving cars found more than a lane's half width from every lane
-  int underGround = 0;  // driving cars whose wheels are not on a road surface (sunk or floating)
-  int knocked = 0;      // cars the player has hit so far
+  int overlaps = 0;       // pairs of driving cars whose outlines overlapped
+  int offRoad = 0;        // driving cars found more than a lane's half width from every lane
+  int underGround = 0;    // driving cars whose wheels are not on a road surface (sunk or floating)
+  int groundUnknown = 0;  // driving cars with no ground loaded under them, so not looked at
+  int knocked = 0;        // cars the player has hit so far
 
   // One pass over the cars; `physics` may be null (no ground test then).
   void check(const LaneNetwork& network, const std::vector<TrafficCar*>& cars,
              const PhysicsWorld* physics);
-  // "Traffic: 30 cars at most, 0 overlaps, 0 off road, 0 under ground, 1 knocked (720 checks)"
+  // "Traffic: 30 cars at most, 0 overlaps, 0 off road, 0 under ground (2 where no ground is
+  // loaded), 1 knocked (720 checks)"
   std::string describe() const;
 
  private:
