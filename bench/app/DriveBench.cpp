@@ -47,6 +47,7 @@
 #include <string>
 #include <vector>
 
+#include <malloc.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -81,6 +82,15 @@ double residentMiB() {
     std::fclose(statm);
   }
   return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The resident set beside the heap the program holds: the difference is freed memory the
+// allocator has not handed back, the driver's own mappings and the code.
+std::string memory() {
+  const double heap = double(mallinfo2().uordblks) / (1024.0 * 1024.0);
+  char line[96];
+  std::snprintf(line, sizeof line, "resident %.0f MiB (heap in use %.0f MiB)", residentMiB(), heap);
+  return line;
 }
 
 // CPU time of the calling thread in milliseconds: unlike the wall clock, it leaves out the time
@@ -269,7 +279,7 @@ void printStats(const FrameStats& stats) {
 // holding only a camera and a sun at High: the driver's and the render targets' part of the
 // game's figure.
 int measureEmptyScene(app::Platform& platform) {
-  std::printf("GL context open, nothing drawn: resident %.0f MiB\n", residentMiB());
+  std::printf("GL context open, nothing drawn: %s\n", memory().c_str());
   Engine& engine = Engine::instance();
   engine.loadScene(std::make_unique<Scene>());
   engine.scene().createObject("Camera").addComponent<Camera>();
@@ -279,7 +289,7 @@ int measureEmptyScene(app::Platform& platform) {
     engine.frame(kFrameSeconds);
     platform.present();
   }
-  std::printf("empty scene at High, 1280x720: resident %.0f MiB\n", residentMiB());
+  std::printf("empty scene at High, 1280x720: %s\n", memory().c_str());
   printStats(platform.renderer().stats());
   engine.loadScene(std::make_unique<Scene>());
   return 0;
@@ -410,8 +420,8 @@ int main(int argc, char** argv) {
   }
   engine.frame(kFrameSeconds);
   platform->present();  // ends the start-up: the first frame is on screen
-  std::printf("%s (%s), resident %.0f MiB\n", startup::summary().c_str(),
-              gl ? "GL offscreen 1280x720" : "headless", residentMiB());
+  std::printf("%s (%s), %s\n", startup::summary().c_str(),
+              gl ? "GL offscreen 1280x720" : "headless", memory().c_str());
   printStats(platform->renderer().stats());
 
   VehicleController* truck = engine.scene().findObjectOfType<VehicleController>();
@@ -479,7 +489,7 @@ int main(int argc, char** argv) {
   printPerStep(records);
   printWorstFrames(records, false, 8);
   printWorstFrames(records, true, 8);
-  std::printf("resident at the end: %.0f MiB\n", residentMiB());
+  std::printf("at the end: %s\n", memory().c_str());
   printStats(platform->renderer().stats());
   if (const char* shot = std::getenv("DRIVE_SHOT")) {
     Image image;

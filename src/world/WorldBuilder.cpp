@@ -64,9 +64,11 @@ lh::GameObject& meshObject(Build& build, lh::GameObject& parent, const std::stri
   lh::MeshData& solid = colliderMesh ? *colliderMesh : mesh;
   if (collider && !solid.empty()) {
     // Both meshes are the builder's scratch and done with once uploaded: moved, not copied.
-    auto& shape = object.addComponent<lh::MeshCollider>();
-    shape.points = std::move(solid.positions);
-    shape.indices = std::move(solid.indices);
+    // The collider is filled before it is attached, so its tree is started when it is enabled.
+    auto shape = std::make_unique<lh::MeshCollider>();
+    shape->points = std::move(solid.positions);
+    shape->indices = std::move(solid.indices);
+    object.attachComponent(std::move(shape));
   }
   return object;
 }

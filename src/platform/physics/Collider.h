@@ -32,6 +32,7 @@ class Collider : public Component {
  private:
   friend class PhysicsSystem;
   ColliderId collider_;
+  bool shapePrepared_ = false;  // its triangle tree was handed to the builder threads
   Ref<Rigidbody> attached_;
   Pose written_;
 };

@@ -192,7 +192,7 @@ MeshShapeBuilder::~MeshShapeBuilder() {
     queue_.clear();
   }
   wake_.notify_all();
-  if (thread_.joinable()) thread_.join();
+  for (std::thread& thread : threads_) thread.join();
 }
 
 void MeshShapeBuilder::build(std::shared_ptr<MeshShape> shape) {
@@ -206,7 +206,10 @@ void MeshShapeBuilder::build(std::shared_ptr<MeshShape> shape) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     queue_.push_back(std::move(job));
-    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+    static const std::size_t threads =
+        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 4) - 1;
+    if (threads_.size() < std::min(threads, queue_.size()))
+      threads_.emplace_back([this] { run(); });
   }
   wake_.notify_one();
 #endif

@@ -329,16 +329,26 @@ void PhysicsSystem::bodyDisabled(Rigidbody& body) {
 
 void PhysicsSystem::colliderEnabled(Collider& collider) {
   pendingColliders_.emplace_back(&collider);
+  prepareShape(collider);
 }
 
 void PhysicsSystem::colliderDisabled(Collider& collider) {
   std::erase_if(pendingColliders_, [&](auto& r) { return r.get() == &collider; });
-  // Hidden before it was ever made (the map regions the start hides): a mesh's tree is built on
-  // a worker now, so that the frame the region is entered does not build it.
-  if (ColliderDef def = defaultColliderDef(ShapeKind::Box);
-      collider.collider_.isNull() && collider.describe(def))
-    world().prepareShape(def);
+  prepareShape(collider);  // one given its triangles after it was enabled
   removeCollider(collider);
+}
+
+// A mesh's tree is started on the builder threads as soon as its collider is enabled with its
+// triangles (or hidden before it was made): the trees of the regions around the start are then
+// built beside the rest of the loading instead of on the main thread at the first step, and
+// those of the regions the start hides are ready before the truck enters them. Once per
+// collider: what it describes later (moved, scaled) is built when it is made, as any shape is.
+void PhysicsSystem::prepareShape(Collider& collider) {
+  if (collider.shapePrepared_ || !collider.collider_.isNull()) return;
+  ColliderDef def = defaultColliderDef(ShapeKind::Box);
+  if (!collider.describe(def) || def.kind != ShapeKind::TriangleMesh || def.indices.empty()) return;
+  collider.shapePrepared_ = true;
+  world().prepareShape(def);
 }
 
 }  // namespace lh

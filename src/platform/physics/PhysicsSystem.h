@@ -40,6 +40,7 @@ class PhysicsSystem final : public EngineSystem {
   void bodyDisabled(Rigidbody& body);
   void colliderEnabled(Collider& collider);
   void colliderDisabled(Collider& collider);
+  void prepareShape(Collider& collider);
   void addBody(Rigidbody& body);
   void removeBody(Rigidbody& body);
   void addCollider(Collider& collider);

@@ -129,8 +129,10 @@ struct MeshShape {
   std::shared_future<void> built;  // mesh and shape are ready once this is
 };
 
-// Builds mesh shapes one after another on a thread of its own, started with the first request.
-// The shapes touch nothing else of Bullet's until they are added to the world, after `built`.
+// Builds mesh shapes on threads of its own (up to three, one fewer than the cores, started as
+// requests come): the trees of the regions around the start are built side by side while the
+// scene loads. The shapes touch nothing else of Bullet's until they are added to the world,
+// after `built`.
 class MeshShapeBuilder {
  public:
   MeshShapeBuilder() = default;
@@ -154,7 +156,7 @@ class MeshShapeBuilder {
   std::condition_variable wake_;
   std::deque<Job> queue_;
   bool stopping_ = false;
-  std::thread thread_;
+  std::vector<std::thread> threads_;
 };
 
 struct PhysicsWorld::Impl {

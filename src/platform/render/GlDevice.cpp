@@ -245,6 +245,21 @@ void GlDevice::ensureTargetFramebuffer(Texture& texture) {
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, texture.depth);
 }
 
+// Linear light in 11-, 11- and 10-bit floats: the picture needs no alpha (blending reads the
+// source's only), and at High the 8x multisampled picture takes half the memory of half floats
+// (28 MiB instead of 56 at 1280x720), with the precision of 8-bit display colour.
+GLenum GlDevice::sceneFormat() const { return sceneLinear_ ? GL_R11F_G11F_B10F : GL_RGBA8; }
+
+GLuint GlDevice::makeSceneTexture(glm::ivec2 size) const {
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(sceneFormat()), size.x, size.y, 0,
+               sceneLinear_ ? GL_RGB : GL_RGBA, sceneLinear_ ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE,
+               nullptr);
+  return id;
+}
+
 void GlDevice::ensureSceneBuffer(glm::ivec2 size, int samples) {
   samples = std::min(samples, maxSamples_);
   if (samples == 1) samples = 0;
@@ -252,11 +267,7 @@ void GlDevice::ensureSceneBuffer(glm::ivec2 size, int samples) {
   destroySceneBuffer();
   scene_.size = size;
   scene_.samples = samples;
-  GLenum format = sceneLinear_ ? GL_RGBA16F : GL_RGBA8;
-  glGenTextures(1, &scene_.color);
-  glBindTexture(GL_TEXTURE_2D, scene_.color);
-  glTexImage2D(GL_TEXTURE_2D, 0, format, size.x, size.y, 0, GL_RGBA,
-               sceneLinear_ ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE, nullptr);
+  scene_.color = makeSceneTexture(size);
   setSampling(GL_TEXTURE_2D, true, false, false);
   glGenFramebuffers(1, &scene_.fbo);
   glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
@@ -269,7 +280,7 @@ void GlDevice::ensureSceneBuffer(glm::ivec2 size, int samples) {
   if (samples > 0) {
     glGenRenderbuffers(1, &scene_.msColor);
     glBindRenderbuffer(GL_RENDERBUFFER, scene_.msColor);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, size.x, size.y);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, sceneFormat(), size.x, size.y);
     scene_.msDepth = makeDepthRenderbuffer(size, samples);
     glGenFramebuffers(1, &scene_.msFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, scene_.msFbo);

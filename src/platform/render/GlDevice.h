@@ -95,8 +95,12 @@ class GlDevice final : public RenderDevice {
   void drawSplashes(const ViewPacket& view, const glm::mat4& viewProjection, bool encode,
                     glm::vec3 light);
 
+  // A texture of the screen picture's format (the bloom's too), bound, unfiltered.
+  GLuint makeSceneTexture(glm::ivec2 size) const;
+  GLenum sceneFormat() const;
+
   bool gles_;
-  bool sceneLinear_;  // the screen picture holds linear half floats (else display-encoded RGBA8)
+  bool sceneLinear_;  // the screen picture holds linear floats (else display-encoded RGBA8)
   int maxSamples_ = 0;
   GlShaderLibrary shaders_;
   std::vector<Mesh> meshes_;

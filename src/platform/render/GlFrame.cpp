@@ -19,10 +19,7 @@ void GlDevice::ensureBloom(glm::ivec2 size) {
   bloom_.size = size;
   if (size.x <= 0 || size.y <= 0) return;
   for (int i = 0; i < 2; ++i) {
-    glGenTextures(1, &bloom_.texture[i]);
-    glBindTexture(GL_TEXTURE_2D, bloom_.texture[i]);
-    glTexImage2D(GL_TEXTURE_2D, 0, sceneLinear_ ? GL_RGBA16F : GL_RGBA8, size.x, size.y, 0, GL_RGBA,
-                 sceneLinear_ ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE, nullptr);
+    bloom_.texture[i] = makeSceneTexture(size);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -95,6 +95,8 @@ void Spline::build() {
   };
 
   const std::size_t segmentTotal = closed_ ? count : count - 1;
+  // Exact sizes: the world holds thousands of splines, and grown vectors keep up to half again.
+  segments_.reserve(segmentTotal);
   float chordTotal = 0.0f;
   std::vector<float> chords(segmentTotal);
   for (std::size_t i = 0; i < segmentTotal; ++i) {
@@ -115,10 +117,16 @@ void Spline::build() {
   }
 
   const float stepLength = chordTotal > 0.0f ? chordTotal / kTargetNodes : 1.0f;
+  auto stepsOf = [&](std::size_t segment) {
+    return std::clamp(static_cast<int>(std::ceil(chords[segment] / stepLength)),
+                      kMinimumStepsPerSegment, kMaximumStepsPerSegment);
+  };
+  std::size_t nodes = 1;
+  for (std::size_t i = 0; i < segmentTotal; ++i) nodes += static_cast<std::size_t>(stepsOf(i));
+  table_.reserve(nodes);
   table_.push_back(TableNode{0.0f, 0.0f, segments_[0].a});
   for (std::size_t i = 0; i < segmentTotal; ++i) {
-    const int steps = std::clamp(static_cast<int>(std::ceil(chords[i] / stepLength)),
-                                 kMinimumStepsPerSegment, kMaximumStepsPerSegment);
+    const int steps = stepsOf(i);
     for (int step = 1; step <= steps; ++step) {
       const float t0 = static_cast<float>(step - 1) / steps, t1 = static_cast<float>(step) / steps;
       length_ += speedIntegral(i, t0, t1);
