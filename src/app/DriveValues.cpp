@@ -13,12 +13,15 @@
 #include "truck/cameras/CabSteeringWheel.h"
 #include "truck/controls/ControlParts.h"
 #include "world/NavigationPath.h"
+#include "world/WorldBuilder.h"
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <map>
 
 namespace lh::app {
@@ -150,6 +153,23 @@ std::optional<std::string> onRoute() {
   return truck->speed >= 10 ? "driving" : "standing";
 }
 
+// Metres across the ground from the truck to the nearest motorway's centre line, the middle of
+// its central reservation.
+std::optional<std::string> centreLineGap() {
+  const world::WorldBuilder* builder = world::WorldBuilder::current();
+  const world::World* world = builder ? builder->world() : nullptr;
+  if (!world || world->roads().empty()) return std::nullopt;
+  return truckValue([&](const VehicleController& t) {
+    const glm::vec3 at = t.gameObject().transform().position();
+    float nearest = std::numeric_limits<float>::max();
+    for (const world::World::Road& road : world->roads()) {
+      const glm::vec3 gap = world->spline(road).nearest(at).position - at;
+      nearest = std::min(nearest, glm::length(glm::vec2(gap.x, gap.z)));
+    }
+    return number(nearest);
+  });
+}
+
 // The truck's headlights as the player would tell them: "off", "dipped" or "main beam", read
 // from the switch and the lamps together, so a switch on over dark lamps does not pass for lit.
 std::string headlights(const VehicleController& truck) {
@@ -177,6 +197,7 @@ std::optional<std::string> driveValueText(const std::string& name) {
          });
        }},
       {"TruckHeadlights", [] { return truckValue(headlights); }},
+      {"CentreLineGap", centreLineGap},
       {"CouplingDistance", [] { return couplingValue(false); }},
       {"Reflections", reflectionsShown},
       {"CouplingAngle", [] { return couplingValue(true); }},

@@ -8,7 +8,8 @@
 namespace lh::app {
 
 // "TruckSpeed" -> "54.2" (km/h), "TruckRevs", "TruckPosition" -> "(1.5, 0, 20)",
-// "TruckHeadlights" -> "off", "dipped" or "main beam",
+// "TruckHeadlights" -> "off", "dipped" or "main beam", "CentreLineGap" -> metres across the
+// ground from the truck to the nearest motorway's centre line (the central reservation's middle),
 // "CouplingDistance" (metres from the fifth wheel to the trailer's king pin), "CouplingAngle"
 // (degrees the trailer is turned from the truck), "SpeedNeedle" and "RevNeedle" -> the needle's
 // turn in degrees; "CabSpeedNeedle" and "CabRevNeedle" likewise for the cab's own cluster and

@@ -254,7 +254,8 @@ namespace {
 
 struct TreeShapes {
   lh::MeshData trunk = lh::buildCylinder({0.22f, 2.0f, 5, false, lh::Axis::Y});
-  lh::MeshData conifer = lh::buildCone({2.0f, 0.0f, 5.5f, 7, true, lh::Axis::Y});
+  // A crown's underside faces the ground, seen by no camera on the road: no base for the cone.
+  lh::MeshData conifer = lh::buildCone({2.0f, 0.0f, 5.5f, 7, false, lh::Axis::Y});
   lh::MeshData broadleaf = lh::buildSphere({2.4f, 7, 4});
   TreeShapes() {
     for (lh::MeshData* mesh : {&trunk, &conifer, &broadleaf})

@@ -76,7 +76,7 @@ void CameraMouseOrbit::Update(lh::GameObject& self, lh::GameObject* target, glm:
   if (isTrailerAttached) followTrailer(self);
   followDistanceAndPitch(dt);
   followHeading(*target, dt);
-  place(self, *target, dt);
+  place(self, *target);
 }
 
 void CameraMouseOrbit::readInput() {
@@ -172,10 +172,12 @@ void CameraMouseOrbit::followHeading(const lh::GameObject& target, float dt) {
   wantedYawRotationAngle += clamp01(orbitDamping * dt) * (d > 180 ? d - 360 : d);
 }
 
-void CameraMouseOrbit::place(lh::GameObject& self, const lh::GameObject& target, float dt) {
+// The camera looks the way it stands from the truck: its angles are smoothed already, and a
+// look that trailed its place lost the truck off the screen on a quick swipe.
+void CameraMouseOrbit::place(lh::GameObject& self, const lh::GameObject& target) {
   CurrentRotation = lh::math::fromEuler(y, x + wantedYawRotationAngle, 0);
   lh::Transform& camera = self.transform();
-  camera.setRotation(lh::math::slerp(camera.rotation(), CurrentRotation, dt * 7));
+  camera.setRotation(CurrentRotation);
   camera.setPosition(target.transform().position() +
                      CurrentRotation * glm::vec3(0, 1.2f, -m_orbitDistance));
 }

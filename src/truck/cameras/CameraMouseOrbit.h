@@ -65,7 +65,7 @@ class CameraMouseOrbit : public lh::VehicleCameraView {
   void followTrailer(const lh::GameObject& self);
   void followDistanceAndPitch(float dt);
   void followHeading(const lh::GameObject& target, float dt);
-  void place(lh::GameObject& self, const lh::GameObject& target, float dt);
+  void place(lh::GameObject& self, const lh::GameObject& target);
 
   lh::Ref<lh::GameObject> self_;  // the camera, for the scene SetTrailer searches
 };

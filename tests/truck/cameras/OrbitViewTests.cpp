@@ -3,6 +3,11 @@
 // the heading damping and the menu's freeze.
 #include "CameraRig.h"
 
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+
 namespace lh::truck {
 
 namespace camrig {
@@ -73,6 +78,24 @@ TEST_F(OrbitView, DraggingOutsideTheOrbitAreaDoesNotTurnTheCamera) {
   EXPECT_FLOAT_EQ(orbit().m_orbitX, 0);
   EXPECT_FLOAT_EQ(orbit().m_orbitY, 15);
   EXPECT_LT(math::angle(before, cameraTransform().rotation()), 0.01f);
+}
+
+// A quick swipe turns the view half round in a third of a second: the camera keeps looking at
+// the truck all the way instead of trailing its own place and losing the truck off the screen.
+TEST_F(OrbitView, AQuickSwipeKeepsTheTruckInTheMiddleOfTheView) {
+  start();
+  run(300);  // settled behind the truck
+  orbitArea->pressing = true;
+  fingersDown({{300, 500}});
+  float widest = 0;
+  run(20, [&](int i) {
+    Input::touchMove(0, {300 + 30 * float(i + 1), 500});
+    const glm::vec3 toTruck = truck->transform().position() - cameraTransform().position();
+    const glm::vec3 ahead = cameraTransform().rotation() * glm::vec3(0, 0, 1);
+    widest = std::max(widest, glm::degrees(std::acos(glm::dot(glm::normalize(toTruck), ahead))));
+  });
+  EXPECT_GT(orbit().x, 120) << "the view turned well round";
+  EXPECT_LT(widest, 15) << "the truck stays near the middle of the picture";
 }
 
 TEST_F(OrbitView, WithTwoFingersTheOneThatMovedOrbits) {
