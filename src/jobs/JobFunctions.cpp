@@ -16,6 +16,7 @@
 #include "platform/core/Time.h"
 #include "platform/sky/SkyCycle.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/VehicleController.h"
@@ -72,6 +73,8 @@ void JobFunctions::bindButtons() {
   if (lh::GameObject* object = gameObject().find("Panel/Continue")) {
     if (auto* button = object->getComponent<lh::Button>())
       button->onClick.addListener(*this, [this] { Continue(); });
+    if (auto* rect = object->getComponent<lh::RectTransform>())
+      continueX_ = rect->anchoredPosition.x;
   }
   if (lh::Button* button = doubleButton(gameObject()))
     button->onClick.addListener(*this, [this] { Double(); });
@@ -181,9 +184,18 @@ void JobFunctions::offerDouble() {
   lh::Button* button = doubleButton(gameObject());
   if (!button) return;
   // Without a video to show the offer would be a button that does nothing.
-  button->gameObject().setActive(JobFunctionsLinks::current().showRewardedVideo.isSet());
+  const bool offered = JobFunctionsLinks::current().showRewardedVideo.isSet();
+  button->gameObject().setActive(offered);
+  placeContinue(offered);
   setTextAt(gameObject(), "Panel/Double/Text", "Double reward");
   button->interactable = true;
+}
+
+// Alone, Continue stands in the middle of the panel instead of beside an empty half.
+void JobFunctions::placeContinue(bool besideOffer) {
+  lh::GameObject* object = gameObject().find("Panel/Continue");
+  if (auto* rect = object ? object->getComponent<lh::RectTransform>() : nullptr)
+    rect->anchoredPosition.x = besideOffer ? continueX_ : 0;
 }
 
 lh::Routine JobFunctions::TimeStop() {

@@ -55,9 +55,12 @@ class JobFunctions : public lh::Component {
   void countStatistics(const Payout& payout, int distance);
   void showCityJobs();
   void offerDouble();
+  void placeContinue(bool besideOffer);
   void animateLevelUp();
   void animateFinalFill();
   void setXpText(float shown, float threshold);
+
+  float continueX_ = 0;  // Continue's place beside the doubled-reward offer, as laid out
 };
 
 }  // namespace lh::jobs

@@ -10,6 +10,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -184,9 +185,13 @@ TEST_F(Delivery, TheRingCountsUpLevelByLevelToTheNewExperience) {
 }
 
 TEST_F(Delivery, TheDoubledRewardIsOfferedOnlyWithAVideoAndPaysTheTotalOnce) {
+  auto rect = [&](const std::string& path) {
+    return find("UI/JobDone/Panel/" + path)->getComponent<lh::RectTransform>();
+  };
   startAtDestination();
   panel().AutoPark(true);
   EXPECT_FALSE(shown("UI/JobDone/Panel/Double")) << "no video to show: no offer";
+  EXPECT_EQ(rect("Continue")->anchoredPosition.x, 0.0f) << "alone, in the middle";
   panel().Continue();
 
   std::string asked;
@@ -202,6 +207,9 @@ TEST_F(Delivery, TheDoubledRewardIsOfferedOnlyWithAVideoAndPaysTheTotalOnce) {
   lh::Button* offer = find("UI/JobDone/Panel/Double")->getComponent<lh::Button>();
   ASSERT_TRUE(shown("UI/JobDone/Panel/Double"));
   EXPECT_EQ(text("UI/JobDone/Panel/Double/Text"), "Double reward");
+  EXPECT_GE(rect("Continue")->anchoredPosition.x - rect("Continue")->sizeDelta.x / 2,
+            rect("Double")->anchoredPosition.x + rect("Double")->sizeDelta.x / 2)
+      << "beside the offer, not over it";
   offer->click();
   EXPECT_EQ(asked, "Double");
   EXPECT_FLOAT_EQ(Prefs::Money(), money + 3000);
