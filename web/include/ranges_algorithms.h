@@ -13,7 +13,7 @@ namespace std::ranges {
 template <typename Range, typename Value, typename Projection = identity>
 auto find(Range&& range, const Value& value, Projection projection = {}) {
   auto at = ranges::begin(range);
-  for (const auto end = ranges::end(range); at != end; ++at)
+  for (const auto last = ranges::end(range); at != last; ++at)
     if (std::invoke(projection, *at) == value) break;
   return at;
 }

@@ -108,7 +108,10 @@ void ClipLibrary::makeAll() {
   for (const Recipe& r : recipes()) get(r.description.name);
 }
 
-void ClipLibrary::makeAllInBackground(unsigned threads) {
+void ClipLibrary::makeAllInBackground([[maybe_unused]] unsigned threads) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  // A browser build without threads has no background: each clip is made when first asked for.
+#else
   if (!makers_.empty()) return;
   auto work = std::make_shared<BackgroundWork>();
   for (const Recipe& r : recipes()) {
@@ -121,6 +124,7 @@ void ClipLibrary::makeAllInBackground(unsigned threads) {
   }
   for (unsigned i = 0; i < std::max(threads, 1u); ++i)
     makers_.emplace_back([work] { work->run(); });
+#endif
 }
 
 }  // namespace lh

@@ -38,6 +38,7 @@ class ClipLibrary {
   void makeAll();
   // Starts making every clip not asked for yet on `threads` worker threads (at least one). The
   // clips are handed out at once; a sound played before its samples are made waits for them.
+  // Where there are no threads (a browser build without them) it does nothing.
   void makeAllInBackground(unsigned threads);
   // How many clips are made or being made so far.
   std::size_t madeCount() const { return clips_.size(); }

@@ -17,7 +17,7 @@ namespace lh {
 
 namespace {
 
-bool wantsGles(const WindowDesc& desc) {
+bool wantsGles([[maybe_unused]] const WindowDesc& desc) {
 #if defined(__ANDROID__) || defined(__IPHONEOS__) || defined(__EMSCRIPTEN__)
   return true;
 #else
