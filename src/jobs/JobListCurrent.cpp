@@ -158,10 +158,7 @@ void JobList::showHeldJob() {
   textAt("Panel/CurrentJob/Km/Value", std::to_string(km) + " KM");
   const int damage = int(std::floor(state::Prefs::TrailerDamage() * 100));
   textAt("Panel/CurrentJob/CargoDamage/Value", "% " + std::to_string(100 - damage));
-  // Every other figure of the page is in euros; a dollar sign here would read as another
-  // currency.
-  const int perKm = km > 0 ? int(reward / float(km)) : 0;
-  textAt("Panel/CurrentJob/KMP/Value", state::KoraTools::MoneyStr(float(perKm)));
+  textAt("Panel/CurrentJob/KMP/Value", "$ " + std::to_string(km > 0 ? int(reward / float(km)) : 0));
   textAt("Panel/CurrentJob/Warn/Sure/Text", "Do you want to Cancel Job \r\nfor a penalty of " +
                                                 state::KoraTools::MoneyStr(reward / 5) + "?");
   setTextAt(kJobLine, "To: " + to + ", " + money);

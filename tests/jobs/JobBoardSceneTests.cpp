@@ -300,7 +300,7 @@ TEST_F(JobBoardScene, AcceptingWritesTheJobSpawnsItsTrailerAndRouteAndShowsTheCu
   EXPECT_EQ(text(kBoard + "Panel/CurrentJob/Km/Value"), std::to_string(offer.Km) + " KM");
   EXPECT_EQ(text(kBoard + "Panel/CurrentJob/CargoDamage/Value"), "% 0");
   EXPECT_EQ(text(kBoard + "Panel/CurrentJob/KMP/Value"),
-            state::KoraTools::MoneyStr(float(int(offer.Reward / offer.Km))));
+            "$ " + std::to_string(int(offer.Reward / offer.Km)));
   EXPECT_FALSE(shown(kBoard + "Panel/CurrentJob/Perc/Fill Area/Fill/Km")) << "progress below 15";
   EXPECT_EQ(text("UI/DashBoard/BottomBg/CurrentJob"),
             "To: " + offer.To + ", " + state::KoraTools::MoneyStr(offer.Reward));
