@@ -14,6 +14,7 @@
 // the time other programs had, which the CPU figure leaves out.
 #include "app/Platform.h"
 #include "app/Registration.h"
+#include "drive/Hitch.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -184,8 +185,9 @@ std::size_t nearestCity(const World& world, glm::vec3 place) {
 // Steers at a point some way ahead on the route and holds a cruising speed: the driver.
 class RouteDriver {
  public:
-  RouteDriver(VehicleController& truck, std::vector<glm::vec3> route)
-      : truck_(truck), route_(std::move(route)) {
+  // `trailer`: the coupled trailer's object, brought along when the truck is rescued.
+  RouteDriver(VehicleController& truck, GameObject* trailer, std::vector<glm::vec3> route)
+      : truck_(truck), trailer_(trailer), route_(std::move(route)) {
     // Joins the route at its point nearest the truck.
     const glm::vec3 at = flat(truck_.transform().position());
     for (std::size_t i = 0; i < route_.size(); ++i) {
@@ -222,21 +224,24 @@ class RouteDriver {
  private:
   // Some junctions and road furniture catch a truck that the simple steering cannot free; after
   // three seconds at a standstill it is put back on the road a little way ahead, as a rescue in
-  // the game would. The count is printed with the figures.
+  // the game would, the trailer hitched behind it again by the game's own hitch (moved alone, the
+  // truck was yanked back by the trailer's joint and flung). The count is printed with the figures.
   void rescueWhenStuck() {
     const bool stopped = truck_.speed < 1.0f && truck_.gasInput > 0.0f;
     stuckFrames_ = stopped ? stuckFrames_ + 1 : 0;
     if (stuckFrames_ < 180 || next_ + 4 >= route_.size()) return;
     next_ += 3;
     const glm::vec3 along = flat(route_[next_ + 1] - route_[next_]);
-    truck_.transform().setPositionAndRotation(route_[next_] + glm::vec3(0, 0.5f, 0),
-                                              math::lookRotation(along));
+    const glm::quat facing = math::lookRotation(along);
+    truck_.transform().setPositionAndRotation(route_[next_] + glm::vec3(0, 0.5f, 0), facing);
+    if (trailer_) drive::hitchTrailer(truck_.gameObject(), *trailer_, facing);
     stuckFrames_ = 0;
     ++rescues_;
   }
 
   static glm::vec3 flat(glm::vec3 v) { return {v.x, 0.0f, v.z}; }
   VehicleController& truck_;
+  GameObject* trailer_;
   std::vector<glm::vec3> route_;
   std::size_t next_ = 0;
   int stuckFrames_ = 0;
@@ -431,7 +436,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const glm::vec3 start = truck->transform().position();
-  RouteDriver driver(*truck,
+  RouteDriver driver(*truck, trailer ? engine.scene().findWithTag("Trailer") : nullptr,
                      tour(*load.world, nearestCity(*load.world, start), float(seconds) * 20.0f));
 
   // Every frame after the first is timed, the intro and the engine start included: their sounds
