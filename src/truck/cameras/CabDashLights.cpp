@@ -13,6 +13,14 @@ void CabDashLights::awake() {
   auto* renderer = dials ? dials->getComponent<lh::MeshRenderer>() : nullptr;
   // Shared with the needles: one glow for the whole cluster.
   if (renderer) dials_ = renderer->sharedMaterial();
+  headLight_ = gameObject().find("Lamps/HeadLight");
+  highBeam_ = gameObject().find("Lamps/HighBeam");
+  indicatorLeft_ = gameObject().find("Lamps/IndicatorLeft");
+  indicatorRight_ = gameObject().find("Lamps/IndicatorRight");
+  if (vehicle_) {
+    truckIndicatorLeft_ = vehicle_->gameObject().find("Chassis/Lights/IndicatorLeft");
+    truckIndicatorRight_ = vehicle_->gameObject().find("Chassis/Lights/IndicatorRight");
+  }
 }
 
 void CabDashLights::onEnable() { glowSet_ = false; }
@@ -21,11 +29,11 @@ void CabDashLights::lateUpdate() {
   const lh::VehicleController* vehicle = vehicle_.get();
   const bool headlights = vehicle && vehicle->lowBeamHeadLightsOn;
   if (!glowSet_ || headlights != lit_) setGlow(headlights);
-  showLamp("Lamps/HeadLight", headlights && !vehicle->highBeamHeadLightsOn);
-  showLamp("Lamps/HighBeam", headlights && vehicle->highBeamHeadLightsOn);
+  showLamp(headLight_.get(), headlights && !vehicle->highBeamHeadLightsOn);
+  showLamp(highBeam_.get(), headlights && vehicle->highBeamHeadLightsOn);
   // The blink routine shows and hides the outside lamps: the cab's arrows blink with them.
-  showLamp("Lamps/IndicatorLeft", truckLampShown("Chassis/Lights/IndicatorLeft"));
-  showLamp("Lamps/IndicatorRight", truckLampShown("Chassis/Lights/IndicatorRight"));
+  showLamp(indicatorLeft_.get(), shown(truckIndicatorLeft_.get()));
+  showLamp(indicatorRight_.get(), shown(truckIndicatorRight_.get()));
 }
 
 void CabDashLights::setGlow(bool lit) {
@@ -36,14 +44,10 @@ void CabDashLights::setGlow(bool lit) {
   if (material) material->setColor("_EmisColor", lit ? litGlow : darkGlow);
 }
 
-void CabDashLights::showLamp(const char* lamp, bool on) {
-  lh::GameObject* object = gameObject().find(lamp);
-  if (object && object->activeSelf() != on) object->setActive(on);
+void CabDashLights::showLamp(lh::GameObject* lamp, bool on) {
+  if (lamp && lamp->activeSelf() != on) lamp->setActive(on);
 }
 
-bool CabDashLights::truckLampShown(const char* path) const {
-  const lh::GameObject* lamp = vehicle_ ? vehicle_->gameObject().find(path) : nullptr;
-  return lamp && lamp->activeSelf();
-}
+bool CabDashLights::shown(const lh::GameObject* lamp) { return lamp && lamp->activeSelf(); }
 
 }  // namespace lh::truck

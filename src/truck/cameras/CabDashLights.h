@@ -10,8 +10,9 @@
 #include "platform/render/RenderTypes.h"
 
 namespace lh {
+class GameObject;
 class VehicleController;
-}
+}  // namespace lh
 
 namespace lh::truck {
 
@@ -32,10 +33,13 @@ class CabDashLights : public lh::Component {
 
  private:
   void setGlow(bool lit);
-  void showLamp(const char* lamp, bool on);
-  bool truckLampShown(const char* path) const;
+  static void showLamp(lh::GameObject* lamp, bool on);
+  static bool shown(const lh::GameObject* lamp);
 
   lh::Ref<lh::VehicleController> vehicle_;
+  // Found once: the panel's warning lamps and the truck's indicator lamps they follow.
+  lh::Ref<lh::GameObject> headLight_, highBeam_, indicatorLeft_, indicatorRight_;
+  lh::Ref<lh::GameObject> truckIndicatorLeft_, truckIndicatorRight_;
   lh::MaterialHandle dials_;
   bool lit_ = false;
   bool glowSet_ = false;  // the material has had one of the two glows since the panel was shown
