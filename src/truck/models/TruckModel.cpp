@@ -1,5 +1,8 @@
 #include "truck/models/TruckModel.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "truck/models/Accessories.h"
 #include "truck/models/TruckParts.h"
 
@@ -346,18 +349,31 @@ Entry sounds(const TruckDesign& d) {
   return e;
 }
 
-// The engine's torque curve is the controller's own shape scaled to the truck's peak torque. The
-// air meets the cab's whole front, from the road to the top of the roof.
+// The engine gives its peak torque from 1,000 rpm until it reaches its rated power, holds that
+// power to 1,900 rpm (a modern diesel's plateau) and loses it towards the red line, where the
+// governor cuts fuel. So the catalogue's horsepower is what the truck delivers, whatever its
+// torque figure.
+Json torqueCurve(const TruckFigures& figures) {
+  constexpr float kWattsPerHp = 745.7f, kRadPerSecPerRpm = 3.14159265f / 30.0f;
+  const float ratedPower = float(figures.hp) * kWattsPerHp;
+  // Share of the rated power past the plateau.
+  const std::pair<float, float> falloff[] = {{2100.0f, 0.94f}, {2300.0f, 0.82f}, {2500.0f, 0.62f}};
+  auto torqueAt = [&](float rpm, float share) {
+    return rounded(std::min(figures.torque, share * ratedPower / (rpm * kRadPerSecPerRpm)), 1);
+  };
+  Json curve = Json::array();
+  curve.push_back({600.0, rounded(0.55f * figures.torque, 1)});
+  for (float rpm = 1000.0f; rpm <= 1900.0f; rpm += 100.0f) curve.push_back({rpm, torqueAt(rpm, 1)});
+  for (auto [rpm, share] : falloff) curve.push_back({rpm, torqueAt(rpm, share)});
+  return curve;
+}
+
+// The air meets the cab's whole front, from the road to the top of the roof.
 Json vehicleController(const TruckDesign& d) {
   Json c = componentOf("VehicleController");
   c["maxspeed"] = d.figures.maxSpeed;
   c["fuelConsumptionAtCostantSpeed"] = d.figures.consumption;
-  Json curve = Json::array();
-  const float shape[][2] = {{600, 0.545f},  {1000, 1.0f},   {1400, 1.0f},
-                            {1800, 0.894f}, {2100, 0.742f}, {2500, 0.455f}};
-  for (const auto& point : shape)
-    curve.push_back({point[0], rounded(point[1] * d.figures.torque, 1)});
-  c["engineTorqueCurve"] = curve;
+  c["engineTorqueCurve"] = torqueCurve(d.figures);
   c["frontalArea"] = rounded(d.width * (d.roofY + d.roofRise), 0.01);
   c["dragCoefficient"] = rounded(d.figures.dragCoefficient, 0.01);
   return c;

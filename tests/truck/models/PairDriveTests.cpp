@@ -1,9 +1,10 @@
-// How the real trucks pull, hold their speed and stop with real trailers: each truck with its
-// lightest and its heaviest trailer, on the game's resources. The full table of every pair is
+// How the real trucks pull, hold their speed and stop with real trailers, on the game's
+// resources: the corners of the truck and trailer table. The full table of every pair is
 // the truck_pairs benchmark's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -23,21 +24,48 @@ using namespace lh;
 
 struct Pair {
   std::string truck, trailer;
+  int hp = 0;
+  float mass = 0.0f;  // kg, tractor and loaded trailer
+  float hpPerTonne() const { return float(hp) / (mass / 1000.0f); }
+  // Seconds to 80 km/h if every rated horsepower went into speed, with nothing to push against.
+  float idealTo80() const {
+    const float v = 80.0f / 3.6f;
+    return 0.5f * mass * v * v / (float(hp) * 745.7f);
+  }
 };
 
 void PrintTo(const Pair& pair, std::ostream* out) {
   *out << pair.truck << " with '" << pair.trailer << "'";
 }
 
-std::vector<Pair> lightestAndHeaviestPairs() {
+// The corners of the table: every truck with the lightest and the heaviest trailer, and every
+// trailer behind the weakest and the strongest truck.
+std::vector<Pair> extremePairs() {
+  using lh::truck::TrailerDesign, lh::truck::TruckDesign;
+  const auto& trucks = lh::truck::truckDesigns();
   const auto& trailers = lh::truck::trailerDesigns();
-  auto byMass = [](const auto& a, const auto& b) { return a.mass < b.mass; };
-  const auto lightest = std::min_element(trailers.begin(), trailers.end(), byMass);
-  const auto heaviest = std::max_element(trailers.begin(), trailers.end(), byMass);
+  auto [lightest, heaviest] =
+      std::minmax_element(trailers.begin(), trailers.end(),
+                          [](const auto& a, const auto& b) { return a.mass < b.mass; });
+  auto [weakest, strongest] =
+      std::minmax_element(trucks.begin(), trucks.end(),
+                          [](const auto& a, const auto& b) { return a.figures.hp < b.figures.hp; });
   std::vector<Pair> pairs;
-  for (const lh::truck::TruckDesign& truck : lh::truck::truckDesigns()) {
-    pairs.push_back({truck.name, lightest->name});
-    pairs.push_back({truck.name, heaviest->name});
+  auto add = [&](const TruckDesign& truck, const TrailerDesign& trailer) {
+    const bool known = std::any_of(pairs.begin(), pairs.end(), [&](const Pair& p) {
+      return p.truck == truck.name && p.trailer == trailer.name;
+    });
+    if (!known)
+      pairs.push_back(
+          {truck.name, trailer.name, truck.figures.hp, truck.figures.mass + trailer.mass});
+  };
+  for (const TruckDesign& truck : trucks) {
+    add(truck, *lightest);
+    add(truck, *heaviest);
+  }
+  for (const TrailerDesign& trailer : trailers) {
+    add(*weakest, trailer);
+    add(*strongest, trailer);
   }
   return pairs;
 }
@@ -72,10 +100,16 @@ TEST_P(RigOnTheFlat, PullsLikeATruckAndBrakesLikeOne) {
   ASSERT_TRUE(f.loaded);
   EXPECT_GT(f.to60, 6.0f);
   EXPECT_GT(f.to80, f.to60);
-  // The weakest tractor with the 30 t heavy-haul trailer is the slow end, the strongest with
-  // the 15 t car transporter the quick one.
-  EXPECT_GE(f.to80, 15.0f);
-  EXPECT_LE(f.to80, 65.0f);
+  // A loaded rig of typical power takes about 20-40 s to 80 km/h. Below 15 hp a tonne (the
+  // weaker tractors with the heavier trailers) no engine of that power gets there in 40 s; such
+  // a rig still puts at least 45 % of its rated power into speed, the rest going to the air,
+  // the tyres and the gear changes.
+  EXPECT_GE(f.to80, 18.0f) << pair.hpPerTonne() << " hp/t";
+  if (pair.hpPerTonne() >= 15.0f) {
+    EXPECT_LE(f.to80, 40.0f) << pair.hpPerTonne() << " hp/t";
+  } else {
+    EXPECT_LE(f.to80, pair.idealTo80() / 0.45f) << pair.hpPerTonne() << " hp/t";
+  }
   EXPECT_GE(f.topSpeed, f.governedSpeed - 1.0f);
   EXPECT_LE(f.topSpeed, f.governedSpeed + 0.5f);
   EXPECT_GE(f.braking, 5.0f);
@@ -84,9 +118,11 @@ TEST_P(RigOnTheFlat, PullsLikeATruckAndBrakesLikeOne) {
                           << " deg, hitch gap " << f.gap << " m";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryTruck, RigOnTheFlat, ::testing::ValuesIn(lightestAndHeaviestPairs()),
+INSTANTIATE_TEST_SUITE_P(EveryTruck, RigOnTheFlat, ::testing::ValuesIn(extremePairs()),
                          [](const ::testing::TestParamInfo<Pair>& test) {
-                           return test.param.truck + "_" + test.param.trailer;
+                           std::string name = test.param.truck + "_" + test.param.trailer;
+                           std::erase_if(name, [](char c) { return !std::isalnum(c) && c != '_'; });
+                           return name;
                          });
 
 }  // namespace
