@@ -432,6 +432,16 @@ TEST_F(JobBoardScene, WithoutAJobTheArrowAndTheMinimapLeadToTheNearestJobPoint) 
   EXPECT_EQ(JobPointGuide::nearestJobPoint(truck->gameObject().transform().position()), point);
   EXPECT_TRUE(arrow->activeSelf());
   EXPECT_EQ(arrow->getComponent<lh::LookAtTarget>()->target.get(), point);
+  // It stays level when the point lies below or above it (a yard down a hill): dipping, the
+  // chase camera would see it end-on.
+  point->transform().setPosition(point->transform().position() + glm::vec3(0, -30, 0));
+  frames(2);
+  const glm::vec3 heading = arrow->transform().forward();
+  glm::vec3 toPoint = point->transform().position() - arrow->transform().position();
+  toPoint.y = 0;
+  EXPECT_NEAR(heading.y, 0, 1e-3f);
+  EXPECT_GT(glm::dot(heading, glm::normalize(toPoint)), 0.999f);
+  point->transform().setPosition(point->transform().position() + glm::vec3(0, 30, 0));
   EXPECT_TRUE(line->activeSelf());
   EXPECT_EQ(line->layer(), lh::layers::index("NavPath"));
   EXPECT_NEAR(

@@ -12,14 +12,19 @@ void FollowTarget::lateUpdate() {
 }
 
 void LookAtTarget::lateUpdate() {
-  if (target) transform().lookAt(target->transform().position());
+  if (!target) return;
+  glm::vec3 at = target->transform().position();
+  if (upright) at.y = transform().position().y;
+  transform().lookAt(at);
 }
 
 void registerBehaviourComponents(ComponentRegistry& registry) {
   registry.add<FollowTarget>("FollowTarget")
       .field("target", &FollowTarget::target)
       .field("offset", &FollowTarget::offset);
-  registry.add<LookAtTarget>("LookAtTarget").field("target", &LookAtTarget::target);
+  registry.add<LookAtTarget>("LookAtTarget")
+      .field("target", &LookAtTarget::target)
+      .field("upright", &LookAtTarget::upright);
   registry.add<SweepAnimator>("SweepAnimator")
       .field("axis", &SweepAnimator::axis)
       .field("angle", &SweepAnimator::angle)

@@ -19,6 +19,9 @@ class FollowTarget : public Component {
 class LookAtTarget : public Component {
  public:
   Ref<GameObject> target;
+  // Turns about the vertical only: a pointer above a vehicle stays level instead of dipping
+  // towards a target on the ground ahead.
+  bool upright = false;
   void lateUpdate() override;
 };
 

@@ -23,8 +23,10 @@ namespace {
 // Touch pixels are scaled down so a finger turns the view about as far as the mouse would.
 constexpr float kTouchScale = 0.065f;
 constexpr float kPinchScale = 0.1f;
-// From this speed (km/h) a view turned aside swings back behind the truck, at this rate (1/s).
+// From this speed (km/h) a view turned aside swings back behind the truck, at this rate (1/s);
+// backing up is slower, so the view turns to face back from a walking pace.
 constexpr float kDriftFromSpeed = 8.0f;
+constexpr float kReverseDriftFromSpeed = 3.0f;
 constexpr float kDriftRate = 0.8f;
 
 float yawOf(const lh::GameObject& object) { return object.transform().eulerAngles().y; }
@@ -110,16 +112,20 @@ void CameraMouseOrbit::readInput() {
   }
 }
 
-// Let go while the truck drives, the view swings back behind it the short way round; parked,
-// it stays where the player turned it to look.
+// Let go while the truck drives, the view swings round the short way to look along the way it
+// goes: behind the truck going forward, in front of it looking back past the cab in reverse, so
+// a player backing up sees where the rig is going. Parked, it stays where the player turned it.
 void CameraMouseOrbit::driftBehind(const lh::GameObject& target, float dt) {
   if (held(orbitArea.get())) return;
   const auto* truck = target.getComponent<lh::VehicleController>();
-  if (!truck || std::fabs(truck->speed) < kDriftFromSpeed) return;
-  const float turns = 360 * std::round(m_orbitX / 360);
+  if (!truck) return;
+  const bool reversing = truck->direction < 0;
+  if (truck->speed < (reversing ? kReverseDriftFromSpeed : kDriftFromSpeed)) return;
+  const float home = reversing ? 180.0f : 0.0f;
+  const float turns = 360 * std::round((m_orbitX - home) / 360);
   m_orbitX -= turns;
   x -= turns;
-  m_orbitX -= m_orbitX * clamp01(dt * kDriftRate);
+  m_orbitX += (home - m_orbitX) * clamp01(dt * kDriftRate);
 }
 
 void CameraMouseOrbit::orbitWithTouch(const lh::Touch& touch) {

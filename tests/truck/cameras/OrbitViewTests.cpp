@@ -224,22 +224,27 @@ TEST_F(OrbitView, TurnedAsideTheViewSwingsBackBehindTheTruckOnlyWhileDriving) {
   struct Case {
     const char* name;
     float speed;
+    int direction;  // 1 forward, -1 reverse
     bool holding;
     float turnedTo;
-    float after;  // m_orbitX after six seconds, within a degree
+    float after;  // m_orbitX after eight seconds, within a degree (in whole turns)
   };
-  for (const Case& c : {Case{"driving", 40, false, 90, 0}, Case{"parked", 0, false, 90, 90},
-                        Case{"holding the view", 40, true, 90, 90},
-                        Case{"turned round twice", 40, false, 720 + 30, 0}}) {
+  for (const Case& c : {Case{"driving", 40, 1, false, 90, 0}, Case{"parked", 0, 1, false, 90, 90},
+                        Case{"holding the view", 40, 1, true, 90, 90},
+                        Case{"turned round twice", 40, 1, false, 720 + 30, 0},
+                        Case{"backing up looks back past the cab", 5, -1, false, 0, 180},
+                        Case{"backing up from the left", 5, -1, false, -120, 180},
+                        Case{"creeping forward at backing pace", 5, 1, false, 90, 90}}) {
     SCOPED_TRACE(c.name);
     TearDown();
     SetUp();
     start();
     truck->getComponent<VehicleController>()->speed = c.speed;
+    truck->getComponent<VehicleController>()->direction = c.direction;
     orbitArea->pressing = c.holding;
     orbit().m_orbitX = c.turnedTo;
-    run(360);
-    EXPECT_NEAR(math::repeat(orbit().m_orbitX + 180, 360) - 180, c.after, 1.0f);
+    run(480);
+    EXPECT_NEAR(math::repeat(orbit().m_orbitX - c.after + 180, 360) - 180, 0, 1.0f);
   }
 }
 
