@@ -10,9 +10,14 @@ namespace {
 
 constexpr float kTenBitScale = 511.0f;  // the largest signed 10-bit value
 
+// Rounds half away from zero, as lround does, without its library call: every vertex of every
+// mesh comes through here on the way to the GPU.
+std::int32_t nearestStep(float value) {
+  return static_cast<std::int32_t>(value + (value < 0.0f ? -0.5f : 0.5f));
+}
+
 std::uint32_t packAxis(float value) {
-  const auto steps =
-      static_cast<std::int32_t>(std::lround(glm::clamp(value, -1.0f, 1.0f) * kTenBitScale));
+  const std::int32_t steps = nearestStep(glm::clamp(value, -1.0f, 1.0f) * kTenBitScale);
   return static_cast<std::uint32_t>(steps) & 0x3ffu;
 }
 
@@ -35,18 +40,20 @@ glm::vec3 unpackNormal(std::uint32_t packed) {
 }
 
 glm::u8vec4 packColor(glm::vec4 color) {
-  const glm::vec4 bytes = glm::round(glm::clamp(color, 0.0f, 1.0f) * 255.0f);
+  const glm::vec4 bytes = glm::clamp(color, 0.0f, 1.0f) * 255.0f + 0.5f;
   return glm::u8vec4(bytes);
 }
 
 std::vector<PackedVertex> packVertices(const MeshData& mesh) {
   const std::uint32_t up = packNormal({0.0f, 1.0f, 0.0f});
   const glm::u8vec4 white(255);
-  std::vector<PackedVertex> vertices(mesh.positions.size());
-  for (std::size_t i = 0; i < vertices.size(); ++i) {
-    vertices[i] = {mesh.positions[i], i < mesh.normals.size() ? packNormal(mesh.normals[i]) : up,
-                   i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.0f),
-                   i < mesh.colors.size() ? packColor(mesh.colors[i]) : white};
+  std::vector<PackedVertex> vertices;
+  vertices.reserve(mesh.positions.size());
+  for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
+    vertices.push_back({mesh.positions[i],
+                        i < mesh.normals.size() ? packNormal(mesh.normals[i]) : up,
+                        i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.0f),
+                        i < mesh.colors.size() ? packColor(mesh.colors[i]) : white});
   }
   return vertices;
 }
