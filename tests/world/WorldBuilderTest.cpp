@@ -237,6 +237,20 @@ TEST_F(BuiltWorld, EachRegionHoldsTheGroundAndTreesOfItsOwnSquare) {
   }
 }
 
+// The cities' streets and blocks are made side by side too: each city's stand around its hub.
+TEST_F(BuiltWorld, EachCityHoldsTheBlocksAroundItsOwnHub) {
+  for (const World::City& city : europe().cities()) {
+    SCOPED_TRACE(city.name);
+    const lh::GameObject* blocks = find("Map/Cities/" + city.name + "/Buildings");
+    ASSERT_NE(blocks, nullptr);
+    const lh::Aabb* bounds = renderer->meshBounds(blocks->getComponent<lh::MeshRenderer>()->mesh);
+    ASSERT_NE(bounds, nullptr);
+    const glm::vec3 centre = bounds->center();
+    EXPECT_LT(glm::length(glm::vec2(centre.x - city.position.x, centre.z - city.position.z)),
+              kCityStreets);
+  }
+}
+
 TEST_F(BuiltWorld, RoadsTunnelsAndStationsAreWhereThePartsLookForThem) {
   std::size_t roadMeshes = 0;
   for (lh::GameObject* region : result.regions) {
