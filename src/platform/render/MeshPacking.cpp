@@ -1,7 +1,10 @@
 #include "platform/render/MeshPacking.h"
 
+#include "platform/core/ParallelFor.h"
+
 #include <glm/common.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace lh {
@@ -47,13 +50,23 @@ glm::u8vec4 packColor(glm::vec4 color) {
 std::vector<PackedVertex> packVertices(const MeshData& mesh) {
   const std::uint32_t up = packNormal({0.0f, 1.0f, 0.0f});
   const glm::u8vec4 white(255);
-  std::vector<PackedVertex> vertices;
-  vertices.reserve(mesh.positions.size());
-  for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
-    vertices.push_back({mesh.positions[i],
-                        i < mesh.normals.size() ? packNormal(mesh.normals[i]) : up,
-                        i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.0f),
-                        i < mesh.colors.size() ? packColor(mesh.colors[i]) : white});
+  std::vector<PackedVertex> vertices(mesh.positions.size());
+  auto pack = [&](std::size_t first, std::size_t last) {
+    for (std::size_t i = first; i < last; ++i) {
+      vertices[i] = {mesh.positions[i], i < mesh.normals.size() ? packNormal(mesh.normals[i]) : up,
+                     i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.0f),
+                     i < mesh.colors.size() ? packColor(mesh.colors[i]) : white};
+    }
+  };
+  // A world region's trees are hundreds of thousands of vertices: packed in slices side by side.
+  constexpr std::size_t kSlice = 32768;
+  const std::size_t slices = (vertices.size() + kSlice - 1) / kSlice;
+  if (slices <= 1) {
+    pack(0, vertices.size());
+  } else {
+    parallelFor(slices, [&](std::size_t slice) {
+      pack(slice * kSlice, std::min(vertices.size(), (slice + 1) * kSlice));
+    });
   }
   return vertices;
 }
