@@ -198,9 +198,9 @@ TEST_F(BuiltWorld, LoadZonesNameTheirRegionsAndEveryRegionHasGround) {
   EXPECT_EQ(regions, result.regions.size()) << "one load zone per region";
 }
 
-// The countryside's ground tiles and trees are made side by side on several threads: each
-// region must still get the tile and the trees of its own square, the one its name tells.
-TEST_F(BuiltWorld, EachRegionHoldsTheGroundAndTreesOfItsOwnSquare) {
+// The countryside's ground tiles, trees and grass are made side by side on several threads: each
+// region must still get the tile and the plants of its own square, the one its name tells.
+TEST_F(BuiltWorld, EachRegionHoldsTheGroundAndPlantsOfItsOwnSquare) {
   struct Square {
     const lh::GameObject* region;
     glm::ivec2 cell;
@@ -216,14 +216,17 @@ TEST_F(BuiltWorld, EachRegionHoldsTheGroundAndTreesOfItsOwnSquare) {
     const glm::ivec2 cell(glm::floor(low / detail::kRegionSize + 0.5f));
     EXPECT_EQ(low, glm::vec2(cell) * detail::kRegionSize) << region->name();
     EXPECT_EQ(high, glm::vec2(cell + 1) * detail::kRegionSize) << region->name();
-    if (const lh::GameObject* trees = region->find("Trees")) {
-      const lh::Aabb* planted = renderer->meshBounds(trees->getComponent<lh::MeshRenderer>()->mesh);
-      ASSERT_NE(planted, nullptr) << region->name();
+    for (const char* part : {"Trees", "Grass"}) {
+      const lh::GameObject* plants = region->find(part);
+      if (!plants) continue;
+      const lh::Aabb* planted =
+          renderer->meshBounds(plants->getComponent<lh::MeshRenderer>()->mesh);
+      ASSERT_NE(planted, nullptr) << region->name() << " " << part;
       const float crown = 4.0f;  // a crown reaches over its square's edge by its radius
-      EXPECT_GE(planted->min.x, low.x - crown) << region->name();
-      EXPECT_GE(planted->min.z, low.y - crown) << region->name();
-      EXPECT_LE(planted->max.x, high.x + crown) << region->name();
-      EXPECT_LE(planted->max.z, high.y + crown) << region->name();
+      EXPECT_GE(planted->min.x, low.x - crown) << region->name() << " " << part;
+      EXPECT_GE(planted->min.z, low.y - crown) << region->name() << " " << part;
+      EXPECT_LE(planted->max.x, high.x + crown) << region->name() << " " << part;
+      EXPECT_LE(planted->max.z, high.y + crown) << region->name() << " " << part;
     }
     squares.push_back({region, cell});
   }
