@@ -178,8 +178,12 @@ using namespace detail;
 
 WorldBuildResult buildWorld(lh::Scene& scene, const World& world,
                             const WorldBuildOptions& options) {
+  return buildWorld(scene, world, WorldGround(world), options);
+}
+
+WorldBuildResult buildWorld(lh::Scene& scene, const World& world, const WorldGround& ground,
+                            const WorldBuildOptions& options) {
   layers::define();
-  const WorldGround ground(world);
   WorldBuildResult result;
   Build build{scene, world, ground, options, result, Regions(ground.minimum(), ground.maximum()),
               {}};
@@ -244,7 +248,7 @@ void WorldBuilder::awake() {
       [&] {
         if (traffic) lanes = trafficLanes(*world_, *ground_);
       },
-      [&] { night_ = buildWorld(*gameObject().scene(), *world_, options).night; });
+      [&] { night_ = buildWorld(*gameObject().scene(), *world_, *ground_, options).night; });
   built_ = true;
   if (traffic) traffic->setNetwork(std::move(*lanes));
 }
