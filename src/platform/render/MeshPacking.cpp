@@ -58,7 +58,7 @@ std::vector<PackedVertex> packVertices(const MeshData& mesh) {
                      i < mesh.colors.size() ? packColor(mesh.colors[i]) : white};
     }
   };
-  // A world region's trees are hundreds of thousands of vertices: packed in slices side by side.
+  // A large mesh (hundreds of thousands of vertices) is packed in slices side by side.
   constexpr std::size_t kSlice = 32768;
   const std::size_t slices = (vertices.size() + kSlice - 1) / kSlice;
   if (slices <= 1) {
