@@ -48,13 +48,6 @@ GLuint makeTexture2D(int width, int height, const std::uint8_t* rgba) {
   return id;
 }
 
-// Levels down to 1x1, the count glGenerateMipmap makes.
-int mipLevels(int width, int height) {
-  int levels = 1;
-  for (int size = std::max(width, height); size > 1; size /= 2) ++levels;
-  return levels;
-}
-
 void setSampling(GLenum target, bool filtered, bool mipmaps, bool repeat) {
   GLint minFilter = filtered ? (mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR)
                              : (mipmaps ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST);
@@ -207,30 +200,23 @@ void GlDevice::uploadTexture(std::uint32_t slot, const TextureDesc& desc,
   texture.desc = desc;
   int faces = desc.kind == TextureKind::CubeMap ? 6 : 1;
   std::size_t faceBytes = static_cast<std::size_t>(desc.width) * desc.height * 4;
-  const bool blank = !rgba;
   std::vector<std::uint8_t> cleared;
-  if (blank) {
-    cleared.assign(faceBytes, 0);  // every face and level reads the same zeros
+  if (!rgba) {
+    cleared.assign(faceBytes * faces, 0);
     rgba = cleared.data();
   }
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glGenTextures(1, &texture.id);
   GLenum target = faces == 6 ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
   glBindTexture(target, texture.id);
+  for (int face = 0; face < faces; ++face) {
+    GLenum imageTarget = faces == 6 ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + face : GL_TEXTURE_2D;
+    glTexImage2D(imageTarget, 0, GL_RGBA8, desc.width, desc.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rgba + faceBytes * face);
+  }
   // Cube maps always get mip levels: glossy reflections read blurrier levels.
   bool mipmaps = desc.mipmaps || faces == 6;
-  // A blank texture's smaller levels are as blank: each is given cleared, which spares the
-  // driver a mipmap pass (a shader compile of its own on a software driver) over nothing.
-  const int levels = blank && mipmaps ? mipLevels(desc.width, desc.height) : 1;
-  for (int level = 0; level < levels; ++level) {
-    const int width = std::max(desc.width >> level, 1), height = std::max(desc.height >> level, 1);
-    for (int face = 0; face < faces; ++face) {
-      GLenum imageTarget = faces == 6 ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + face : GL_TEXTURE_2D;
-      glTexImage2D(imageTarget, level, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                   blank ? rgba : rgba + faceBytes * face);
-    }
-  }
-  if (mipmaps && !blank) glGenerateMipmap(target);
+  if (mipmaps) glGenerateMipmap(target);
   setSampling(target, desc.filtered, mipmaps, desc.kind == TextureKind::Image && desc.repeat);
 }
 
