@@ -5,6 +5,7 @@
 #include "platform/content/MeshShapes.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
+#include "platform/core/ParallelFor.h"
 #include "platform/core/Paths.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/render/MeshRenderer.h"
@@ -177,8 +178,12 @@ using namespace detail;
 
 WorldBuildResult buildWorld(lh::Scene& scene, const World& world,
                             const WorldBuildOptions& options) {
+  return buildWorld(scene, world, WorldGround(world), options);
+}
+
+WorldBuildResult buildWorld(lh::Scene& scene, const World& world, const WorldGround& ground,
+                            const WorldBuildOptions& options) {
   layers::define();
-  const WorldGround ground(world);
   WorldBuildResult result;
   Build build{scene, world, ground, options, result, Regions(ground.minimum(), ground.maximum()),
               {}};
@@ -232,16 +237,20 @@ void WorldBuilder::awake() {
     throw lh::ContentError(file, "", "the world cannot be built:\n" + load.message());
   WorldBuildOptions options;
   options.startCity = startCity;
-  night_ = buildWorld(*gameObject().scene(), *load.world, options).night;
-  built_ = true;
   world_ = std::move(load.world);
   ground_.emplace(*world_);
-  // The traffic drives the roads just built ("TrafficCarsContainer" is optional scene content).
-  if (GameObject* holder = gameObject().scene()->find("TrafficCarsContainer")) {
-    if (auto* traffic = holder->getComponent<TrafficSystem>()) {
-      traffic->setNetwork(trafficLanes(*world_, *ground_));
-    }
-  }
+  // The traffic drives the roads being built ("TrafficCarsContainer" is optional scene
+  // content); its lanes need only the roads and the ground, so they are laid beside the build.
+  GameObject* holder = gameObject().scene()->find("TrafficCarsContainer");
+  auto* traffic = holder ? holder->getComponent<TrafficSystem>() : nullptr;
+  std::optional<LaneNetwork> lanes;
+  lh::inParallel(
+      [&] {
+        if (traffic) lanes = trafficLanes(*world_, *ground_);
+      },
+      [&] { night_ = buildWorld(*gameObject().scene(), *world_, *ground_, options).night; });
+  built_ = true;
+  if (traffic) traffic->setNetwork(std::move(*lanes));
 }
 
 void WorldBuilder::lightTheNight(float night) const {

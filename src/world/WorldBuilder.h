@@ -64,6 +64,9 @@ struct WorldBuildResult {
 // one the objects, zones and colliders are made all the same (headless tests and tools).
 WorldBuildResult buildWorld(lh::Scene& scene, const World& world,
                             const WorldBuildOptions& options = {});
+// The same on the ground already made for `world`.
+WorldBuildResult buildWorld(lh::Scene& scene, const World& world, const WorldGround& ground,
+                            const WorldBuildOptions& options = {});
 
 // Shows exactly the regions whose load zone ("Areas/MapLoad/<region>Load") holds `place` and
 // hides the others: what the map-region zones do as the truck drives, for tools and benchmarks

@@ -4,6 +4,7 @@
 #include "platform/content/MeshShapes.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Layers.h"
+#include "platform/core/ParallelFor.h"
 #include "world/WorldBuilding.h"
 #include "world/WorldBuildings.h"
 #include "world/WorldLayers.h"
@@ -11,8 +12,10 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
+#include <vector>
 
 namespace lh::world {
 
@@ -58,7 +61,7 @@ void addYard(const CityFrame& f, const World::City& city, RegionMeshes& meshes) 
 }
 
 // Office and housing blocks on a loose grid around the yard, kept off the roads.
-void addBlocks(Build& build, const CityFrame& f, RegionMeshes& meshes, std::uint32_t seed) {
+void addBlocks(const Build& build, const CityFrame& f, RegionMeshes& meshes, std::uint32_t seed) {
   std::mt19937 random(seed);
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
   for (float gz = -140.0f; gz <= 420.0f; gz += 46.0f) {
@@ -130,19 +133,32 @@ void addRepairAndJobs(Build& build, lh::GameObject& region, const CityFrame& f,
 
 void addCities(Build& build) {
   lh::GameObject& cities = child(*build.result.map, "Cities");
-  for (std::size_t i = 0; i < build.world.cities().size(); ++i) {
-    const World::City& city = build.world.cities()[i];
-    const CityFrame frame{
-        city.position, glm::angleAxis(glm::radians(city.heading), glm::vec3(0, 1, 0)), city.heading,
-        build.ground.roadLevel(city.position.x, city.position.z) + kRoadLift};
-    lh::GameObject& region = child(cities, city.name);
-    RegionMeshes meshes;
-    addYard(frame, city, meshes);
-    addBlocks(build, frame, meshes, 9173u + 31u * static_cast<std::uint32_t>(i));
-    addLamps(frame, meshes);
-    addRepairAndJobs(build, region, frame, city);
-    emitRegion(build, region, meshes);
-    build.result.regions.push_back(&region);
+  const std::vector<World::City>& all = build.world.cities();
+  auto frameOf = [&build](const World::City& city) {
+    return CityFrame{city.position, glm::angleAxis(glm::radians(city.heading), glm::vec3(0, 1, 0)),
+                     city.heading,
+                     build.ground.roadLevel(city.position.x, city.position.z) + kRoadLift};
+  };
+  // A city's streets and blocks come from its own description and seed: a few cities' meshes
+  // are made side by side, then made into their objects in turn.
+  const std::size_t batch = lh::helperThreads() + 1;
+  std::vector<RegionMeshes> made(batch);
+  for (std::size_t start = 0; start < all.size(); start += batch) {
+    const std::size_t count = std::min(batch, all.size() - start);
+    lh::parallelFor(count, [&](std::size_t k) {
+      const std::size_t i = start + k;
+      const CityFrame frame = frameOf(all[i]);
+      addYard(frame, all[i], made[k]);
+      addBlocks(build, frame, made[k], 9173u + 31u * static_cast<std::uint32_t>(i));
+      addLamps(frame, made[k]);
+    });
+    for (std::size_t k = 0; k < count; ++k) {
+      const World::City& city = all[start + k];
+      lh::GameObject& region = child(cities, city.name);
+      addRepairAndJobs(build, region, frameOf(city), city);
+      emitRegion(build, region, made[k]);
+      build.result.regions.push_back(&region);
+    }
   }
 }
 

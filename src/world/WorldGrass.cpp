@@ -6,11 +6,14 @@
 
 #include "platform/content/MeshOps.h"
 #include "platform/content/MeshShapes.h"
+#include "platform/core/ParallelFor.h"
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
+#include <vector>
 
 namespace lh::world {
 
@@ -43,7 +46,13 @@ lh::MeshData clump() {
 }  // namespace
 
 void addGrass(Build& build) {
-  const lh::MeshData shape = clump();
+  struct Clump {
+    glm::vec3 place;
+    float size, shade;
+    bool grows = false;
+  };
+  // Where the clumps would stand, drawn in one sequence road after road...
+  std::vector<Clump> clumps;
   std::mt19937 random(7331);
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
   for (const World::Road& road : build.world.roads()) {
@@ -57,16 +66,32 @@ void addGrass(Build& build) {
         const float out = kCarriagewayEdge + kNearest + (kFarthest - kNearest) * unit(random);
         const float along = kSpacing * (unit(random) - 0.5f);
         const float size = 0.7f + 0.8f * unit(random), shade = unit(random);
-        glm::vec3 place = s.position + right * (side * out) + glm::normalize(direction) * along;
-        if (nearCity(build, place, 420.0f)) continue;
-        // Clear of every road: a clump beside one road may stand on another.
-        if (build.ground.distanceToRoad(place.x, place.z) < kNearest) continue;
-        place.y = build.ground.height(place.x, place.z) - 0.05f;
-        appendTinted(build.regions.at(place)[Part::Grass], shape,
-                     placement(place, 360.0f * shade, glm::vec3(size, size, size)),
-                     glm::mix(rgb(74, 112, 46), rgb(128, 144, 60), shade));
+        clumps.push_back(
+            {s.position + right * (side * out) + glm::normalize(direction) * along, size, shade});
       }
     }
+  }
+  // ...then which of them grow, and on what ground, looked up side by side (the ground's
+  // height is most of the cost)...
+  constexpr std::size_t kSlice = 4096;
+  lh::parallelFor((clumps.size() + kSlice - 1) / kSlice, [&](std::size_t slice) {
+    for (std::size_t i = slice * kSlice; i < std::min(clumps.size(), (slice + 1) * kSlice); ++i) {
+      glm::vec3& place = clumps[i].place;
+      // Clear of every road: a clump beside one road may stand on another.
+      if (nearCity(build, place, 420.0f) ||
+          build.ground.distanceToRoad(place.x, place.z) < kNearest)
+        continue;
+      place.y = build.ground.height(place.x, place.z) - 0.05f;
+      clumps[i].grows = true;
+    }
+  });
+  // ...and planted in their regions in that order.
+  const lh::MeshData shape = clump();
+  for (const Clump& c : clumps) {
+    if (!c.grows) continue;
+    appendTinted(build.regions.at(c.place)[Part::Grass], shape,
+                 placement(c.place, 360.0f * c.shade, glm::vec3(c.size)),
+                 glm::mix(rgb(74, 112, 46), rgb(128, 144, 60), c.shade));
   }
 }
 

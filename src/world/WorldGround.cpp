@@ -33,12 +33,12 @@ float smoothStep(float edge0, float edge1, float x) {
 
 glm::vec2 flat(const glm::vec3& p) { return {p.x, p.z}; }
 
-float distanceToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b, glm::vec2& closest) {
+// `along` is how far the closest point lies from a towards b, 0 to 1.
+float distanceToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b, glm::vec2& closest, float& along) {
   const glm::vec2 ab = b - a;
   const float lengthSquared = glm::dot(ab, ab);
-  const float t =
-      lengthSquared > 0.0f ? std::clamp(glm::dot(p - a, ab) / lengthSquared, 0.0f, 1.0f) : 0.0f;
-  closest = a + t * ab;
+  along = lengthSquared > 0.0f ? std::clamp(glm::dot(p - a, ab) / lengthSquared, 0.0f, 1.0f) : 0.0f;
+  closest = a + along * ab;
   return glm::length(p - closest);
 }
 
@@ -63,14 +63,19 @@ WorldGround::WorldGround(const World& world)
   }
   for (const World::Road& road : world.roads()) {
     const auto samples = world.spline(road).divideBySpacing(kSampleStep);
-    for (std::size_t i = 1; i < samples.size(); ++i) {
-      segments_.push_back({flat(samples[i - 1].position), flat(samples[i].position)});
-      extend(flat(samples[i].position));
+    float levelBefore = 0.0f;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+      const glm::vec2 at = flat(samples[i].position);
+      const float level = roadLevel(at.x, at.y);
+      if (i > 0) segments_.push_back({flat(samples[i - 1].position), at, levelBefore, level});
+      levelBefore = level;
+      extend(at);
     }
   }
   for (const lh::RoadNode& node : world.graph().nodes()) {
-    discs_.push_back({flat(node.position), kJunctionDisc});
-    extend(flat(node.position));
+    const glm::vec2 at = flat(node.position);
+    discs_.push_back({at, kJunctionDisc, roadLevel(at.x, at.y)});
+    extend(at);
   }
   min_ = low - glm::vec2(kMargin);
   max_ = high + glm::vec2(kMargin);
@@ -107,8 +112,9 @@ WorldGround::Nearest WorldGround::nearest(glm::vec2 point) const {
        grid_[std::size_t(cell.y) * std::size_t(cells_.x) + std::size_t(cell.x)]) {
     Nearest candidate;
     if (item < segments_.size()) {
+      float along = 0.0f;
       candidate.distance =
-          distanceToSegment(point, segments_[item].a, segments_[item].b, candidate.place);
+          distanceToSegment(point, segments_[item].a, segments_[item].b, candidate.place, along);
       candidate.halfWidth = kCarriagewayEdge + kVerge;
     } else {
       const Disc& disc = discs_[item - segments_.size()];
@@ -186,20 +192,24 @@ float WorldGround::height(float x, float z) const {
   float result = natural;
   for (std::uint32_t item :
        grid_[std::size_t(cell.y) * std::size_t(cells_.x) + std::size_t(cell.x)]) {
-    glm::vec2 place;
-    float distance, halfWidth;
+    float distance, halfWidth, level;
     if (item < segments_.size()) {
-      distance = distanceToSegment(point, segments_[item].a, segments_[item].b, place);
+      const Segment& segment = segments_[item];
+      glm::vec2 place;
+      float along = 0.0f;
+      distance = distanceToSegment(point, segment.a, segment.b, place, along);
       halfWidth = kCarriagewayEdge + kVerge;
+      // Over a sample step the level bends by millimetres: the ends' levels, interpolated.
+      level = segment.levelA + along * (segment.levelB - segment.levelA);
     } else {
       const Disc& disc = discs_[item - segments_.size()];
-      place = disc.centre;
       distance = glm::length(point - disc.centre);
       halfWidth = disc.radius;
+      level = disc.level;
     }
     const float edge = std::max(0.0f, distance - halfWidth);
     if (edge >= kBlend) continue;
-    const float under = roadLevel(place.x, place.y) - kUnderRoad;
+    const float under = level - kUnderRoad;
     result = std::min(result, under + smoothStep(4.0f, kBlend, edge) * (natural - under));
   }
   return result;

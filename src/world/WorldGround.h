@@ -56,12 +56,17 @@ class WorldGround {
   lh::HeightFunction heightFunction() const;
 
  private:
+  // The road level at a centre-line sample and the next, kept: the ground is drawn towards it
+  // at every point beside the road, and working it out there each time made up most of the
+  // world's build.
   struct Segment {
     glm::vec2 a, b;
+    float levelA, levelB;
   };
   struct Disc {
     glm::vec2 centre;
     float radius;
+    float level;
   };
   // A place the road level is drawn flat around: fully within `flat` metres, not at all beyond
   // `reach`.

@@ -3,6 +3,7 @@
 // are in WorldStations.cpp).
 #include "platform/content/MeshOps.h"
 #include "platform/content/MeshShapes.h"
+#include "platform/core/ParallelFor.h"
 #include "world/WorldBuilding.h"
 #include "world/WorldLayers.h"
 
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <functional>
 #include <random>
+#include <vector>
 
 namespace lh::world {
 
@@ -192,22 +194,29 @@ void addRoad(Build& build, const World::Road& road) {
 void addTerrain(Build& build) {
   const lh::HeightFunction height = build.ground.heightFunction();
   const lh::HeightFunction tint = lh::makeNoiseHeight({0.0f, 1.0f, 220.0f, 2, 5});
-  for (int y = build.regions.first().y; y <= build.regions.last().y; ++y) {
-    for (int x = build.regions.first().x; x <= build.regions.last().x; ++x) {
-      lh::MeshData tile = lh::buildTerrainTile({{x, y}, kRegionSize, 64, 8.0f, height});
-      tile.colors.resize(tile.positions.size());
-      for (std::size_t i = 0; i < tile.positions.size(); ++i) {
-        const glm::vec3 p = tile.positions[i];
-        const float n = std::clamp(0.5f + 0.5f * tint(p.x, p.z), 0.0f, 1.0f);
-        glm::vec4 grass = glm::mix(rgb(92, 128, 64), rgb(134, 146, 78), n);
-        const float slope = std::clamp((1.0f - tile.normals[i].y) * 9.0f, 0.0f, 1.0f);
-        grass = glm::mix(grass, rgb(128, 108, 78), slope * 0.8f);
-        if (build.ground.distanceToRoad(p.x, p.z) < 6.0f) grass = glm::mix(grass, kVerge, 0.6f);
-        tile.colors[i] = grass;
-      }
-      build.regions.at({x, y})[Part::Ground] = std::move(tile);
+  const glm::ivec2 first = build.regions.first();
+  const glm::ivec2 span = build.regions.last() - first + 1;
+  // Each tile is sampled from the ground alone: the tiles are made side by side.
+  auto cellOf = [first, span](std::size_t i) {
+    return first + glm::ivec2(int(i) % span.x, int(i) / span.x);
+  };
+  std::vector<lh::MeshData> tiles(std::size_t(span.x) * std::size_t(span.y));
+  lh::parallelFor(tiles.size(), [&](std::size_t i) {
+    lh::MeshData tile = lh::buildTerrainTile({cellOf(i), kRegionSize, 64, 8.0f, height});
+    tile.colors.resize(tile.positions.size());
+    for (std::size_t v = 0; v < tile.positions.size(); ++v) {
+      const glm::vec3 p = tile.positions[v];
+      const float n = std::clamp(0.5f + 0.5f * tint(p.x, p.z), 0.0f, 1.0f);
+      glm::vec4 grass = glm::mix(rgb(92, 128, 64), rgb(134, 146, 78), n);
+      const float slope = std::clamp((1.0f - tile.normals[v].y) * 9.0f, 0.0f, 1.0f);
+      grass = glm::mix(grass, rgb(128, 108, 78), slope * 0.8f);
+      if (build.ground.distanceToRoad(p.x, p.z) < 6.0f) grass = glm::mix(grass, kVerge, 0.6f);
+      tile.colors[v] = grass;
     }
-  }
+    tiles[i] = std::move(tile);
+  });
+  for (std::size_t i = 0; i < tiles.size(); ++i)
+    build.regions.at(cellOf(i))[Part::Ground] = std::move(tiles[i]);
 }
 
 void addRoads(Build& build) {
@@ -312,16 +321,25 @@ lh::MeshData plantRegion(const Build& build, const TreeShapes& shapes, glm::ivec
 
 }  // namespace
 
-// Trees are most of the countryside's triangles: each region's are made into its "Trees" object
-// at once, so only one region's tree scratch is alive at a time.
+// Trees are most of the countryside's triangles: a few regions' trees are planted side by side
+// and made into their "Trees" objects at once, so only those few regions' scratch is alive.
 void addTrees(Build& build) {
   const TreeShapes shapes;
+  std::vector<glm::ivec2> cells;
   for (int y = build.regions.first().y; y <= build.regions.last().y; ++y) {
-    for (int x = build.regions.first().x; x <= build.regions.last().x; ++x) {
-      lh::MeshData trees = plantRegion(build, shapes, {x, y});
-      if (trees.empty()) continue;
-      lh::GameObject& region = child(*build.result.map, build.regions.name({x, y}));
-      meshObject(build, region, "Trees", layers::Tree, Part::Trees, std::move(trees), false);
+    for (int x = build.regions.first().x; x <= build.regions.last().x; ++x) cells.push_back({x, y});
+  }
+  const std::size_t batch = lh::helperThreads() + 1;
+  std::vector<lh::MeshData> planted(batch);
+  for (std::size_t start = 0; start < cells.size(); start += batch) {
+    const std::size_t count = std::min(batch, cells.size() - start);
+    lh::parallelFor(
+        count, [&](std::size_t i) { planted[i] = plantRegion(build, shapes, cells[start + i]); });
+    for (std::size_t i = 0; i < count; ++i) {
+      if (planted[i].empty()) continue;
+      const glm::ivec2 cell = cells[start + i];
+      lh::GameObject& region = child(*build.result.map, build.regions.name(cell));
+      meshObject(build, region, "Trees", layers::Tree, Part::Trees, std::move(planted[i]), false);
     }
   }
 }

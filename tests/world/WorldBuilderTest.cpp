@@ -14,6 +14,7 @@
 #include "support/Europe.h"
 #include "world/MenuMap.h"
 #include "world/WorldBuilder.h"
+#include "world/WorldBuilding.h"
 #include "world/WorldGround.h"
 #include "world/WorldLayers.h"
 
@@ -25,6 +26,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace lh::world {
 
@@ -194,6 +196,62 @@ TEST_F(BuiltWorld, LoadZonesNameTheirRegionsAndEveryRegionHasGround) {
   }
   EXPECT_GT(grassRegions, result.regions.size() / 4) << "grass grows along every road";
   EXPECT_EQ(regions, result.regions.size()) << "one load zone per region";
+}
+
+// The countryside's ground tiles, trees and grass are made side by side on several threads: each
+// region must still get the tile and the plants of its own square, the one its name tells.
+TEST_F(BuiltWorld, EachRegionHoldsTheGroundAndPlantsOfItsOwnSquare) {
+  struct Square {
+    const lh::GameObject* region;
+    glm::ivec2 cell;
+  };
+  std::vector<Square> squares;
+  for (const lh::GameObject* region : result.regions) {
+    if (region->name().rfind("Land", 0) != 0) continue;
+    const lh::GameObject* ground = region->find("Ground");
+    ASSERT_NE(ground, nullptr) << region->name();
+    const lh::Aabb* bounds = renderer->meshBounds(ground->getComponent<lh::MeshRenderer>()->mesh);
+    ASSERT_NE(bounds, nullptr) << region->name();
+    const glm::vec2 low(bounds->min.x, bounds->min.z), high(bounds->max.x, bounds->max.z);
+    const glm::ivec2 cell(glm::floor(low / detail::kRegionSize + 0.5f));
+    EXPECT_EQ(low, glm::vec2(cell) * detail::kRegionSize) << region->name();
+    EXPECT_EQ(high, glm::vec2(cell + 1) * detail::kRegionSize) << region->name();
+    for (const char* part : {"Trees", "Grass"}) {
+      const lh::GameObject* plants = region->find(part);
+      if (!plants) continue;
+      const lh::Aabb* planted =
+          renderer->meshBounds(plants->getComponent<lh::MeshRenderer>()->mesh);
+      ASSERT_NE(planted, nullptr) << region->name() << " " << part;
+      const float crown = 4.0f;  // a crown reaches over its square's edge by its radius
+      EXPECT_GE(planted->min.x, low.x - crown) << region->name() << " " << part;
+      EXPECT_GE(planted->min.z, low.y - crown) << region->name() << " " << part;
+      EXPECT_LE(planted->max.x, high.x + crown) << region->name() << " " << part;
+      EXPECT_LE(planted->max.z, high.y + crown) << region->name() << " " << part;
+    }
+    squares.push_back({region, cell});
+  }
+  ASSERT_GT(squares.size(), 10u);
+  glm::ivec2 first = squares.front().cell;
+  for (const Square& square : squares) first = glm::min(first, square.cell);
+  for (const Square& square : squares) {
+    const glm::ivec2 index = square.cell - first;
+    EXPECT_EQ(square.region->name(),
+              std::string("Land") + char('A' + index.x) + std::to_string(index.y + 1));
+  }
+}
+
+// The cities' streets and blocks are made side by side too: each city's stand around its hub.
+TEST_F(BuiltWorld, EachCityHoldsTheBlocksAroundItsOwnHub) {
+  for (const World::City& city : europe().cities()) {
+    SCOPED_TRACE(city.name);
+    const lh::GameObject* blocks = find("Map/Cities/" + city.name + "/Buildings");
+    ASSERT_NE(blocks, nullptr);
+    const lh::Aabb* bounds = renderer->meshBounds(blocks->getComponent<lh::MeshRenderer>()->mesh);
+    ASSERT_NE(bounds, nullptr);
+    const glm::vec3 centre = bounds->center();
+    EXPECT_LT(glm::length(glm::vec2(centre.x - city.position.x, centre.z - city.position.z)),
+              kCityStreets);
+  }
 }
 
 TEST_F(BuiltWorld, RoadsTunnelsAndStationsAreWhereThePartsLookForThem) {

@@ -60,8 +60,17 @@ TEST(WorldTraffic, CarsOnTheBuiltWorldStandOnItsRoadsAndCarryTheirSensors) {
   // As the driving scene holds them: the world first, the traffic's container, the spawner.
   GameObject& holder = scene.createObject("TrafficCarsContainer");
   TrafficSystem& traffic = holder.addComponent<TrafficSystem>();
-  scene.createObject("World").addComponent<WorldBuilder>();
+  const WorldBuilder& builder = scene.createObject("World").addComponent<WorldBuilder>();
   ASSERT_FALSE(traffic.network().empty());
+  // The lanes are laid on a thread beside the world's build: the same as laid from it alone.
+  const LaneNetwork alone = trafficLanes(*builder.world(), *builder.ground());
+  ASSERT_EQ(traffic.network().size(), alone.size());
+  for (std::size_t i = 0; i < alone.size(); ++i) {
+    const TrafficLane& laid = traffic.network().lanes()[i];
+    EXPECT_EQ(laid.road, alone.lanes()[i].road);
+    EXPECT_EQ(laid.next, alone.lanes()[i].next);
+    EXPECT_EQ(laid.path.positionAt(0.5f), alone.lanes()[i].path.positionAt(0.5f));
+  }
   GameObject& spawner = scene.createObject("TrafficSpawner");
   spawner.addComponent<TrafficSpawner>();
   spawner.transform().setPosition({-17.35f, -9.9f, 921.1f});  // on the Nuremberg road

@@ -1,7 +1,10 @@
 #include "platform/render/MeshPacking.h"
 
+#include "platform/core/ParallelFor.h"
+
 #include <glm/common.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace lh {
@@ -10,9 +13,14 @@ namespace {
 
 constexpr float kTenBitScale = 511.0f;  // the largest signed 10-bit value
 
+// Rounds half away from zero, as lround does, without its library call: every vertex of every
+// mesh comes through here on the way to the GPU.
+std::int32_t nearestStep(float value) {
+  return static_cast<std::int32_t>(value + (value < 0.0f ? -0.5f : 0.5f));
+}
+
 std::uint32_t packAxis(float value) {
-  const auto steps =
-      static_cast<std::int32_t>(std::lround(glm::clamp(value, -1.0f, 1.0f) * kTenBitScale));
+  const std::int32_t steps = nearestStep(glm::clamp(value, -1.0f, 1.0f) * kTenBitScale);
   return static_cast<std::uint32_t>(steps) & 0x3ffu;
 }
 
@@ -35,7 +43,7 @@ glm::vec3 unpackNormal(std::uint32_t packed) {
 }
 
 glm::u8vec4 packColor(glm::vec4 color) {
-  const glm::vec4 bytes = glm::round(glm::clamp(color, 0.0f, 1.0f) * 255.0f);
+  const glm::vec4 bytes = glm::clamp(color, 0.0f, 1.0f) * 255.0f + 0.5f;
   return glm::u8vec4(bytes);
 }
 
@@ -43,10 +51,22 @@ std::vector<PackedVertex> packVertices(const MeshData& mesh) {
   const std::uint32_t up = packNormal({0.0f, 1.0f, 0.0f});
   const glm::u8vec4 white(255);
   std::vector<PackedVertex> vertices(mesh.positions.size());
-  for (std::size_t i = 0; i < vertices.size(); ++i) {
-    vertices[i] = {mesh.positions[i], i < mesh.normals.size() ? packNormal(mesh.normals[i]) : up,
-                   i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.0f),
-                   i < mesh.colors.size() ? packColor(mesh.colors[i]) : white};
+  auto pack = [&](std::size_t first, std::size_t last) {
+    for (std::size_t i = first; i < last; ++i) {
+      vertices[i] = {mesh.positions[i], i < mesh.normals.size() ? packNormal(mesh.normals[i]) : up,
+                     i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.0f),
+                     i < mesh.colors.size() ? packColor(mesh.colors[i]) : white};
+    }
+  };
+  // A large mesh (hundreds of thousands of vertices) is packed in slices side by side.
+  constexpr std::size_t kSlice = 32768;
+  const std::size_t slices = (vertices.size() + kSlice - 1) / kSlice;
+  if (slices <= 1) {
+    pack(0, vertices.size());
+  } else {
+    parallelFor(slices, [&](std::size_t slice) {
+      pack(slice * kSlice, std::min(vertices.size(), (slice + 1) * kSlice));
+    });
   }
   return vertices;
 }

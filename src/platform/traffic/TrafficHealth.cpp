@@ -82,6 +82,25 @@ Ground groundUnder(const TrafficCar& car, const PhysicsWorld& physics) {
 
 void TrafficHealth::check(const LaneNetwork& network, const std::vector<TrafficCar*>& cars,
                           const PhysicsWorld* physics) {
+  checkSlice(network, cars, physics, 0, 1);
+}
+
+void TrafficHealth::checkSlice(const LaneNetwork& network, const std::vector<TrafficCar*>& cars,
+                               const PhysicsWorld* physics, int slice, int slices) {
+  for (std::size_t i = std::size_t(slice); i < cars.size(); i += std::size_t(slices)) {
+    const TrafficCar& car = *cars[i];
+    if (car.crashed()) continue;
+    if (physics) {
+      const Ground ground = groundUnder(car, *physics);
+      if (ground == Ground::OffIt) ++underGround;
+      if (ground == Ground::Unknown) ++groundUnknown;
+    }
+    if (!standsOnRoad(car, network)) ++offRoad;
+  }
+  if (slice == 0) countPass(cars);
+}
+
+void TrafficHealth::countPass(const std::vector<TrafficCar*>& cars) {
   ++checks;
   mostCars = std::max(mostCars, static_cast<int>(cars.size()));
   counted_.erase(std::remove_if(counted_.begin(), counted_.end(),
@@ -98,17 +117,8 @@ void TrafficHealth::check(const LaneNetwork& network, const std::vector<TrafficC
     }
   }
   std::vector<std::vector<Outline>> outlines;
-  std::vector<const TrafficCar*> driving;
   for (const TrafficCar* car : cars) {
-    if (car->crashed()) continue;
-    if (physics) {
-      const Ground ground = groundUnder(*car, *physics);
-      if (ground == Ground::OffIt) ++underGround;
-      if (ground == Ground::Unknown) ++groundUnknown;
-    }
-    if (!standsOnRoad(*car, network)) ++offRoad;
-    driving.push_back(car);
-    outlines.push_back(outlinesOf(*car));
+    if (!car->crashed()) outlines.push_back(outlinesOf(*car));
   }
   for (std::size_t i = 0; i < outlines.size(); ++i) {
     for (std::size_t j = i + 1; j < outlines.size(); ++j) {

@@ -28,11 +28,18 @@ class TrafficHealth {
   // One pass over the cars; `physics` may be null (no ground test then).
   void check(const LaneNetwork& network, const std::vector<TrafficCar*>& cars,
              const PhysicsWorld* physics);
+  // The same pass spread over `slices` calls, made with slice 0, 1, ... in turn: slice 0 counts
+  // the pass and looks for overlaps among all the cars, and each slice looks under and around
+  // its share of them (the rays into the ground are most of a pass's cost).
+  void checkSlice(const LaneNetwork& network, const std::vector<TrafficCar*>& cars,
+                  const PhysicsWorld* physics, int slice, int slices);
   // "Traffic: 30 cars at most, 0 overlaps, 0 off road, 0 under ground (2 where no ground is
   // loaded), 1 knocked (720 checks)"
   std::string describe() const;
 
  private:
+  // The pass itself, the knocked cars and the overlaps among all of `cars`.
+  void countPass(const std::vector<TrafficCar*>& cars);
   std::vector<Ref<GameObject>> counted_;  // the knocked cars already counted
 };
 

@@ -30,6 +30,7 @@ constexpr float kObstacleReach = 2.6f;
 constexpr float kObstacleSpacing = 2.5f;  // metres between the points of an outline
 constexpr double kSpawnInterval = 0.2;
 constexpr double kHealthInterval = 0.25;
+constexpr int kHealthSlices = 6;  // fixed steps a pass is spread over
 constexpr double kLightInterval = 1.0;
 // Below this share of daylight the traffic drives with its lights on.
 constexpr float kDusk = 0.4f;
@@ -315,9 +316,11 @@ void TrafficSystem::fixedUpdate() {
   std::vector<Mover> list = movers();
   gather(list);
   drive(list, dt);
-  if (now >= nextHealthCheck_) {
-    nextHealthCheck_ = now + kHealthInterval;
-    health_.check(network_, cars(), physicsWorld());
+  // A pass over every car at once held back the frame it fell in: it is spread over steps.
+  if (healthSlice_ > 0 || now >= nextHealthCheck_) {
+    if (healthSlice_ == 0) nextHealthCheck_ = now + kHealthInterval;
+    health_.checkSlice(network_, cars(), physicsWorld(), healthSlice_, kHealthSlices);
+    healthSlice_ = (healthSlice_ + 1) % kHealthSlices;
   }
 }
 

@@ -91,6 +91,7 @@ class TrafficSystem : public Component {
   Ref<TrafficAutopilot> autopilot_;
   double nextSpawnCheck_ = 0.0;
   double nextHealthCheck_ = 0.0;
+  int healthSlice_ = 0;  // of the pass under way
   double nextLightCheck_ = 0.0;
   bool night_ = false;
   double autodriven_ = 0.0;

@@ -72,6 +72,23 @@ TEST(MeshPacking, VerticesKeepPositionUvAndTintAndFillMissingStreams) {
   EXPECT_EQ(glm::ivec4(packVertices(mesh)[0].color), glm::ivec4(255));
 }
 
+TEST(MeshPacking, ALargeMeshPacksEveryVertexInItsPlace) {
+  // Packed in slices on several threads: no vertex may be missed or land in another's place.
+  MeshData mesh;
+  const std::size_t count = 100003;
+  for (std::size_t i = 0; i < count; ++i) {
+    mesh.positions.push_back({float(i), 0.0f, 0.0f});
+    mesh.normals.push_back(i % 2 ? glm::vec3(0, 0, 1) : glm::vec3(1, 0, 0));
+  }
+  const std::vector<PackedVertex> vertices = packVertices(mesh);
+  ASSERT_EQ(vertices.size(), count);
+  for (std::size_t i = 0; i < count; ++i) {
+    ASSERT_EQ(vertices[i].position.x, float(i));
+    ASSERT_EQ(vertices[i].normal, packNormal(mesh.normals[i])) << i;
+    ASSERT_EQ(glm::ivec4(vertices[i].color), glm::ivec4(255)) << i;
+  }
+}
+
 TEST(MeshPacking, TrianglesWithABadIndexAreDroppedWhole) {
   MeshData mesh;
   mesh.positions.resize(4);

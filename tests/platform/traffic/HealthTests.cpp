@@ -35,12 +35,20 @@ TEST_P(Health, CountsWhatTheCarsPositionsShow) {
   for (TrafficCar* car : {&leader, &follower}) driverOf(*car).maxSpeed = 0.0f;
   world.run(0.1);  // the ground's collider joins the physics
   follower.transform().setPosition(follower.transform().position() + c.shift);
-  TrafficHealth health;
-  health.check(world.network(), world.traffic().cars(), &PhysicsSystem::current()->world());
-  EXPECT_EQ(health.overlaps, c.overlaps) << c.fault;
-  EXPECT_EQ(health.offRoad, c.offRoad) << c.fault;
-  EXPECT_EQ(health.underGround, c.underGround) << c.fault;
-  EXPECT_EQ(health.groundUnknown, c.groundUnknown) << c.fault;
+  // At once, and spread over steps: each car looked at once, whichever slice holds it.
+  for (const int slices : {1, 2, 3}) {
+    SCOPED_TRACE(testing::Message() << "in " << slices << " slices");
+    TrafficHealth health;
+    for (int slice = 0; slice < slices; ++slice) {
+      health.checkSlice(world.network(), world.traffic().cars(), &PhysicsSystem::current()->world(),
+                        slice, slices);
+    }
+    EXPECT_EQ(health.checks, 1);
+    EXPECT_EQ(health.overlaps, c.overlaps) << c.fault;
+    EXPECT_EQ(health.offRoad, c.offRoad) << c.fault;
+    EXPECT_EQ(health.underGround, c.underGround) << c.fault;
+    EXPECT_EQ(health.groundUnknown, c.groundUnknown) << c.fault;
+  }
 }
 
 // The road runs north along +z; its slow lane lies 7.125 m east of the centre line, the fast lane
