@@ -28,7 +28,7 @@ ColliderDef roadMesh(int cells, float size) {
     for (int col = 0; col < cells; ++col) {
       mesh.indices.insert(mesh.indices.end(), {at(row, col), at(row + 1, col), at(row, col + 1)});
       mesh.indices.insert(mesh.indices.end(),
-                         {at(row, col + 1), at(row + 1, col), at(row + 1, col + 1)});
+                          {at(row, col + 1), at(row + 1, col), at(row + 1, col + 1)});
     }
   }
   def.mesh = std::make_shared<const TriangleMesh>(std::move(mesh));

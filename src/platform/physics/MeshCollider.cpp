@@ -5,7 +5,8 @@
 namespace lh {
 
 void MeshCollider::setTriangles(std::vector<glm::vec3> points, std::vector<uint32_t> indices) {
-  sharedMesh = std::make_shared<const TriangleMesh>(TriangleMesh{std::move(points), std::move(indices)});
+  sharedMesh =
+      std::make_shared<const TriangleMesh>(TriangleMesh{std::move(points), std::move(indices)});
 }
 
 // An unscaled object shares its mesh with the world; a scaled one (rare) gets a scaled copy.

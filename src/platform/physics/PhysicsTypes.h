@@ -88,7 +88,7 @@ struct ColliderDef {
   float radius = 0.5f;          // sphere, capsule
   float height = 2.0f;          // capsule, end to end including both caps
   int capsuleAxis = 1;          // 0 x, 1 y, 2 z
-  std::vector<glm::vec3> points;              // convex hull
+  std::vector<glm::vec3> points;             // convex hull
   std::shared_ptr<const TriangleMesh> mesh;  // triangle mesh
   // Height field: rows along z, columns along x, heights row by row; sample (0, 0) sits at the
   // collider's local origin and the field extends towards +x and +z.
