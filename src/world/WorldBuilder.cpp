@@ -64,11 +64,13 @@ lh::GameObject& meshObject(Build& build, lh::GameObject& parent, const std::stri
   }
   lh::MeshData& solid = colliderMesh ? *colliderMesh : mesh;
   if (collider && !solid.empty()) {
-    // Both meshes are the builder's scratch and done with once uploaded: moved, not copied.
+    // Both meshes are the builder's scratch and done with once uploaded: moved, not copied, but
+    // trimmed of the room they grew into, for the collider keeps them as long as the scene.
     // The collider is filled before it is attached, so its tree is started when it is enabled.
     auto shape = std::make_unique<lh::MeshCollider>();
-    shape->points = std::move(solid.positions);
-    shape->indices = std::move(solid.indices);
+    solid.positions.shrink_to_fit();
+    solid.indices.shrink_to_fit();
+    shape->setTriangles(std::move(solid.positions), std::move(solid.indices));
     object.attachComponent(std::move(shape));
   }
   return object;

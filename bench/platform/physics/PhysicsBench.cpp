@@ -15,21 +15,23 @@ using namespace lh;
 // A square grid of cells * cells * 2 triangles, gently waved so contacts are not all coplanar.
 ColliderDef roadMesh(int cells, float size) {
   ColliderDef def = defaultColliderDef(ShapeKind::TriangleMesh);
+  TriangleMesh mesh;
   float step = size / cells;
   for (int row = 0; row <= cells; ++row) {
     for (int col = 0; col <= cells; ++col) {
       float x = -0.5f * size + col * step, z = -0.5f * size + row * step;
-      def.points.push_back({x, 0.05f * std::sin(0.3f * x) * std::cos(0.2f * z), z});
+      mesh.points.push_back({x, 0.05f * std::sin(0.3f * x) * std::cos(0.2f * z), z});
     }
   }
   auto at = [cells](int row, int col) { return uint32_t(row * (cells + 1) + col); };
   for (int row = 0; row < cells; ++row) {
     for (int col = 0; col < cells; ++col) {
-      def.indices.insert(def.indices.end(), {at(row, col), at(row + 1, col), at(row, col + 1)});
-      def.indices.insert(def.indices.end(),
-                         {at(row, col + 1), at(row + 1, col), at(row + 1, col + 1)});
+      mesh.indices.insert(mesh.indices.end(), {at(row, col), at(row + 1, col), at(row, col + 1)});
+      mesh.indices.insert(mesh.indices.end(),
+                          {at(row, col + 1), at(row + 1, col), at(row + 1, col + 1)});
     }
   }
+  def.mesh = std::make_shared<const TriangleMesh>(std::move(mesh));
   return def;
 }
 
@@ -122,10 +124,10 @@ void BM_PileBareBullet(benchmark::State& state) {
   btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
   world.setGravity(btVector3(0, -9.81f, 0));
   ColliderDef ground = roadMesh(40, 200.0f);
-  std::vector<int> indices(ground.indices.begin(), ground.indices.end());
+  std::vector<int> indices(ground.mesh->indices.begin(), ground.mesh->indices.end());
+  std::vector<glm::vec3> points = ground.mesh->points;
   btTriangleIndexVertexArray mesh(int(indices.size() / 3), indices.data(), 3 * sizeof(int),
-                                  int(ground.points.size()), &ground.points[0].x,
-                                  sizeof(glm::vec3));
+                                  int(points.size()), &points[0].x, sizeof(glm::vec3));
   btBvhTriangleMeshShape groundShape(&mesh, true, true);
   btCollisionObject groundObject;
   groundObject.setCollisionShape(&groundShape);

@@ -7,7 +7,7 @@
 
 namespace lh {
 
-AudioClip::AudioClip(std::string name, int sampleRate, std::vector<float> samples)
+AudioClip::AudioClip(std::string name, int sampleRate, std::vector<std::int16_t> samples)
     : name_(std::move(name)), sampleRate_(sampleRate), samples_(std::move(samples)) {
   if (sampleRate_ <= 0) {
     throw std::invalid_argument("Audio clip \"" + name_ + "\": sample rate must be positive, got " +
@@ -15,12 +15,16 @@ AudioClip::AudioClip(std::string name, int sampleRate, std::vector<float> sample
   }
 }
 
-ClipRef AudioClip::fromFloat(std::string name, int sampleRate, std::vector<float> samples) {
+ClipRef AudioClip::fromFloat(std::string name, int sampleRate, std::span<const float> samples) {
+  return fromInt16(std::move(name), sampleRate, toInt16(samples));
+}
+
+ClipRef AudioClip::fromInt16(std::string name, int sampleRate, std::vector<std::int16_t> samples) {
   return ClipRef(new AudioClip(std::move(name), sampleRate, std::move(samples)));
 }
 
 ClipRef AudioClip::deferred(std::string name, int sampleRate,
-                            std::shared_future<std::vector<float>> samples) {
+                            std::shared_future<std::vector<std::int16_t>> samples) {
   auto* clip = new AudioClip(std::move(name), sampleRate, {});
   clip->pending_ = std::move(samples);
   return ClipRef(clip);
@@ -31,16 +35,15 @@ bool AudioClip::ready() const {
          pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
-ClipRef AudioClip::fromInt16(std::string name, int sampleRate,
-                             std::span<const std::int16_t> samples) {
-  std::vector<float> converted(samples.size());
-  std::transform(samples.begin(), samples.end(), converted.begin(),
+std::vector<float> AudioClip::samples() const {
+  const std::vector<std::int16_t>& pcm = data();
+  std::vector<float> converted(pcm.size());
+  std::transform(pcm.begin(), pcm.end(), converted.begin(),
                  [](std::int16_t s) { return float(s) / 32768.0f; });
-  return fromFloat(std::move(name), sampleRate, std::move(converted));
+  return converted;
 }
 
-std::vector<std::int16_t> AudioClip::toInt16() const {
-  const std::vector<float>& samples = data();
+std::vector<std::int16_t> toInt16(std::span<const float> samples) {
   std::vector<std::int16_t> pcm(samples.size());
   std::transform(samples.begin(), samples.end(), pcm.begin(), [](float s) {
     if (!std::isfinite(s)) return std::int16_t(0);

@@ -61,13 +61,13 @@ const Recipe* findRecipe(std::string_view name) {
 
 // Clips waiting for a maker thread, taken in order.
 struct BackgroundWork {
-  std::vector<std::pair<const Recipe*, std::promise<std::vector<float>>>> clips;
+  std::vector<std::pair<const Recipe*, std::promise<std::vector<std::int16_t>>>> clips;
   std::atomic<std::size_t> next{0};
 
   void run() {
     for (std::size_t i = next++; i < clips.size(); i = next++) {
       try {
-        clips[i].second.set_value(clips[i].first->make());
+        clips[i].second.set_value(toInt16(clips[i].first->make()));
       } catch (...) {
         clips[i].second.set_exception(std::current_exception());
       }
@@ -116,7 +116,7 @@ void ClipLibrary::makeAllInBackground([[maybe_unused]] unsigned threads) {
   auto work = std::make_shared<BackgroundWork>();
   for (const Recipe& r : recipes()) {
     if (clips_.count(r.description.name)) continue;
-    std::promise<std::vector<float>> samples;
+    std::promise<std::vector<std::int16_t>> samples;
     clips_.emplace(std::string(r.description.name),
                    AudioClip::deferred(std::string(r.description.name), synth::kSampleRate,
                                        samples.get_future().share()));

@@ -197,7 +197,7 @@ class OpenAlBackend final : public AudioBackend {
   ALuint bufferFor(const ClipRef& clip) {
     auto found = buffers_.find(clip.get());
     if (found != buffers_.end()) return found->second.buffer;
-    std::vector<std::int16_t> pcm = clip->toInt16();
+    std::span<const std::int16_t> pcm = clip->pcm();
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
     alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(), ALsizei(pcm.size() * sizeof(std::int16_t)),

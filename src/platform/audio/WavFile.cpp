@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <span>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -41,7 +42,7 @@ bool writeWav(const std::string& path, const AudioClip& clip) {
     log::warning("Audio: cannot write \"" + path + "\"");
     return false;
   }
-  std::vector<std::int16_t> pcm = clip.toInt16();
+  std::span<const std::int16_t> pcm = clip.pcm();
   auto dataBytes = std::uint32_t(pcm.size() * 2);
   auto rate = std::uint32_t(clip.sampleRate());
   out.write("RIFF", 4);
@@ -83,7 +84,7 @@ ClipRef readWav(const std::string& path) {
       std::vector<std::int16_t> pcm(frames);
       for (std::size_t f = 0; f < frames; ++f)
         pcm[f] = std::int16_t(get16(body + f * 2 * channels));
-      return AudioClip::fromInt16(path, int(rate), pcm);
+      return AudioClip::fromInt16(path, int(rate), std::move(pcm));
     }
     at += 8 + size + (size & 1);  // chunks are padded to even sizes
   }

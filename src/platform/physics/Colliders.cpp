@@ -74,13 +74,13 @@ bool buildHull(ColliderRecord& c, const ColliderDef& def) {
 }
 
 bool validMesh(const ColliderDef& def) {
-  if (def.indices.empty() || def.indices.size() % 3 != 0) {
+  if (!def.mesh || def.mesh->indices.empty() || def.mesh->indices.size() % 3 != 0) {
     return reject("triangle mesh needs three indices per triangle");
   }
-  for (uint32_t index : def.indices) {
-    if (index >= def.points.size()) return reject("triangle mesh index out of range");
+  for (uint32_t index : def.mesh->indices) {
+    if (index >= def.mesh->points.size()) return reject("triangle mesh index out of range");
   }
-  for (glm::vec3 p : def.points) {
+  for (glm::vec3 p : def.mesh->points) {
     if (!isFinite(p)) return reject("triangle mesh vertex is not finite");
   }
   return true;
@@ -98,17 +98,20 @@ uint64_t contentHash(const void* data, size_t bytes, uint64_t hash) {
   return hash;
 }
 
-bool sameTriangles(const MeshShape& shape, const ColliderDef& def) {
-  return shape.vertices == def.points &&
-         std::equal(shape.indices.begin(), shape.indices.end(), def.indices.begin(),
-                    def.indices.end(), [](int a, uint32_t b) { return uint32_t(a) == b; });
+bool sameTriangles(const TriangleMesh& a, const TriangleMesh& b) {
+  return &a == &b || (a.points == b.points && a.indices == b.indices);
 }
 
+// Bullet reads the triangles in place; its interface is not const, but a static mesh's tree
+// only ever reads them (and the indices, all below the vertex count, read the same as ints).
 void buildTree(MeshShape& built) {
+  const TriangleMesh& triangles = *built.triangles;
   built.mesh = std::make_unique<btTriangleIndexVertexArray>(
-      static_cast<int>(built.indices.size() / 3), built.indices.data(),
-      static_cast<int>(3 * sizeof(int)), static_cast<int>(built.vertices.size()),
-      reinterpret_cast<btScalar*>(built.vertices.data()), static_cast<int>(sizeof(glm::vec3)));
+      static_cast<int>(triangles.indices.size() / 3),
+      reinterpret_cast<int*>(const_cast<uint32_t*>(triangles.indices.data())),
+      static_cast<int>(3 * sizeof(int)), static_cast<int>(triangles.points.size()),
+      reinterpret_cast<btScalar*>(const_cast<glm::vec3*>(triangles.points.data())),
+      static_cast<int>(sizeof(glm::vec3)));
   built.shape = std::make_unique<btBvhTriangleMeshShape>(built.mesh.get(), true, true);
 }
 
@@ -154,16 +157,16 @@ bool PhysicsWorld::Impl::buildShape(ColliderRecord& c, const ColliderDef& shape)
 }
 
 std::shared_ptr<MeshShape> PhysicsWorld::Impl::keptMesh(const ColliderDef& shape) {
+  const TriangleMesh& triangles = *shape.mesh;
   const uint64_t hash =
-      contentHash(shape.indices.data(), shape.indices.size() * sizeof(uint32_t),
-                  contentHash(shape.points.data(), shape.points.size() * sizeof(glm::vec3),
+      contentHash(triangles.indices.data(), triangles.indices.size() * sizeof(uint32_t),
+                  contentHash(triangles.points.data(), triangles.points.size() * sizeof(glm::vec3),
                               0xcbf29ce484222325ull));
   for (auto [at, end] = meshShapes.equal_range(hash); at != end; ++at) {
-    if (sameTriangles(*at->second, shape)) return at->second;
+    if (sameTriangles(*at->second->triangles, triangles)) return at->second;
   }
   auto kept = std::make_shared<MeshShape>();
-  kept->vertices = shape.points;
-  kept->indices.assign(shape.indices.begin(), shape.indices.end());
+  kept->triangles = shape.mesh;
   meshBuilder.build(kept);
   return meshShapes.emplace(hash, std::move(kept))->second;
 }
@@ -176,10 +179,11 @@ std::shared_ptr<btCollisionShape> PhysicsWorld::Impl::meshShape(const ColliderDe
 }
 
 void PhysicsWorld::prepareShape(const ColliderDef& def) {
-  if (def.kind != ShapeKind::TriangleMesh || def.indices.empty() || def.indices.size() % 3 != 0)
+  if (def.kind != ShapeKind::TriangleMesh || !def.mesh || def.mesh->indices.empty() ||
+      def.mesh->indices.size() % 3 != 0)
     return;
-  const size_t vertexCount = def.points.size();
-  if (std::any_of(def.indices.begin(), def.indices.end(),
+  const size_t vertexCount = def.mesh->points.size();
+  if (std::any_of(def.mesh->indices.begin(), def.mesh->indices.end(),
                   [vertexCount](uint32_t index) { return index >= vertexCount; }))
     return;  // the collider itself reports it when it is made
   impl_->keptMesh(def);

@@ -3,6 +3,29 @@
 
 #include "platform/core/ComponentRegistry.h"
 
+// A mesh collider's triangles in content: {"points": [[x, y, z], ...], "indices": [...]}.
+namespace nlohmann {
+template <>
+struct adl_serializer<std::shared_ptr<const lh::TriangleMesh>> {
+  static void to_json(json& j, const std::shared_ptr<const lh::TriangleMesh>& mesh) {
+    if (!mesh) {
+      j = nullptr;
+      return;
+    }
+    j = json{{"points", mesh->points}, {"indices", mesh->indices}};
+  }
+  static void from_json(const json& j, std::shared_ptr<const lh::TriangleMesh>& mesh) {
+    if (j.is_null()) {
+      mesh.reset();
+      return;
+    }
+    mesh = std::make_shared<const lh::TriangleMesh>(
+        lh::TriangleMesh{j.at("points").get<std::vector<glm::vec3>>(),
+                         j.at("indices").get<std::vector<uint32_t>>()});
+  }
+};
+}  // namespace nlohmann
+
 namespace lh {
 
 void registerPhysicsComponents(ComponentRegistry& registry) {
@@ -32,8 +55,7 @@ void registerPhysicsComponents(ComponentRegistry& registry) {
       .field("isTrigger", &Collider::isTrigger)
       .field("convex", &MeshCollider::convex)
       .field("worldGeometry", &MeshCollider::worldGeometry)
-      .field("points", &MeshCollider::points)
-      .field("indices", &MeshCollider::indices);
+      .field("mesh", &MeshCollider::sharedMesh);
   registry.add<TerrainCollider>("TerrainCollider")
       .field("rows", &TerrainCollider::rows)
       .field("columns", &TerrainCollider::columns)

@@ -346,7 +346,9 @@ void PhysicsSystem::colliderDisabled(Collider& collider) {
 void PhysicsSystem::prepareShape(Collider& collider) {
   if (collider.shapePrepared_ || !collider.collider_.isNull()) return;
   ColliderDef def = defaultColliderDef(ShapeKind::Box);
-  if (!collider.describe(def) || def.kind != ShapeKind::TriangleMesh || def.indices.empty()) return;
+  if (!collider.describe(def) || def.kind != ShapeKind::TriangleMesh || !def.mesh ||
+      def.mesh->indices.empty())
+    return;
   collider.shapePrepared_ = true;
   world().prepareShape(def);
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,14 @@ BodyDef defaultBodyDef();
 
 enum class ShapeKind { Box, Sphere, Capsule, ConvexHull, TriangleMesh, HeightField };
 
+// A triangle mesh's vertices and its triangles, three indices each. Never changed once made and
+// shared, not copied: the collider that gives it and the world's kept shape hold the same one,
+// for a region's roads and buildings come to megabytes.
+struct TriangleMesh {
+  std::vector<glm::vec3> points;
+  std::vector<uint32_t> indices;
+};
+
 struct ColliderDef {
   ShapeKind kind = ShapeKind::Box;
   Pose localPose;               // in the body's frame; the world pose for a collider without a body
@@ -79,8 +88,8 @@ struct ColliderDef {
   float radius = 0.5f;          // sphere, capsule
   float height = 2.0f;          // capsule, end to end including both caps
   int capsuleAxis = 1;          // 0 x, 1 y, 2 z
-  std::vector<glm::vec3> points;  // convex hull points; triangle mesh vertices
-  std::vector<uint32_t> indices;  // triangle mesh, three per triangle
+  std::vector<glm::vec3> points;             // convex hull
+  std::shared_ptr<const TriangleMesh> mesh;  // triangle mesh
   // Height field: rows along z, columns along x, heights row by row; sample (0, 0) sits at the
   // collider's local origin and the field extends towards +x and +z.
   int heightRows = 0;

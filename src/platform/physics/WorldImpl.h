@@ -122,8 +122,7 @@ struct TouchState {
 // region's roads. Kept by content, so a collider that leaves the world (its region hidden) and
 // comes back, or another with the same triangles, finds it built.
 struct MeshShape {
-  std::vector<glm::vec3> vertices;  // set before the tree is built, never changed after
-  std::vector<int> indices;
+  std::shared_ptr<const TriangleMesh> triangles;  // the collider's, shared; set before the tree
   std::unique_ptr<btTriangleIndexVertexArray> mesh;
   std::unique_ptr<btBvhTriangleMeshShape> shape;
   std::shared_future<void> built;  // mesh and shape are ready once this is

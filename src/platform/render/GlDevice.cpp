@@ -310,7 +310,7 @@ void GlDevice::ensureShadowMap(int size) {
   glGenTextures(1, &shadowTexture_);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   // Sixteen bits resolve 5 mm over the light's depth at High, finer than the normal offset that
-  // keeps lit faces clean, at half the memory of 24 (stored in 32): 32 MiB at 4096 a side.
+  // keeps lit faces clean, at half the memory of 24 (stored in 32): 8 MiB at 2048 a side.
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT,
                GL_UNSIGNED_SHORT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);

@@ -7,6 +7,8 @@ namespace lh {
 
 QualitySettings qualityLevelSettings(int level) {
   // Level 0 is for the weakest phones (no shadows, no effects); 6 is a desktop with headroom.
+  // Level 6 keeps a 2048 shadow map: 4096 looked the same at 1280x720 and 2400x1080 (the map
+  // covers the nearer view only, filtered over 5x5 taps) and cost 24 MiB more.
   struct Row {
     int shadowResolution;
     float shadowDistance;
@@ -22,7 +24,7 @@ QualitySettings qualityLevelSettings(int level) {
       {1024, 80.0f, 1, 2, true, 4},
       {2048, 100.0f, 1, 2, true, 4},
       {2048, 140.0f, 2, 4, true, 4},
-      {4096, 180.0f, 2, 8, true, 4},
+      {2048, 180.0f, 2, 8, true, 4},
   }};
   const Row& row = kRows[static_cast<std::size_t>(std::clamp(level, 0, kQualityLevels - 1))];
   QualitySettings quality;

@@ -91,10 +91,15 @@ struct UiAtlas::Font {
   std::vector<bool> present;
 };
 
-UiAtlas::UiAtlas() : rgba_(static_cast<std::size_t>(width_) * height_ * 4, 0) {
-  for (std::size_t i = 0; i < rgba_.size(); i += 4) rgba_[i] = rgba_[i + 1] = rgba_[i + 2] = 255;
+UiAtlas::UiAtlas() : alpha_(static_cast<std::size_t>(width_) * height_, 0) {
   bakeFonts();
   drawShapes();
+}
+
+std::vector<std::uint8_t> UiAtlas::rgba() const {
+  std::vector<std::uint8_t> texels(alpha_.size() * 4, 255);
+  for (std::size_t i = 0; i < alpha_.size(); ++i) texels[i * 4 + 3] = alpha_[i];
+  return texels;
 }
 
 UiAtlas::~UiAtlas() = default;
@@ -105,9 +110,9 @@ const UiAtlas& UiAtlas::instance() {
 }
 
 void UiAtlas::bakeFonts() {
-  std::vector<unsigned char> alpha(static_cast<std::size_t>(width_) * kFontRows, 0);
+  // The glyphs take the atlas's top rows.
   stbtt_pack_context pack;
-  if (!stbtt_PackBegin(&pack, alpha.data(), width_, kFontRows, 0, 2, nullptr)) return;
+  if (!stbtt_PackBegin(&pack, alpha_.data(), width_, kFontRows, 0, 2, nullptr)) return;
   const std::vector<char32_t>& points = bakedCodePoints();
   std::vector<int> codes(points.begin(), points.end());
   for (int which = 0; which < 2; ++which) {
@@ -146,7 +151,6 @@ void UiAtlas::bakeFonts() {
     fonts_[which] = std::move(font);
   }
   stbtt_PackEnd(&pack);
-  for (std::size_t i = 0; i < alpha.size(); ++i) rgba_[i * 4 + 3] = alpha[i];
 }
 
 void UiAtlas::drawShapes() {
@@ -156,7 +160,7 @@ void UiAtlas::drawShapes() {
     for (int py = 0; py < h; ++py) {
       for (int px = 0; px < w; ++px) {
         const float a = std::clamp(distance({px + 0.5f, py + 0.5f}), 0.0f, 1.0f);
-        rgba_[(static_cast<std::size_t>(kShapeTop + py) * width_ + x + px) * 4 + 3] =
+        alpha_[static_cast<std::size_t>(kShapeTop + py) * width_ + x + px] =
             static_cast<std::uint8_t>(std::lround(a * 255.0f));
       }
     }

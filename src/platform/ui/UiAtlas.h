@@ -42,8 +42,11 @@ class UiAtlas {
 
   int width() const { return width_; }
   int height() const { return height_; }
-  // RGBA8 rows from the top: white with the coverage in alpha.
-  const std::vector<std::uint8_t>& rgba() const { return rgba_; }
+  // A byte of coverage a texel, rows from the top: the atlas as it is kept.
+  const std::vector<std::uint8_t>& alpha() const { return alpha_; }
+  // RGBA8 rows from the top, white with the coverage in alpha: the texture to upload, made on
+  // each call (kept as RGBA the atlas would hold four times the memory).
+  std::vector<std::uint8_t> rgba() const;
 
   // A built-in shape by name, or nullptr.
   const AtlasSprite* sprite(std::string_view name) const;
@@ -70,7 +73,7 @@ class UiAtlas {
 
   int width_ = 2048;
   int height_ = 1024;
-  std::vector<std::uint8_t> rgba_;
+  std::vector<std::uint8_t> alpha_;
   float bakedEm_ = 56.0f;
   std::unique_ptr<Font> fonts_[2];
   std::vector<std::pair<std::string, AtlasSprite>> sprites_;

@@ -138,16 +138,16 @@ TEST(ClipLibrary, ClipsMadeInTheBackgroundAreTheSameAndKeepTheOnesAlreadyMade) {
 }
 
 TEST(AudioClip, ADeferredClipWaitsForItsSamplesAndPassesOnAFailure) {
-  std::promise<std::vector<float>> samples;
+  std::promise<std::vector<std::int16_t>> samples;
   ClipRef clip = AudioClip::deferred("Later", 44100, samples.get_future().share());
   EXPECT_FALSE(clip->ready());
-  samples.set_value(std::vector<float>(441, 0.25f));
+  samples.set_value(std::vector<std::int16_t>(441, 8192));
   EXPECT_TRUE(clip->ready());
   EXPECT_EQ(clip->frames(), 441u);
   EXPECT_NEAR(clip->lengthSeconds(), 0.01f, 1e-6f);
-  EXPECT_EQ(clip->toInt16().front(), std::int16_t(std::round(0.25f * 32767.0f)));
+  EXPECT_EQ(clip->samples().front(), 0.25f);
 
-  std::promise<std::vector<float>> failing;
+  std::promise<std::vector<std::int16_t>> failing;
   ClipRef broken = AudioClip::deferred("Broken", 44100, failing.get_future().share());
   failing.set_exception(std::make_exception_ptr(std::runtime_error("no memory")));
   EXPECT_THROW((void)broken->frames(), std::runtime_error);
@@ -184,7 +184,8 @@ TEST(EngineClip, LoopsHoldWholeEngineCycles) {
 }
 
 TEST(HornClip, SoundsTwoTonesAMajorThirdApart) {
-  auto horn = library().get("Horn")->samples().subspan(44100 / 2, 44100);
+  const std::vector<float> samples = library().get("Horn")->samples();
+  auto horn = std::span<const float>(samples).subspan(44100 / 2, 44100);
   double low = audiotest::toneEnergy(horn, 44100, 277.0);
   double high = audiotest::toneEnergy(horn, 44100, 349.8);
   double between = audiotest::toneEnergy(horn, 44100, 313.0);

@@ -36,7 +36,8 @@ TEST(WavFile, RefusesFilesThatAreNotPcmWav) {
   EXPECT_EQ(readWav(path), nullptr);
   std::filesystem::remove(path);
   EXPECT_EQ(readWav(tempPath("longhaul_wav_missing.wav")), nullptr);
-  EXPECT_FALSE(writeWav("/nonexistent-dir/x.wav", *AudioClip::fromFloat("x", 8000, {0.0f})));
+  EXPECT_FALSE(writeWav("/nonexistent-dir/x.wav",
+                        *AudioClip::fromFloat("x", 8000, std::vector<float>{0.0f})));
 }
 
 }  // namespace

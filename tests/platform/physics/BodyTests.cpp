@@ -195,7 +195,9 @@ TEST(PhysicsBody, UnusableDefinitionsGiveNullHandles) {
   fewPoints.points = {{0, 0, 0}, {1, 0, 0}};
   ColliderDef meshOnBody = flatMesh(2, 4.0f);
   ColliderDef badIndex = flatMesh(2, 4.0f);
-  badIndex.indices[0] = 1000;
+  auto outOfRange = std::make_shared<TriangleMesh>(*badIndex.mesh);
+  outOfRange->indices[0] = 1000;
+  badIndex.mesh = outOfRange;
   ColliderDef shortField = defaultColliderDef(ShapeKind::HeightField);
   shortField.heightRows = 2;
   shortField.heightColumns = 2;

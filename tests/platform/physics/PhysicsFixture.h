@@ -45,20 +45,22 @@ inline ColliderId addGround(PhysicsWorld& world, int layer = 0) {
 // A flat square of 2 * cells * cells triangles at height y, centred on the origin.
 inline ColliderDef flatMesh(int cells, float size, float y = 0.0f) {
   ColliderDef def = defaultColliderDef(ShapeKind::TriangleMesh);
+  TriangleMesh mesh;
   float step = size / cells;
   for (int row = 0; row <= cells; ++row) {
     for (int col = 0; col <= cells; ++col) {
-      def.points.push_back({-0.5f * size + col * step, y, -0.5f * size + row * step});
+      mesh.points.push_back({-0.5f * size + col * step, y, -0.5f * size + row * step});
     }
   }
   auto at = [cells](int row, int col) { return uint32_t(row * (cells + 1) + col); };
   for (int row = 0; row < cells; ++row) {
     for (int col = 0; col < cells; ++col) {
-      def.indices.insert(def.indices.end(), {at(row, col), at(row + 1, col), at(row, col + 1)});
-      def.indices.insert(def.indices.end(),
-                         {at(row, col + 1), at(row + 1, col), at(row + 1, col + 1)});
+      mesh.indices.insert(mesh.indices.end(), {at(row, col), at(row + 1, col), at(row, col + 1)});
+      mesh.indices.insert(mesh.indices.end(),
+                          {at(row, col + 1), at(row + 1, col), at(row + 1, col + 1)});
     }
   }
+  def.mesh = std::make_shared<const TriangleMesh>(std::move(mesh));
   return def;
 }
 

@@ -178,7 +178,9 @@ TEST(PhysicsQuery, KeptMeshTreesServeEveryColliderOfTheSameTriangles) {
 
 TEST(PhysicsQuery, AColliderWaitsForItsTreeAndTheWorldGoesWhileOthersBuild) {
   ColliderDef bad = flatMesh(2, 4.0f);
-  bad.indices.back() = 999;
+  auto outOfRange = std::make_shared<TriangleMesh>(*bad.mesh);
+  outOfRange->indices.back() = 999;
+  bad.mesh = outOfRange;
   for (int round = 0; round < 3; ++round) {
     PhysicsWorld world;
     world.prepareShape(bad);  // ignored: the collider is rejected when it is made

@@ -177,12 +177,13 @@ TEST_F(Batching, GroupAlphaAndTintMultiplyTheAuthoredColour) {
 
 TEST(UiAtlasShapes, BuiltInShapesAreWhiteMasksWithSolidCentres) {
   const UiAtlas& atlas = UiAtlas::instance();
+  const std::vector<std::uint8_t> rgba = atlas.rgba();
   for (const char* name : {"Rounded", "Circle", "Square", "Play", "Check"}) {
     const AtlasSprite* sprite = atlas.sprite(name);
     ASSERT_NE(sprite, nullptr) << name;
     const int x = int((sprite->uv.x + sprite->uv.z) * 0.5f * atlas.width());
     const int y = int((sprite->uv.y + sprite->uv.w) * 0.5f * atlas.height());
-    const std::uint8_t* texel = &atlas.rgba()[(std::size_t(y) * atlas.width() + x) * 4];
+    const std::uint8_t* texel = &rgba[(std::size_t(y) * atlas.width() + x) * 4];
     EXPECT_EQ(texel[0], 255) << name;
     EXPECT_GT(texel[3], 200) << name;
   }
@@ -190,7 +191,7 @@ TEST(UiAtlasShapes, BuiltInShapesAreWhiteMasksWithSolidCentres) {
   ASSERT_NE(ring, nullptr);
   const int cx = int((ring->uv.x + ring->uv.z) * 0.5f * atlas.width());
   const int cy = int((ring->uv.y + ring->uv.w) * 0.5f * atlas.height());
-  EXPECT_EQ(atlas.rgba()[(std::size_t(cy) * atlas.width() + cx) * 4 + 3], 0) << "a ring is hollow";
+  EXPECT_EQ(rgba[(std::size_t(cy) * atlas.width() + cx) * 4 + 3], 0) << "a ring is hollow";
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ TEST(TextAtlas, HoldsTheEuroSignAndLatinCharacters) {
       int ink = 0;
       for (int y = int(glyph->uv.y * atlas.height()); y < int(glyph->uv.w * atlas.height()); ++y) {
         for (int x = int(glyph->uv.x * atlas.width()); x < int(glyph->uv.z * atlas.width()); ++x)
-          ink += atlas.rgba()[(std::size_t(y) * atlas.width() + x) * 4 + 3] > 128;
+          ink += atlas.alpha()[std::size_t(y) * atlas.width() + x] > 128;
       }
       EXPECT_GT(ink, 20) << std::uint32_t(c);
     }

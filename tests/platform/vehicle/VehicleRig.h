@@ -27,18 +27,21 @@ inline GameObject& ground(Scene& scene, float slopeDegrees = 0.0f, float size = 
   MeshCollider& mesh = g.addComponent<MeshCollider>();
   const int cells = 60;
   float step = size / cells;
+  std::vector<glm::vec3> points;
+  std::vector<uint32_t> indices;
   for (int row = 0; row <= cells; ++row) {
     for (int col = 0; col <= cells; ++col) {
-      mesh.points.push_back({-0.5f * size + col * step, 0.0f, -0.5f * size + row * step});
+      points.push_back({-0.5f * size + col * step, 0.0f, -0.5f * size + row * step});
     }
   }
   for (int row = 0; row < cells; ++row) {
     for (int col = 0; col < cells; ++col) {
       uint32_t a = uint32_t(row * (cells + 1) + col);
       uint32_t b = a + 1, c = a + uint32_t(cells + 1), d = c + 1;
-      for (uint32_t i : {a, c, b, b, c, d}) mesh.indices.push_back(i);
+      for (uint32_t i : {a, c, b, b, c, d}) indices.push_back(i);
     }
   }
+  mesh.setTriangles(std::move(points), std::move(indices));
   return g;
 }
 

@@ -126,15 +126,18 @@ class RoadRig {
     climbFrom_ = kStart + options.flat;
     lh::MeshCollider& mesh = scene().createObject("Road").addComponent<lh::MeshCollider>();
     const float step = kLength / kRows;
+    std::vector<glm::vec3> points;
+    std::vector<std::uint32_t> indices;
     for (int row = 0; row <= kRows; ++row) {
       const float z = kStart - 50 + float(row) * step;
-      mesh.points.push_back({-kHalfWidth, height(z), z});
-      mesh.points.push_back({kHalfWidth, height(z), z});
+      points.push_back({-kHalfWidth, height(z), z});
+      points.push_back({kHalfWidth, height(z), z});
     }
     for (std::uint32_t row = 0; row < kRows; ++row) {
       const std::uint32_t a = row * 2, b = a + 1, c = a + 2, d = a + 3;
-      for (std::uint32_t i : {a, c, b, b, c, d}) mesh.indices.push_back(i);
+      for (std::uint32_t i : {a, c, b, b, c, d}) indices.push_back(i);
     }
+    mesh.setTriangles(std::move(points), std::move(indices));
   }
   void place(const RoadOptions& options) {
     lh::GameObject* truckObject = lh::resources::instantiate(
