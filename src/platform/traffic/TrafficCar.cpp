@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/math/Angles.h"
 #include "platform/physics/PhysicsComponents.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/traffic/LaneNetwork.h"
 #include "platform/traffic/TrafficDriver.h"
 #include "platform/traffic/TrafficNavigation.h"
@@ -30,12 +31,13 @@ void TrafficCar::awake() {
   GameObject& root = gameObject();
   body_ = Ref<Rigidbody>(root.getComponent<Rigidbody>());
   trailer_ = childRef(root, "Trailer");
-  head_ = childRef(root, "Lights/Head");
-  rear_ = childRef(root, "Lights/Rear");
-  brake_ = childRef(root, "Lights/Brake");
+  nightLamps_ = childRef(root, "Lights/Night");
+  brakeLamps_ = childRef(root, "Lights/Brake");
+  wheelHolder_ = childRef(root, "Wheels");
+  const GameObject* chassis = root.find("Chassis");
+  chassis_ = Ref<MeshRenderer>(chassis ? chassis->getComponent<MeshRenderer>() : nullptr);
   wheels_.clear();
-  for (const char* path : {"Wheels/FL", "Wheels/FR", "Wheels/RL", "Wheels/RR", "Trailer/Wheels/L",
-                           "Trailer/Wheels/R"}) {
+  for (const char* path : {"Wheels/FL", "Wheels/FR", "Wheels/RL", "Wheels/RR"}) {
     if (Ref<GameObject> wheel = childRef(root, path)) wheels_.push_back(wheel);
   }
   RefreshPlayer();
@@ -70,8 +72,22 @@ void TrafficCar::applyPose(const LaneNetwork& network, const TrafficNavigation& 
                                                math::lookRotation(kingPin - axles, math::up));
 }
 
+void TrafficCar::wear(MeshHandle near, MeshHandle distant) {
+  nearBody_ = near;
+  distantBody_ = distant;
+  nearState_ = -1;
+  showNear(true);
+}
+
+void TrafficCar::showNear(bool near) {
+  if (static_cast<int>(near) == nearState_ || !nearBody_ || !distantBody_) return;
+  nearState_ = near ? 1 : 0;
+  if (MeshRenderer* body = chassis_.get()) body->mesh = near ? nearBody_ : distantBody_;
+  if (wheelHolder_) wheelHolder_->setActive(near);
+}
+
 void TrafficCar::rollWheels(float metres) {
-  if (wheelRadius <= 0.0f) return;
+  if (wheelRadius <= 0.0f || nearState_ == 0) return;
   wheelTurn_ = std::fmod(wheelTurn_ + glm::degrees(metres / wheelRadius), 360.0f);
   for (const Ref<GameObject>& wheel : wheels_) {
     if (wheel) wheel->transform().setLocalEulerAngles({wheelTurn_, 0.0f, 0.0f});
@@ -82,9 +98,8 @@ void TrafficCar::showLights(bool night, bool braking) {
   const int state = (night ? 1 : 0) | (braking ? 2 : 0);
   if (state == lightState_) return;
   lightState_ = state;
-  if (head_) head_->setActive(night);
-  if (rear_) rear_->setActive(night);
-  if (brake_) brake_->setActive(braking);
+  if (nightLamps_) nightLamps_->setActive(night);
+  if (brakeLamps_) brakeLamps_->setActive(braking);
 }
 
 void TrafficCar::crash(const glm::vec3& velocity) {

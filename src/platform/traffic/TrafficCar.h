@@ -1,15 +1,19 @@
 #pragma once
 // One vehicle of the traffic: its measures, its player reference and how it shows and reacts.
-// The object holds "Chassis" (the body whose first material is its paint), "Player Sensor" (the
+// The object holds "Chassis" (the body, painted in its mesh's colours), "Player Sensor" (the
 // solid box the player's truck meets), "Wheels" with "FL", "FR", "RL", "RR", "Lights" with
-// "Head", "Rear" and "Brake", and for a truck with a trailer a "Trailer" with its own "Chassis"
-// and "Wheels". Its origin stands on the road midway under the car; +z is forward.
+// "Night" (head and rear lamps) and "Brake", and for a truck with a trailer a "Trailer" with its
+// own "Chassis". Its origin stands on the road midway under the car; +z is forward.
+//
+// Near the camera the wheels roll on their own; farther off they stand still in the body's
+// distant mesh, and the car is drawn in one call (and one more for its shadow).
 //
 // While it drives the body is kinematic and follows the lane exactly: it costs the physics
 // nothing but its broad-phase box. Hit by a body that moves by itself (the player's truck), it
 // becomes a plain dynamic body with the speed it had, slides to a stop and drives no more.
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/render/RenderTypes.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -20,6 +24,7 @@ namespace lh {
 
 class GameObject;
 class LaneNetwork;
+class MeshRenderer;
 class Rigidbody;
 class TrafficNavigation;
 
@@ -49,6 +54,10 @@ class TrafficCar : public Component {
 
   // Places the car (and its trailer) on the lane where its navigation stands.
   void applyPose(const LaneNetwork& network, const TrafficNavigation& navigation);
+  // The body's meshes in the car's paint: `near` without the wheels, `distant` with them.
+  void wear(MeshHandle near, MeshHandle distant);
+  // Near: the wheels apart, rolling; otherwise the distant body alone.
+  void showNear(bool near);
   // Turns the wheels by `metres` driven.
   void rollWheels(float metres);
   void showLights(bool night, bool braking);
@@ -60,11 +69,14 @@ class TrafficCar : public Component {
 
  private:
   Ref<Rigidbody> body_;
-  Ref<GameObject> trailer_, head_, rear_, brake_;
+  Ref<GameObject> trailer_, wheelHolder_, nightLamps_, brakeLamps_;
+  Ref<MeshRenderer> chassis_;
+  MeshHandle nearBody_, distantBody_;
   std::vector<Ref<GameObject>> wheels_;
   float wheelTurn_ = 0.0f;  // degrees
   bool crashed_ = false;
   int lightState_ = -1;
+  int nearState_ = -1;
 };
 
 }  // namespace lh

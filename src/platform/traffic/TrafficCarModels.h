@@ -2,6 +2,11 @@
 // The traffic's vehicles, built from procedural parts as content entries: a hatchback, a saloon,
 // a van and an articulated lorry, each a template the spawner copies, and the paints they wear.
 // Every model has the parts TrafficCar describes.
+//
+// A car is drawn in as few calls as it can be: everything that never moves on it is one mesh,
+// its paint baked into the vertex colours (a mesh per kind and paint, shared by every car that
+// wears it), and all its lamps that light up together are one more. Only near the camera do the
+// wheels come apart to roll.
 #include <nlohmann/json.hpp>
 
 #include <glm/vec4.hpp>
@@ -14,18 +19,23 @@ namespace lh {
 
 class GameObject;
 
+// The two meshes of a "Chassis" in one paint.
+struct TrafficBody {
+  nlohmann::json near;     // without the wheels, which roll on their own under "Wheels"
+  nlohmann::json distant;  // with the wheels standing still in it
+};
+
 struct TrafficKind {
   std::string name;
   float share = 1.0f;  // how often it is drawn against the others
-  nlohmann::json entry;
+  nlohmann::json entry;  // the template, near, in the first paint
+  std::vector<TrafficBody> bodies;  // by the index of trafficPaints()
 };
 
 // The kinds, in a fixed order.
 std::vector<TrafficKind> trafficKinds();
 // The paints (linear colours); a lorry's cab wears them too, its trailer stays white.
 std::vector<glm::vec4> trafficPaints();
-// The material a car of paint `index` wears on its "Chassis".
-nlohmann::json trafficPaintMaterial(std::size_t index);
 // A detached template of the kind, ready to copy.
 std::unique_ptr<GameObject> buildTrafficTemplate(const TrafficKind& kind);
 
