@@ -65,7 +65,8 @@ json trailerMaterial() {
 }
 
 json glowMaterial() {
-  return {{"shader", "Unlit"}, {"colors", {{"_Color", {1.0, 1.0, 1.0, 1.0}}}}, {"transparent", true}};
+  return {
+      {"shader", "Unlit"}, {"colors", {{"_Color", {1.0, 1.0, 1.0, 1.0}}}}, {"transparent", true}};
 }
 
 json object(const std::string& name, json components = json::array(), json children = json::array(),
@@ -89,9 +90,10 @@ struct Wheel {
 };
 
 json wheelMesh(const Wheel& w) {
-  return {{"shape", "wheel"},         {"radius", w.radius},   {"width", w.width},
-          {"rimRadius", w.radius * 0.62f}, {"treadBlocks", 0}, {"segments", 14},
-          {"spokes", 5},              {"hubRadius", w.radius * 0.18f}};
+  return {{"shape", "wheel"}, {"radius", w.radius},
+          {"width", w.width}, {"rimRadius", w.radius * 0.62f},
+          {"treadBlocks", 0}, {"segments", 14},
+          {"spokes", 5},      {"hubRadius", w.radius * 0.18f}};
 }
 
 json wheelsPlaced(const std::vector<Wheel>& wheels) {
@@ -155,9 +157,9 @@ json lamps(const Shape& s, float front, float rear, Model& model) {
     night.push_back(box(glow, {side * x, y, rear - 0.02f}, kTailGlow));
     brake.push_back(box(glow, {side * x, y, rear - 0.02f}, kBrakeGlow));
   }
-  json children = json::array(
-      {object("Night", json::array({renderer(group(night), glowMaterial(), false)})),
-       object("Brake", json::array({renderer(group(brake), glowMaterial(), false)}))});
+  json children =
+      json::array({object("Night", json::array({renderer(group(night), glowMaterial(), false)})),
+                   object("Brake", json::array({renderer(group(brake), glowMaterial(), false)}))});
   for (json& child : children) child["shown"] = false;
   return object("Lights", json::array(), children);
 }
@@ -186,10 +188,10 @@ TrafficKind kind(const std::string& name, float share, json components, const Mo
                  json lights, json children = json::array()) {
   TrafficKind made{name, share, object(name, std::move(components)), {}};
   for (const glm::vec4& paint : trafficPaints()) made.bodies.push_back(body(model, paint));
-  const json chassis =
-      object("Chassis", json::array({renderer(made.bodies.front().near, bodyMaterial(model.lorry))}));
-  made.entry["children"] = joined(json::array({chassis, wheelsObject(model), std::move(lights)}),
-                                  children);
+  const json chassis = object(
+      "Chassis", json::array({renderer(made.bodies.front().near, bodyMaterial(model.lorry))}));
+  made.entry["children"] =
+      joined(json::array({chassis, wheelsObject(model), std::move(lights)}), children);
   return made;
 }
 
@@ -250,10 +252,9 @@ json semiTrailer(float length, float axle) {
 TrafficKind lorry() {
   const Shape s{6.0f, 2.5f, 3.7f, 1.9f, -1.8f, 0.52f, 0.95f, 9000.0f};
   constexpr float kHitch = -1.6f, kTrailerAxle = 8.2f, kTrailerLength = 13.6f;
-  const json components = carComponents(s, true,
-                                        {{"hitch", kHitch},
-                                         {"trailerAxle", kTrailerAxle},
-                                         {"trailerLength", kTrailerLength - 1.0f}});
+  const json components = carComponents(
+      s, true,
+      {{"hitch", kHitch}, {"trailerAxle", kTrailerAxle}, {"trailerLength", kTrailerLength - 1.0f}});
   Model model;
   model.lorry = true;
   model.painted = json::array(
@@ -271,8 +272,7 @@ TrafficKind lorry() {
                                                {"size", vec({2.5f, 2.9f, kTrailerLength})}}}));
   Shape lampShape = s;
   lampShape.lampHeight = 0.9f;
-  json lights =
-      lamps(lampShape, 0.5f * s.length, trailerMiddle - 0.5f * kTrailerLength, model);
+  json lights = lamps(lampShape, 0.5f * s.length, trailerMiddle - 0.5f * kTrailerLength, model);
   return kind("Lorry", 1.5f, components, model, std::move(lights),
               json::array({sensor(s), trailerBox, semiTrailer(kTrailerLength, kTrailerAxle)}));
 }

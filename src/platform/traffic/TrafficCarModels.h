@@ -27,8 +27,8 @@ struct TrafficBody {
 
 struct TrafficKind {
   std::string name;
-  float share = 1.0f;  // how often it is drawn against the others
-  nlohmann::json entry;  // the template, near, in the first paint
+  float share = 1.0f;               // how often it is drawn against the others
+  nlohmann::json entry;             // the template, near, in the first paint
   std::vector<TrafficBody> bodies;  // by the index of trafficPaints()
 };
 

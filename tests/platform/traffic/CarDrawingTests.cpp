@@ -37,8 +37,8 @@ class Watched {
   const FrameStats& frameFrom(const TrafficCar& car, float behind) {
     const Transform& t = car.transform();
     const glm::vec3 eye = t.position() - t.forward() * behind + glm::vec3(0.0f, 3.0f, 0.0f);
-    camera_->transform().setPositionAndRotation(
-        eye, math::lookRotation(t.position() - eye, math::up));
+    camera_->transform().setPositionAndRotation(eye,
+                                                math::lookRotation(t.position() - eye, math::up));
     world.run(1.0 / 60.0);
     return world.renderer().stats();
   }
