@@ -11,7 +11,7 @@
 
 #include <glm/geometric.hpp>
 
-#include <cmath>
+#include <algorithm>
 
 namespace lh {
 namespace {
@@ -33,13 +33,6 @@ void TrafficCar::awake() {
   trailer_ = childRef(root, "Trailer");
   nightLamps_ = childRef(root, "Lights/Night");
   brakeLamps_ = childRef(root, "Lights/Brake");
-  wheelHolder_ = childRef(root, "Wheels");
-  const GameObject* chassis = root.find("Chassis");
-  chassis_ = Ref<MeshRenderer>(chassis ? chassis->getComponent<MeshRenderer>() : nullptr);
-  wheels_.clear();
-  for (const char* path : {"Wheels/FL", "Wheels/FR", "Wheels/RL", "Wheels/RR"}) {
-    if (Ref<GameObject> wheel = childRef(root, path)) wheels_.push_back(wheel);
-  }
   RefreshPlayer();
 }
 
@@ -72,26 +65,12 @@ void TrafficCar::applyPose(const LaneNetwork& network, const TrafficNavigation& 
                                                math::lookRotation(kingPin - axles, math::up));
 }
 
-void TrafficCar::wear(MeshHandle near, MeshHandle distant) {
-  nearBody_ = near;
-  distantBody_ = distant;
-  nearState_ = -1;
-  showNear(true);
-}
-
-void TrafficCar::showNear(bool near) {
-  if (static_cast<int>(near) == nearState_ || !nearBody_ || !distantBody_) return;
-  nearState_ = near ? 1 : 0;
-  if (MeshRenderer* body = chassis_.get()) body->mesh = near ? nearBody_ : distantBody_;
-  if (wheelHolder_) wheelHolder_->setActive(near);
-}
-
-void TrafficCar::rollWheels(float metres) {
-  if (wheelRadius <= 0.0f || nearState_ == 0) return;
-  wheelTurn_ = std::fmod(wheelTurn_ + glm::degrees(metres / wheelRadius), 360.0f);
-  for (const Ref<GameObject>& wheel : wheels_) {
-    if (wheel) wheel->transform().setLocalEulerAngles({wheelTurn_, 0.0f, 0.0f});
-  }
+void TrafficCar::wear(MeshHandle body) {
+  GameObject* chassis = gameObject().find("Chassis");
+  MeshRenderer* drawn = chassis ? chassis->getComponent<MeshRenderer>() : nullptr;
+  if (!drawn || !body) return;
+  drawn->mesh = body;
+  if (GameObject* wheels = gameObject().find("Wheels")) wheels->setActive(false);
 }
 
 void TrafficCar::showLights(bool night, bool braking) {

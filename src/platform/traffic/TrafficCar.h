@@ -5,8 +5,9 @@
 // "Night" (head and rear lamps) and "Brake", and for a truck with a trailer a "Trailer" with its
 // own "Chassis". Its origin stands on the road midway under the car; +z is forward.
 //
-// Near the camera the wheels roll on their own; farther off they stand still in the body's
-// distant mesh, and the car is drawn in one call (and one more for its shadow).
+// On the road it wears one mesh for the whole car, wheels and all, and is drawn in one call (and
+// one more for its shadow): at a car's distance from the truck's cameras a rolling wheel shows
+// no more than one that stands still.
 //
 // While it drives the body is kinematic and follows the lane exactly: it costs the physics
 // nothing but its broad-phase box. Hit by a body that moves by itself (the player's truck), it
@@ -24,7 +25,6 @@ namespace lh {
 
 class GameObject;
 class LaneNetwork;
-class MeshRenderer;
 class Rigidbody;
 class TrafficNavigation;
 
@@ -36,7 +36,6 @@ class TrafficCar : public Component {
   float width = 1.8f;
   float frontAxle = 1.35f;  // z of the axles
   float rearAxle = -1.3f;
-  float wheelRadius = 0.32f;
   float hitch = 0.0f;          // z of the king pin on a tractor (with a trailer only)
   float trailerAxle = 0.0f;    // metres from the king pin back to the trailer's axles; 0: none
   float trailerLength = 0.0f;  // overall, from the king pin's front overhang to its rear
@@ -54,12 +53,8 @@ class TrafficCar : public Component {
 
   // Places the car (and its trailer) on the lane where its navigation stands.
   void applyPose(const LaneNetwork& network, const TrafficNavigation& navigation);
-  // The body's meshes in the car's paint: `near` without the wheels, `distant` with them.
-  void wear(MeshHandle near, MeshHandle distant);
-  // Near: the wheels apart, rolling; otherwise the distant body alone.
-  void showNear(bool near);
-  // Turns the wheels by `metres` driven.
-  void rollWheels(float metres);
+  // Puts on the mesh of the whole car in its paint, in place of the body and its wheels apart.
+  void wear(MeshHandle body);
   void showLights(bool night, bool braking);
   // Stops driving and hands the body to the physics with this velocity.
   void crash(const glm::vec3& velocity);
@@ -69,14 +64,9 @@ class TrafficCar : public Component {
 
  private:
   Ref<Rigidbody> body_;
-  Ref<GameObject> trailer_, wheelHolder_, nightLamps_, brakeLamps_;
-  Ref<MeshRenderer> chassis_;
-  MeshHandle nearBody_, distantBody_;
-  std::vector<Ref<GameObject>> wheels_;
-  float wheelTurn_ = 0.0f;  // degrees
+  Ref<GameObject> trailer_, nightLamps_, brakeLamps_;
   bool crashed_ = false;
   int lightState_ = -1;
-  int nearState_ = -1;
 };
 
 }  // namespace lh

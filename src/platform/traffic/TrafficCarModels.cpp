@@ -128,9 +128,8 @@ json inPaint(json parts, glm::vec4 paint) {
   return parts;
 }
 
-TrafficBody body(const Model& model, glm::vec4 paint) {
-  const json still = joined(inPaint(model.painted, paint), model.fixed);
-  return {group(still), group(joined(still, wheelsPlaced(model.wheels)))};
+json stillParts(const Model& model, glm::vec4 paint) {
+  return joined(inPaint(model.painted, paint), model.fixed);
 }
 
 json wheelsObject(const Model& model) {
@@ -165,10 +164,8 @@ json lamps(const Shape& s, float front, float rear, Model& model) {
 }
 
 json carComponents(const Shape& s, bool isTruck, json extra = json::object()) {
-  json car = {{"component", "TrafficCar"},   {"isTruck", isTruck},
-              {"length", s.length},          {"width", s.width},
-              {"frontAxle", s.frontAxle},    {"rearAxle", s.rearAxle},
-              {"wheelRadius", s.wheelRadius}};
+  json car = {{"component", "TrafficCar"}, {"isTruck", isTruck},       {"length", s.length},
+              {"width", s.width},          {"frontAxle", s.frontAxle}, {"rearAxle", s.rearAxle}};
   car.update(extra);
   return json::array({{{"component", "Rigidbody"}, {"mass", s.mass}, {"isKinematic", true}},
                       car,
@@ -187,9 +184,11 @@ json sensor(const Shape& s) {
 TrafficKind kind(const std::string& name, float share, json components, const Model& model,
                  json lights, json children = json::array()) {
   TrafficKind made{name, share, object(name, std::move(components)), {}};
-  for (const glm::vec4& paint : trafficPaints()) made.bodies.push_back(body(model, paint));
-  const json chassis = object(
-      "Chassis", json::array({renderer(made.bodies.front().near, bodyMaterial(model.lorry))}));
+  for (const glm::vec4& paint : trafficPaints()) {
+    made.bodies.push_back(group(joined(stillParts(model, paint), wheelsPlaced(model.wheels))));
+  }
+  const json still = group(stillParts(model, trafficPaints().front()));
+  const json chassis = object("Chassis", json::array({renderer(still, bodyMaterial(model.lorry))}));
   made.entry["children"] =
       joined(json::array({chassis, wheelsObject(model), std::move(lights)}), children);
   return made;

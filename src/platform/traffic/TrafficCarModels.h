@@ -3,10 +3,10 @@
 // a van and an articulated lorry, each a template the spawner copies, and the paints they wear.
 // Every model has the parts TrafficCar describes.
 //
-// A car is drawn in as few calls as it can be: everything that never moves on it is one mesh,
-// its paint baked into the vertex colours (a mesh per kind and paint, shared by every car that
-// wears it), and all its lamps that light up together are one more. Only near the camera do the
-// wheels come apart to roll.
+// On the road a car is drawn in as few calls as it can be: the whole car is one mesh, its paint
+// baked into the vertex colours (a mesh per kind and paint, shared by every car that wears it),
+// and all its lamps that light up together are one more. The template itself keeps its wheels
+// apart, for a close-up where they roll.
 #include <nlohmann/json.hpp>
 
 #include <glm/vec4.hpp>
@@ -19,17 +19,12 @@ namespace lh {
 
 class GameObject;
 
-// The two meshes of a "Chassis" in one paint.
-struct TrafficBody {
-  nlohmann::json near;     // without the wheels, which roll on their own under "Wheels"
-  nlohmann::json distant;  // with the wheels standing still in it
-};
-
 struct TrafficKind {
   std::string name;
-  float share = 1.0f;               // how often it is drawn against the others
-  nlohmann::json entry;             // the template, near, in the first paint
-  std::vector<TrafficBody> bodies;  // by the index of trafficPaints()
+  float share = 1.0f;    // how often it is drawn against the others
+  nlohmann::json entry;  // the template, its wheels apart, in the first paint
+  // The mesh of the whole car, wheels and all, in each paint of trafficPaints().
+  std::vector<nlohmann::json> bodies;
 };
 
 // The kinds, in a fixed order.

@@ -32,9 +32,6 @@ constexpr double kHealthInterval = 0.25;
 constexpr double kLightInterval = 1.0;
 // Below this share of daylight the traffic drives with its lights on.
 constexpr float kDusk = 0.4f;
-// Nearer the camera than this a car's wheels are seen to roll; beyond it they are a few pixels
-// across and stand still in the car's one mesh.
-constexpr float kNearCar = 30.0f;
 
 PhysicsWorld* physicsWorld() {
   PhysicsSystem* system = PhysicsSystem::current();
@@ -128,10 +125,8 @@ TrafficCar* TrafficSystem::spawn(std::size_t kind, std::size_t paint, LaneId lan
     destroy(copy);
     return nullptr;
   }
-  const std::vector<TrafficBody>& bodies = kinds_[kind].bodies;
-  if (!bodies.empty()) {
-    const TrafficBody& body = bodies[paint % bodies.size()];
-    car->wear(meshFromDescription(body.near), meshFromDescription(body.distant));
+  if (const std::vector<nlohmann::json>& bodies = kinds_[kind].bodies; !bodies.empty()) {
+    car->wear(meshFromDescription(bodies[paint % bodies.size()]));
   }
   if (car->isTruck) {
     driver->model = DriverModel::truck();
@@ -328,14 +323,9 @@ void TrafficSystem::update() {
     nextLightCheck_ = now + kLightInterval;
     night_ = isNight();
   }
-  const float dt = Time::deltaTime();
-  const GameObject* camera = Engine::instance().scene().findWithTag("MainCamera");
   for (TrafficCar* car : cars()) {
-    car->showNear(camera && glm::distance(camera->transform().position(),
-                                          car->transform().position()) < kNearCar);
     const TrafficDriver* driver = car->gameObject().getComponent<TrafficDriver>();
     if (!driver || car->crashed()) continue;
-    car->rollWheels(driver->speed * dt);
     car->showLights(night_, driver->braking());
   }
 }

@@ -26,7 +26,7 @@ class Watched {
     sky.hour(hour);
     camera_ = &world.scene().createObject("Main Camera");
     camera_->tag("MainCamera");
-    camera = &camera_->addComponent<Camera>();
+    camera_->addComponent<Camera>();
   }
 
   TrafficCar& car(std::size_t kind, float distance = 1500.0f, float speed = 10.0f) {
@@ -44,7 +44,6 @@ class Watched {
   }
 
   World world{straight()};
-  Camera* camera = nullptr;
 
  private:
   GameObject* camera_ = nullptr;
@@ -57,27 +56,29 @@ bool shown(const TrafficCar& car, const char* path) {
   return part && part->activeInHierarchy();
 }
 
-TEST(CarDrawing, EveryKindFarOffIsOneCallABodyAndOneForItsShadowAndNearItsWheelsRoll) {
+TEST(CarDrawing, EveryKindNearOrFarIsOneCallABodyAndOneForItsShadowAndStandsOnItsWheels) {
   for (std::size_t kind = 0; kind < trafficKinds().size(); ++kind) {
     SCOPED_TRACE(trafficKinds()[kind].name);
     Watched road(12.0f);
     TrafficCar& car = road.car(kind);
     const int bodies = bodiesOf(car);
-
-    const FrameStats far = road.frameFrom(car, 80.0f);
-    EXPECT_EQ(far.drawCalls, 2 * bodies);
-    EXPECT_EQ(far.shadowDrawCalls, bodies);
-    EXPECT_FALSE(shown(car, "Wheels"));
+    for (const float behind : {25.0f, 80.0f}) {
+      const FrameStats stats = road.frameFrom(car, behind);
+      EXPECT_EQ(stats.drawCalls, 2 * bodies) << behind << " m off";
+      EXPECT_EQ(stats.shadowDrawCalls, bodies) << behind << " m off";
+    }
+    EXPECT_FALSE(shown(car, "Wheels")) << "the wheels apart drawn too";
     EXPECT_FALSE(shown(car, "Lights/Night")) << "lamps lit by day";
-
-    const FrameStats near = road.frameFrom(car, 25.0f);
-    EXPECT_EQ(near.drawCalls, 2 * (bodies + 4)) << "the four wheels apart, each with its shadow";
-    EXPECT_TRUE(shown(car, "Wheels/FL"));
-
-    // Near or far, the same car: no wheel goes missing and none is drawn twice.
-    road.camera->shadows = false;
-    const std::int64_t nearTriangles = road.frameFrom(car, 25.0f).triangles;
-    EXPECT_EQ(road.frameFrom(car, 80.0f).triangles, nearTriangles);
+    // The one mesh holds the wheels: it reaches down to the road, where the body alone would
+    // hang at its sills.
+    for (const char* body : {"Chassis", "Trailer/Chassis"}) {
+      const GameObject* part = car.gameObject().find(body);
+      if (!part) continue;
+      const Aabb* bounds =
+          road.world.renderer().meshBounds(part->getComponent<MeshRenderer>()->mesh);
+      ASSERT_NE(bounds, nullptr) << body;
+      EXPECT_LT(bounds->min.y, 0.01f) << body;
+    }
   }
 }
 
