@@ -308,6 +308,7 @@ struct FrameRecord {
   int logLines = 0;
   std::string firstLogLine;
   std::string regions;  // map regions shown (+) or hidden (-) in the frame
+  int drawCalls = 0, shadowDrawCalls = 0;
 };
 
 // Counts the fixed physics steps of each frame (it runs after every other system's step).
@@ -372,6 +373,16 @@ void printWorstFrames(const std::vector<FrameRecord>& records, bool byCpu, std::
 }
 
 // The same frames per fixed physics step: a frame with two steps costs about twice one with one.
+// The frame that asked most of the GPU: the draw call budget holds for every view of the drive.
+void printMostDrawCalls(const std::vector<FrameRecord>& records) {
+  const auto most =
+      std::max_element(records.begin(), records.end(),
+                       [](const auto& a, const auto& b) { return a.drawCalls < b.drawCalls; });
+  if (most == records.end()) return;
+  std::printf("most draw calls in a frame: %d (%d in shadows), frame %td\n", most->drawCalls,
+              most->shadowDrawCalls, most - records.begin());
+}
+
 void printPerStep(const std::vector<FrameRecord>& records) {
   std::vector<double> perStep;
   std::map<int, int> stepCounts;
@@ -474,6 +485,8 @@ int main(int argc, char** argv) {
     record.cpuMs = cpuFrames.back();
     record.fixedSteps = steps.steps;
     record.allocations = allocations - allocationsBefore;
+    record.drawCalls = platform->renderer().stats().drawCalls;
+    record.shadowDrawCalls = platform->renderer().stats().shadowDrawCalls;
     const std::vector<bool> now = shownRegions(zones);
     record.regions = regionChanges(zones, regions, now);
     regions = now;
@@ -492,6 +505,7 @@ int main(int argc, char** argv) {
   std::printf("frame cpu ms: median %.3f  p99 %.3f  worst %.3f (frame %zu)  over 2x median: %zu\n",
               cpu.median, cpu.p99, cpu.worst, cpu.worstFrame, cpu.overTwiceMedian);
   printPerStep(records);
+  printMostDrawCalls(records);
   printWorstFrames(records, false, 8);
   printWorstFrames(records, true, 8);
   std::printf("at the end: %s\n", memory().c_str());

@@ -92,18 +92,15 @@ void dressTruck(const lh::VehicleController* controller, const Preset& preset) {
   }
 }
 
-// Cars before lorries: a paint a car shares with a lorry keeps the lorry's shader, as lorries
-// are drawn with the truck shaders in every preset.
+// Lorries are drawn with the truck shaders in every preset; cars and lorries wear materials of
+// their own, so dressing one never repaints the other.
 void dressTraffic(const Preset& preset) {
   const auto* traffic = lh::Engine::instance().scene().findObjectOfType<lh::TrafficSystem>();
   if (!traffic) return;
-  for (const bool lorries : {false, true}) {
-    for (const lh::TrafficCar* car : traffic->cars()) {
-      if (car->isTruck != lorries) continue;
-      const lh::GameObject& object = car->gameObject();
-      setShader(object.find("Chassis"), lorries ? preset.truckTraffic : preset.carTraffic);
-      setShaderWithChildren(object.find("Trailer/Chassis"), preset.trafficTrailer);
-    }
+  for (const lh::TrafficCar* car : traffic->cars()) {
+    const lh::GameObject& object = car->gameObject();
+    setShader(object.find("Chassis"), car->isTruck ? preset.truckTraffic : preset.carTraffic);
+    setShaderWithChildren(object.find("Trailer/Chassis"), preset.trafficTrailer);
   }
 }
 

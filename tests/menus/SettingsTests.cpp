@@ -29,7 +29,6 @@
 #include "truck/controls/SteeringWheel.h"
 
 #include <cstdint>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -285,22 +284,14 @@ TEST_F(Settings, QualityPresetsDressTheTrafficAndAnUnknownNameChangesNothing) {
   const auto* traffic = lh::Engine::instance().scene().findObjectOfType<lh::TrafficSystem>();
   ASSERT_NE(traffic, nullptr);
   ASSERT_FALSE(traffic->cars().empty());
-  const auto paint = [](const lh::TrafficCar* car) {
-    return car->gameObject().find("Chassis")->getComponent<lh::MeshRenderer>()->sharedMaterial();
-  };
   const auto shaderOf = [&](const lh::TrafficCar* car) {
-    return renderer().material(paint(car))->shader;
+    const lh::GameObject* chassis = car->gameObject().find("Chassis");
+    return renderer().material(chassis->getComponent<lh::MeshRenderer>()->sharedMaterial())->shader;
   };
-  // A paint a car shares with a lorry is drawn as the lorry's.
-  std::set<std::uint32_t> lorryPaints;
-  for (const lh::TrafficCar* car : traffic->cars()) {
-    if (car->isTruck) lorryPaints.insert(paint(car).index);
-  }
   int cheaper = 0;
   for (const lh::TrafficCar* car : traffic->cars()) {
-    const bool asLorry = car->isTruck || lorryPaints.count(paint(car).index);
-    EXPECT_EQ(shaderOf(car), asLorry ? "Standard" : "Legacy Shaders/Diffuse");
-    cheaper += asLorry ? 0 : 1;
+    EXPECT_EQ(shaderOf(car), car->isTruck ? "Standard" : "Legacy Shaders/Diffuse");
+    cheaper += car->isTruck ? 0 : 1;
   }
   EXPECT_GT(cheaper, 0);
   SettingMenuButtons::SetQuality("QualityUltra");

@@ -4,13 +4,14 @@
 #include "platform/core/GameObject.h"
 #include "platform/math/Angles.h"
 #include "platform/physics/PhysicsComponents.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/traffic/LaneNetwork.h"
 #include "platform/traffic/TrafficDriver.h"
 #include "platform/traffic/TrafficNavigation.h"
 
 #include <glm/geometric.hpp>
 
-#include <cmath>
+#include <algorithm>
 
 namespace lh {
 namespace {
@@ -30,14 +31,8 @@ void TrafficCar::awake() {
   GameObject& root = gameObject();
   body_ = Ref<Rigidbody>(root.getComponent<Rigidbody>());
   trailer_ = childRef(root, "Trailer");
-  head_ = childRef(root, "Lights/Head");
-  rear_ = childRef(root, "Lights/Rear");
-  brake_ = childRef(root, "Lights/Brake");
-  wheels_.clear();
-  for (const char* path : {"Wheels/FL", "Wheels/FR", "Wheels/RL", "Wheels/RR", "Trailer/Wheels/L",
-                           "Trailer/Wheels/R"}) {
-    if (Ref<GameObject> wheel = childRef(root, path)) wheels_.push_back(wheel);
-  }
+  nightLamps_ = childRef(root, "Lights/Night");
+  brakeLamps_ = childRef(root, "Lights/Brake");
   RefreshPlayer();
 }
 
@@ -70,21 +65,20 @@ void TrafficCar::applyPose(const LaneNetwork& network, const TrafficNavigation& 
                                                math::lookRotation(kingPin - axles, math::up));
 }
 
-void TrafficCar::rollWheels(float metres) {
-  if (wheelRadius <= 0.0f) return;
-  wheelTurn_ = std::fmod(wheelTurn_ + glm::degrees(metres / wheelRadius), 360.0f);
-  for (const Ref<GameObject>& wheel : wheels_) {
-    if (wheel) wheel->transform().setLocalEulerAngles({wheelTurn_, 0.0f, 0.0f});
-  }
+void TrafficCar::wear(MeshHandle body) {
+  GameObject* chassis = gameObject().find("Chassis");
+  MeshRenderer* drawn = chassis ? chassis->getComponent<MeshRenderer>() : nullptr;
+  if (!drawn || !body) return;
+  drawn->mesh = body;
+  if (GameObject* wheels = gameObject().find("Wheels")) wheels->setActive(false);
 }
 
 void TrafficCar::showLights(bool night, bool braking) {
   const int state = (night ? 1 : 0) | (braking ? 2 : 0);
   if (state == lightState_) return;
   lightState_ = state;
-  if (head_) head_->setActive(night);
-  if (rear_) rear_->setActive(night);
-  if (brake_) brake_->setActive(braking);
+  if (nightLamps_) nightLamps_->setActive(night);
+  if (brakeLamps_) brakeLamps_->setActive(braking);
 }
 
 void TrafficCar::crash(const glm::vec3& velocity) {

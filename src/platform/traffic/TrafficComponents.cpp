@@ -29,7 +29,6 @@ void registerTrafficComponents(ComponentRegistry& registry) {
       .field("width", &C::width)
       .field("frontAxle", &C::frontAxle)
       .field("rearAxle", &C::rearAxle)
-      .field("wheelRadius", &C::wheelRadius)
       .field("hitch", &C::hitch)
       .field("trailerAxle", &C::trailerAxle)
       .field("trailerLength", &C::trailerLength)

@@ -6,7 +6,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/physics/PhysicsComponents.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderContent.h"
 #include "platform/sky/SkyCycle.h"
 #include "platform/traffic/TrafficAutopilot.h"
@@ -127,11 +126,8 @@ TrafficCar* TrafficSystem::spawn(std::size_t kind, std::size_t paint, LaneId lan
     destroy(copy);
     return nullptr;
   }
-  if (MeshRenderer* body =
-          copy.find("Chassis") ? copy.find("Chassis")->getComponent<MeshRenderer>() : nullptr) {
-    if (MaterialHandle paintMaterial = materialFromDescription(trafficPaintMaterial(paint))) {
-      body->sharedMaterial(paintMaterial);
-    }
+  if (const std::vector<nlohmann::json>& bodies = kinds_[kind].bodies; !bodies.empty()) {
+    car->wear(meshFromDescription(bodies[paint % bodies.size()]));
   }
   if (car->isTruck) {
     driver->model = DriverModel::truck();
@@ -330,11 +326,9 @@ void TrafficSystem::update() {
     nextLightCheck_ = now + kLightInterval;
     night_ = isNight();
   }
-  const float dt = Time::deltaTime();
   for (TrafficCar* car : cars()) {
     const TrafficDriver* driver = car->gameObject().getComponent<TrafficDriver>();
     if (!driver || car->crashed()) continue;
-    car->rollWheels(driver->speed * dt);
     car->showLights(night_, driver->braking());
   }
 }

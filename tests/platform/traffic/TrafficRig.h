@@ -72,6 +72,7 @@ class World : public rig::World {
   }
   ~World() { Engine::instance().reset(); }
   TrafficSystem& traffic() { return *system_; }
+  Renderer& renderer() { return *renderer_; }
   const LaneNetwork& network() { return system_->network(); }
 
   // The lane of `road` driven forward (from the road's first node) or backward, slow lane 0.
