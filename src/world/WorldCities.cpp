@@ -141,25 +141,22 @@ void addCities(Build& build) {
   };
   // A city's streets and blocks come from its own description and seed: a few cities' meshes
   // are made side by side, then made into their objects in turn.
-  const std::size_t batch = lh::helperThreads() + 1;
-  std::vector<RegionMeshes> made(batch);
-  for (std::size_t start = 0; start < all.size(); start += batch) {
-    const std::size_t count = std::min(batch, all.size() - start);
-    lh::parallelFor(count, [&](std::size_t k) {
-      const std::size_t i = start + k;
-      const CityFrame frame = frameOf(all[i]);
-      addYard(frame, all[i], made[k]);
-      addBlocks(build, frame, made[k], 9173u + 31u * static_cast<std::uint32_t>(i));
-      addLamps(frame, made[k]);
-    });
-    for (std::size_t k = 0; k < count; ++k) {
-      const World::City& city = all[start + k];
-      lh::GameObject& region = child(cities, city.name);
-      addRepairAndJobs(build, region, frameOf(city), city);
-      emitRegion(build, region, made[k]);
-      build.result.regions.push_back(&region);
-    }
-  }
+  lh::makeInBatches<RegionMeshes>(
+      all.size(),
+      [&](std::size_t i) {
+        const CityFrame frame = frameOf(all[i]);
+        RegionMeshes meshes;
+        addYard(frame, all[i], meshes);
+        addBlocks(build, frame, meshes, 9173u + 31u * static_cast<std::uint32_t>(i));
+        addLamps(frame, meshes);
+        return meshes;
+      },
+      [&](std::size_t i, RegionMeshes meshes) {
+        lh::GameObject& region = child(cities, all[i].name);
+        addRepairAndJobs(build, region, frameOf(all[i]), all[i]);
+        emitRegion(build, region, meshes);
+        build.result.regions.push_back(&region);
+      });
 }
 
 }  // namespace detail

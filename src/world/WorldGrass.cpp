@@ -10,7 +10,6 @@
 
 #include <glm/geometric.hpp>
 
-#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -73,9 +72,8 @@ void addGrass(Build& build) {
   }
   // ...then which of them grow, and on what ground, looked up side by side (the ground's
   // height is most of the cost)...
-  constexpr std::size_t kSlice = 4096;
-  lh::parallelFor((clumps.size() + kSlice - 1) / kSlice, [&](std::size_t slice) {
-    for (std::size_t i = slice * kSlice; i < std::min(clumps.size(), (slice + 1) * kSlice); ++i) {
+  lh::parallelForRanges(clumps.size(), 4096, [&](std::size_t first, std::size_t last) {
+    for (std::size_t i = first; i < last; ++i) {
       glm::vec3& place = clumps[i].place;
       // Clear of every road: a clump beside one road may stand on another.
       if (nearCity(build, place, 420.0f) ||

@@ -329,19 +329,13 @@ void addTrees(Build& build) {
   for (int y = build.regions.first().y; y <= build.regions.last().y; ++y) {
     for (int x = build.regions.first().x; x <= build.regions.last().x; ++x) cells.push_back({x, y});
   }
-  const std::size_t batch = lh::helperThreads() + 1;
-  std::vector<lh::MeshData> planted(batch);
-  for (std::size_t start = 0; start < cells.size(); start += batch) {
-    const std::size_t count = std::min(batch, cells.size() - start);
-    lh::parallelFor(
-        count, [&](std::size_t i) { planted[i] = plantRegion(build, shapes, cells[start + i]); });
-    for (std::size_t i = 0; i < count; ++i) {
-      if (planted[i].empty()) continue;
-      const glm::ivec2 cell = cells[start + i];
-      lh::GameObject& region = child(*build.result.map, build.regions.name(cell));
-      meshObject(build, region, "Trees", layers::Tree, Part::Trees, std::move(planted[i]), false);
-    }
-  }
+  lh::makeInBatches<lh::MeshData>(
+      cells.size(), [&](std::size_t i) { return plantRegion(build, shapes, cells[i]); },
+      [&](std::size_t i, lh::MeshData trees) {
+        if (trees.empty()) return;
+        lh::GameObject& region = child(*build.result.map, build.regions.name(cells[i]));
+        meshObject(build, region, "Trees", layers::Tree, Part::Trees, std::move(trees), false);
+      });
 }
 
 }  // namespace detail

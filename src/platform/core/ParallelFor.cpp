@@ -40,6 +40,16 @@ void parallelFor(std::size_t count, const std::function<void(std::size_t)>& piec
 #endif
 }
 
+void parallelForRanges(std::size_t count, std::size_t slice,
+                       const std::function<void(std::size_t, std::size_t)>& range) {
+  if (count <= slice) {
+    range(0, count);
+    return;
+  }
+  parallelFor((count + slice - 1) / slice,
+              [&](std::size_t i) { range(i * slice, std::min(count, (i + 1) * slice)); });
+}
+
 void inParallel(const std::function<void()>& beside, const std::function<void()>& here) {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
   here();

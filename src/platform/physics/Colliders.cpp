@@ -9,6 +9,7 @@
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
 #include "platform/core/Log.h"
+#include "platform/core/ParallelFor.h"
 #include "platform/physics/WorldImpl.h"
 
 namespace lh {
@@ -210,9 +211,7 @@ void MeshShapeBuilder::build(std::shared_ptr<MeshShape> shape) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     queue_.push_back(std::move(job));
-    static const std::size_t threads =
-        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 4) - 1;
-    if (threads_.size() < std::min(threads, queue_.size()))
+    if (threads_.size() < std::min<std::size_t>(helperThreads(), queue_.size()))
       threads_.emplace_back([this] { run(); });
   }
   wake_.notify_one();

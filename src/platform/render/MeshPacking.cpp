@@ -4,7 +4,6 @@
 
 #include <glm/common.hpp>
 
-#include <algorithm>
 #include <cmath>
 
 namespace lh {
@@ -59,15 +58,7 @@ std::vector<PackedVertex> packVertices(const MeshData& mesh) {
     }
   };
   // A large mesh (hundreds of thousands of vertices) is packed in slices side by side.
-  constexpr std::size_t kSlice = 32768;
-  const std::size_t slices = (vertices.size() + kSlice - 1) / kSlice;
-  if (slices <= 1) {
-    pack(0, vertices.size());
-  } else {
-    parallelFor(slices, [&](std::size_t slice) {
-      pack(slice * kSlice, std::min(vertices.size(), (slice + 1) * kSlice));
-    });
-  }
+  parallelForRanges(vertices.size(), 32768, pack);
   return vertices;
 }
 
