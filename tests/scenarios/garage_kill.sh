@@ -9,6 +9,9 @@ here="$(dirname "$0")"
 rm -rf "$profile"
 mkdir -p "$(dirname "$profile")"
 log="$profile.log"
+# Emptied first: the poll below must not find the balance an earlier run left in the log, and
+# kill this session before it has bought anything.
+: >"$log"
 "$game" --headless --scene Main --script "$here/purchase-then-kill.txt" --profile "$profile" >"$log" 2>&1 &
 pid=$!
 tries=0
