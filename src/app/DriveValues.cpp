@@ -180,6 +180,21 @@ std::string headlights(const VehicleController& truck) {
   return truck.highBeamHeadLightsOn ? "main beam" : "dipped";
 }
 
+// Which way the main camera looks along the truck, on the ground plane: "ahead" within 45
+// degrees of the truck's heading, "back" within 45 degrees of the opposite, else "aside".
+std::optional<std::string> cameraFacing() {
+  const GameObject* camera = Engine::instance().scene().findWithTag("MainCamera");
+  if (!camera) return std::nullopt;
+  return truckValue([camera](const VehicleController& t) -> std::string {
+    glm::vec3 look = camera->transform().forward(), heading = t.gameObject().transform().forward();
+    look.y = heading.y = 0.0f;
+    if (glm::length(look) < 1e-4f || glm::length(heading) < 1e-4f) return "aside";
+    const float along = glm::dot(glm::normalize(look), glm::normalize(heading));
+    if (along > 0.7071f) return "ahead";
+    return along < -0.7071f ? "back" : "aside";
+  });
+}
+
 }  // namespace
 
 std::optional<std::string> driveValueText(const std::string& name) {
@@ -198,6 +213,7 @@ std::optional<std::string> driveValueText(const std::string& name) {
        }},
       {"TruckHeadlights", [] { return truckValue(headlights); }},
       {"CentreLineGap", centreLineGap},
+      {"CameraFacing", cameraFacing},
       {"CouplingDistance", [] { return couplingValue(false); }},
       {"Reflections", reflectionsShown},
       {"CouplingAngle", [] { return couplingValue(true); }},
